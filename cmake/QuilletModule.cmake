@@ -6,6 +6,7 @@ function(quillet_module name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
                                       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(target quillet_${name})
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
