@@ -1,0 +1,31 @@
+#pragma once
+
+#include "textview/ColourRun.h"
+
+#include <vector>
+
+// The run buffer a scanner fills for one painted line. Runs that would start
+// before the last one are dropped. Runs past the visible end of the line are
+// not kept, and a scanner may stop there (the line's end state is then not
+// known from this scan).
+class CColourRuns {
+public:
+    // Starts a new line; runs after byte nLimit are of no use to the caller.
+    void Reset(int nLimit);
+    void Add(int nCharPos, int nColourIndex);
+
+    int Count() const { return static_cast<int>(m_vecRuns.size()); }
+    const ColourRun& operator[](int i) const { return m_vecRuns[i]; }
+
+    bool IsPastLimit(int nCharPos) const { return nCharPos > m_nLimit; }
+    // The scanner stopped early, so its result is not the line's end state.
+    void MarkCut() { m_bCut = true; }
+    bool WasCut() const { return m_bCut; }
+
+private:
+    std::vector<ColourRun> m_vecRuns;
+    int m_nLimit = 0;
+    int m_nLastPos = 0;
+    bool m_bAny = false;
+    bool m_bCut = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// The state a line scanner carries from the end of one line to the next;
+// its bits belong to the scanner. All bits set never occurs as a state.
+using ScanState = std::uint32_t;
+constexpr ScanState SCAN_STATE_UNKNOWN = ~ScanState(0);
+
+// One colour change within a line: from nCharPos to the next run's start.
+struct ColourRun {
+    int nCharPos;
+    int nColourIndex;
+};
+
+enum : int {
+    CI_PAST_END = 0,
+    CI_TEXT_BACK = 1,
+    CI_TEXT = 2,
+    CI_MARGIN = 3,
+    CI_SEL_BACK = 4,
+    CI_SEL_TEXT = 5,
+    CI_KEYWORD = 6,
+    CI_COMMENT = 7,
+    CI_STRING = 10,
+    CI_TAG = 18,
+};

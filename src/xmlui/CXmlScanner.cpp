@@ -1,0 +1,102 @@
+#include "xmlui/CXmlScanner.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kKeywords[] = {
+    "CDATA", "encoding", "href", "ID", "id", "name", "standalone", "type", "value", "version", "xml",
+};
+
+bool IsWordChar(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
+        || ch == '.';
+}
+
+int StateColour(ScanState state)
+{
+    if (state & CXmlScanner::XS_COMMENT)
+        return CI_COMMENT;
+    if (state & CXmlScanner::XS_STRING)
+        return CI_STRING;
+    if (state & CXmlScanner::XS_TAG)
+        return CI_TAG;
+    return CI_TEXT;
+}
+
+void AddRun(CColourRuns* pRuns, int nPos, int nColour)
+{
+    if (pRuns)
+        pRuns->Add(nPos, nColour);
+}
+
+} // namespace
+
+bool CXmlScanner::IsXmlKeyword(const char* pWord, int nLen)
+{
+    for (const char* pszKeyword : kKeywords)
+        if (std::strncmp(pszKeyword, pWord, nLen) == 0 && pszKeyword[nLen] == '\0')
+            return true;
+    return false;
+}
+
+ScanState CXmlScanner::ScanLine(ScanState state, const char* c, int n, CColourRuns* pRuns)
+{
+    if (n == 0)
+        return state & XS_COMMENT;
+    bool bRestart = true, bBack = false;
+    int nWord = -1;
+    int i = 0;
+    for (;; ++i) {
+        if (bRestart) {
+            AddRun(pRuns, bBack ? i - 1 : i, StateColour(state));
+            bRestart = bBack = false;
+        }
+        if (i == n)
+            break;
+        if (pRuns && nWord < 0 && pRuns->IsPastLimit(i)) {
+            // Nothing further can be seen; the caller does not keep this state.
+            pRuns->MarkCut();
+            return state;
+        }
+        if (state & XS_STRING) {
+            if (c[i] == '"' && (i == 0 || c[i - 1] != '\\')) {
+                state &= ~XS_STRING;
+                bRestart = true;
+            }
+        } else if (state & XS_TAG) {
+            if (c[i] == '>' || c[i] == ' ') {
+                state &= ~XS_TAG;
+                bRestart = true;
+            }
+        } else if (state & XS_COMMENT) {
+            if (i >= 2 && c[i] == '>' && c[i - 1] == '-' && c[i - 2] == '-') {
+                state &= ~XS_COMMENT;
+                bRestart = true;
+            }
+        } else if (c[i] == '"') {
+            AddRun(pRuns, i, CI_STRING);
+            state |= XS_STRING;
+        } else if (c[i] == '<' && (i + 1 == n || c[i + 1] != '!')) {
+            AddRun(pRuns, i, CI_TAG);
+            state |= XS_TAG;
+        } else if (i >= 3 && c[i - 3] == '<' && c[i - 2] == '!' && c[i - 1] == '-' && c[i] == '-') {
+            AddRun(pRuns, i - 3, CI_COMMENT);
+            state |= XS_COMMENT;
+        } else if (pRuns) {
+            if (IsWordChar(c[i])) {
+                if (nWord < 0)
+                    nWord = i;
+            } else if (nWord >= 0) {
+                if (IsXmlKeyword(c + nWord, i - nWord))
+                    AddRun(pRuns, nWord, CI_KEYWORD);
+                bRestart = bBack = true;
+                nWord = -1;
+            }
+        }
+    }
+    if (pRuns && nWord >= 0 && IsXmlKeyword(c + nWord, n - nWord))
+        AddRun(pRuns, nWord, CI_KEYWORD);
+    return c[n - 1] == '\\' ? state : (state & XS_COMMENT);
+}

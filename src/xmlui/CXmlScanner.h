@@ -1,0 +1,21 @@
+#pragma once
+
+#include "textview/CColourRuns.h"
+#include "textview/ColourRun.h"
+
+// XML colouring of one line: tag openings, double-quoted strings, comments and
+// a fixed list of keywords. One left-to-right pass; a comment, and a string or
+// tag opening on a line ending in a backslash, carry into the next line.
+class CXmlScanner {
+public:
+    enum : ScanState {
+        XS_COMMENT = 0x04,
+        XS_STRING = 0x08,
+        XS_TAG = 0x20,
+    };
+
+    // Colours the nLen bytes at pChars starting in state, adding runs to pRuns
+    // when given, and returns the state at the end of the line.
+    static ScanState ScanLine(ScanState state, const char* pChars, int nLen, CColourRuns* pRuns);
+    static bool IsXmlKeyword(const char* pWord, int nLen);
+};
