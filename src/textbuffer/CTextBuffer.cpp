@@ -1,0 +1,248 @@
+#include "textbuffer/CTextBuffer.h"
+
+#include "textbuffer/EditHints.h"
+#include "textbuffer/TextSegments.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+bool HasOneBit(uint32_t dwMask) { return dwMask != 0 && (dwMask & (dwMask - 1)) == 0; }
+
+} // namespace
+
+CTextBuffer::CTextBuffer() = default;
+
+CTextBuffer::~CTextBuffer() = default;
+
+// --- views ---
+
+void CTextBuffer::AttachView(ITextBufferView* pView) { m_listViews.push_back(pView); }
+
+void CTextBuffer::DetachView(ITextBufferView* pView)
+{
+    const auto it = std::find(m_listViews.begin(), m_listViews.end(), pView);
+    if (it != m_listViews.end())
+        m_listViews.erase(it);
+}
+
+// Indexed so that a view may detach itself while it is being told.
+void CTextBuffer::NotifyViews(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine)
+{
+    for (size_t i = 0; i < m_listViews.size(); ++i)
+        m_listViews[i]->OnBufferChanged(pSource, pHint, dwHints, nLine);
+}
+
+// --- reading ---
+
+void CTextBuffer::CheckLine(int nLine) const
+{
+    if (nLine < 0 || nLine >= LineCount())
+        throw std::out_of_range("line index out of range");
+}
+
+void CTextBuffer::CheckPosition(int nLine, int nChar) const
+{
+    CheckLine(nLine);
+    if (nChar < 0 || nChar > m_arrLines[nLine].nTextLen)
+        throw std::out_of_range("character index out of range");
+}
+
+void CTextBuffer::CheckRange(int nLine1, int nChar1, int nLine2, int nChar2) const
+{
+    CheckPosition(nLine1, nChar1);
+    CheckPosition(nLine2, nChar2);
+    if (CPoint(nChar2, nLine2) < CPoint(nChar1, nLine1))
+        throw std::out_of_range("range ends before it starts");
+}
+
+int CTextBuffer::LineLength(int nLine) const
+{
+    CheckLine(nLine);
+    return m_arrLines[nLine].nTextLen;
+}
+
+const char* CTextBuffer::LineChars(int nLine) const
+{
+    CheckLine(nLine);
+    return m_arrLines[nLine].pchText;
+}
+
+uint32_t CTextBuffer::LineFlags(int nLine) const
+{
+    CheckLine(nLine);
+    return m_arrLines[nLine].dwLineFlags;
+}
+
+const char* CTextBuffer::LineEndText() const
+{
+    static const char* const s_arrTerminators[] = {"\r\n", "\n\r", "\n"};
+    return s_arrTerminators[m_nLineEnd];
+}
+
+size_t CTextBuffer::TextLength(int nLine1, int nLine2, size_t nLineEndLen) const
+{
+    size_t nTotal = 0;
+    for (int i = nLine1; i <= nLine2; ++i)
+        nTotal += static_cast<size_t>(m_arrLines[i].nTextLen) + nLineEndLen;
+    return nTotal;
+}
+
+// NUL bytes are characters like any other: the saved text must keep them.
+void CTextBuffer::CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText,
+                           const char* pszLineEnd) const
+{
+    CheckRange(nLine1, nChar1, nLine2, nChar2);
+    const std::string_view lineEnd = pszLineEnd ? pszLineEnd : "\r\n";
+    strText.clear();
+    if (nLine1 == nLine2) {
+        strText.assign(m_arrLines[nLine1].pchText + nChar1, nChar2 - nChar1);
+        return;
+    }
+    strText.reserve(TextLength(nLine1, nLine2, lineEnd.size()));
+    const TEXTLINE& first = m_arrLines[nLine1];
+    strText.append(first.pchText + nChar1, first.nTextLen - nChar1);
+    strText.append(lineEnd);
+    for (int i = nLine1 + 1; i < nLine2; ++i) {
+        strText.append(m_arrLines[i].pchText, m_arrLines[i].nTextLen);
+        strText.append(lineEnd);
+    }
+    strText.append(m_arrLines[nLine2].pchText, nChar2);
+}
+
+// --- changing text ---
+
+bool CTextBuffer::InsertNoUndo(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
+                               int& nEndChar)
+{
+    CLineEndSegments segments(pszText);
+    return InsertSegments(pSource, nLine, nChar, segments, nEndLine, nEndChar);
+}
+
+bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments,
+                                 int& nEndLine, int& nEndChar)
+{
+    if (m_bReadOnly)
+        return false;
+    CheckPosition(nLine, nChar);
+    CInsertHint hint(CPoint(nChar, nLine), CPoint(nChar, nLine));
+
+    TEXTLINE& line = m_arrLines[nLine];
+    const std::string strTail(line.pchText + nChar, line.nTextLen - nChar);
+    line.Truncate(nChar);
+
+    std::string_view seg;
+    segments.Next(seg);
+    line.Append(seg.data(), static_cast<int>(seg.size()));
+    // New lines go into the table in one move, however many there are.
+    std::vector<TEXTLINE> arrNew;
+    while (segments.Next(seg))
+        arrNew.emplace_back(seg.data(), static_cast<int>(seg.size()));
+    const int nNewLines = static_cast<int>(arrNew.size());
+    if (nNewLines > 0)
+        m_arrLines.insert(m_arrLines.begin() + nLine + 1, std::make_move_iterator(arrNew.begin()),
+                          std::make_move_iterator(arrNew.end()));
+
+    nEndLine = nLine + nNewLines;
+    TEXTLINE& endLine = m_arrLines[nEndLine];
+    nEndChar = endLine.nTextLen;
+    endLine.Append(strTail.data(), static_cast<int>(strTail.size()));
+
+    hint.ptTo = CPoint(nEndChar, nEndLine);
+    NotifyViews(pSource, &hint, nNewLines > 0 ? VU_WIDTH | VU_LINECOUNT : VU_ONELINE | VU_WIDTH, nLine);
+    if (!m_bDirty)
+        SetDirty(true);
+    return true;
+}
+
+bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2)
+{
+    if (m_bReadOnly)
+        return false;
+    CheckRange(nLine1, nChar1, nLine2, nChar2);
+    const CRemoveHint hint(CPoint(nChar1, nLine1), CPoint(nChar2, nLine2));
+
+    uint32_t dwHints = VU_ONELINE | VU_WIDTH;
+    if (nLine1 == nLine2) {
+        m_arrLines[nLine1].Erase(nChar1, nChar2);
+    } else {
+        const TEXTLINE& last = m_arrLines[nLine2];
+        const std::string strTail(last.pchText + nChar2, last.nTextLen - nChar2);
+        m_arrLines.erase(m_arrLines.begin() + nLine1 + 1, m_arrLines.begin() + nLine2 + 1);
+        TEXTLINE& line = m_arrLines[nLine1];
+        line.Truncate(nChar1);
+        line.Append(strTail.data(), static_cast<int>(strTail.size()));
+        dwHints = VU_WIDTH | VU_LINECOUNT;
+    }
+    NotifyViews(pSource, &hint, dwHints, nLine1);
+    if (!m_bDirty)
+        SetDirty(true);
+    return true;
+}
+
+void CTextBuffer::SetDirty(bool bDirty) { m_bDirty = bDirty; }
+
+// --- line flags ---
+
+void CTextBuffer::ChangeLineFlag(int nLine, uint32_t dwMask, bool bSet, bool bOnlyOne)
+{
+    if (!HasOneBit(dwMask))
+        return;
+    if (nLine == -1) {
+        nLine = FindFlaggedLine(dwMask);
+        if (nLine == -1)
+            return;
+        bOnlyOne = false;
+    }
+    CheckLine(nLine);
+    const uint32_t dwOld = m_arrLines[nLine].dwLineFlags;
+    const uint32_t dwNew = bSet ? dwOld | dwMask : dwOld & ~dwMask;
+    if (dwNew == dwOld)
+        return;
+    if (bOnlyOne && bSet) {
+        const int nOther = FindFlaggedLine(dwMask);
+        if (nOther != -1) {
+            m_arrLines[nOther].dwLineFlags &= ~dwMask;
+            NotifyViews(nullptr, nullptr, VU_ONELINE | VU_MARKS, nOther);
+        }
+    }
+    m_arrLines[nLine].dwLineFlags = dwNew;
+    NotifyViews(nullptr, nullptr, VU_ONELINE | VU_MARKS, nLine);
+}
+
+int CTextBuffer::FindFlaggedLine(uint32_t dwMask) const
+{
+    for (int i = 0; i < LineCount(); ++i)
+        if (m_arrLines[i].dwLineFlags & dwMask)
+            return i;
+    return -1;
+}
+
+int CTextBuffer::LineWithMark(uint32_t dwMask) const { return HasOneBit(dwMask) ? FindFlaggedLine(dwMask) : -1; }
+
+int CTextBuffer::NextFreeBookmark(int nLine) const
+{
+    const int nStart = LineFlags(nLine) & LINE_FREE_BOOKMARK ? nLine + 1 : nLine;
+    for (int i = nStart; i < LineCount(); ++i)
+        if (m_arrLines[i].dwLineFlags & LINE_FREE_BOOKMARK)
+            return i;
+    for (int i = 0; i < LineCount(); ++i)
+        if (m_arrLines[i].dwLineFlags & LINE_FREE_BOOKMARK)
+            return i;
+    return -1;
+}
+
+int CTextBuffer::PrevFreeBookmark(int nLine) const
+{
+    const int nStart = LineFlags(nLine) & LINE_FREE_BOOKMARK ? nLine - 1 : nLine;
+    for (int i = nStart; i >= 0; --i)
+        if (m_arrLines[i].dwLineFlags & LINE_FREE_BOOKMARK)
+            return i;
+    for (int i = LineCount() - 1; i >= 0; --i)
+        if (m_arrLines[i].dwLineFlags & LINE_FREE_BOOKMARK)
+            return i;
+    return -1;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "textbuffer/EditStep.h"
+#include "textbuffer/ITextBufferView.h"
+#include "textbuffer/LargeBlock.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textbuffer/TextLine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CEditHint;
+class CTextSegments;
+
+// The text of one document as an array of lines, the only place where text
+// changes. Views attach to it, read lines, ask it to insert or remove text,
+// and are told after every change what changed and how positions moved.
+// Every change made through InsertString or RemoveRange is recorded for undo.
+//
+// Positions are (x, y): y the 0-based line, x the 0-based byte in the line.
+// A line index outside 0 .. LineCount() - 1, or a character index outside
+// its line, throws std::out_of_range before anything changes. Running out of
+// memory throws std::bad_alloc, except in LoadText, which then fails.
+class CTextBuffer {
+public:
+    using WriteFunc = std::function<bool(const char* pch, size_t nLen)>;
+
+    CTextBuffer();
+    virtual ~CTextBuffer();
+    CTextBuffer(const CTextBuffer&) = delete;
+    CTextBuffer& operator=(const CTextBuffer&) = delete;
+
+    // Life cycle. CreateEmpty and a successful LoadText replace the whole
+    // text and undo history. LoadText returns false, with errno telling why
+    // and the buffer as it was, when the file cannot be read whole.
+    bool CreateEmpty(int nLineEnd);
+    bool LoadText(const char* pszPath, int nLineEnd);
+    void DiscardAll();
+
+    // Saving: all lines joined with the line-end style's terminator and no
+    // terminator after the last; a single empty line is an empty file.
+    // WriteSavedText hands the bytes over in pieces and stops with false at
+    // the first piece fnWrite refuses.
+    void SavedText(std::string& strText) const;
+    bool WriteSavedText(const WriteFunc& fnWrite) const;
+    // The text as it stands now is the saved one; undoing or redoing away
+    // from here marks the buffer modified.
+    void MarkSaved();
+
+    // Views, notified in attach order; not owned.
+    void AttachView(ITextBufferView* pView);
+    void DetachView(ITextBufferView* pView);
+    void NotifyViews(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine);
+
+    // Reading.
+    int LineCount() const { return static_cast<int>(m_arrLines.size()); }
+    int LineLength(int nLine) const;
+    const char* LineChars(int nLine) const;
+    uint32_t LineFlags(int nLine) const;
+    // The text from (nChar1, nLine1) up to (nChar2, nLine2), lines joined with
+    // pszLineEnd, or with CR LF when it is null.
+    void CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText,
+                  const char* pszLineEnd = nullptr) const;
+    int LineEndStyle() const { return m_nLineEnd; }
+    const char* LineEndText() const;
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnlyFlag(bool bReadOnly) { m_bReadOnly = bReadOnly; }
+    bool IsDirty() const { return m_bDirty; }
+
+    // Changing text. Each returns false, changing nothing, on a read-only
+    // buffer. pszText is split into lines at CR and CR LF; a lone LF is an
+    // ordinary character. nEndLine / nEndChar receive the position just
+    // after the inserted text.
+    bool InsertNoUndo(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
+                      int& nEndChar);
+    bool RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2);
+    bool InsertString(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
+                      int& nEndChar, int nAction);
+    bool RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2, int nAction);
+    virtual void SetDirty(bool bDirty);
+
+    // Line flags. nLine -1 in ChangeLineFlag means the first line carrying
+    // the bit; dwMask must have exactly one bit set.
+    void ChangeLineFlag(int nLine, uint32_t dwMask, bool bSet, bool bOnlyOne);
+    int FindFlaggedLine(uint32_t dwMask) const;
+    int LineWithMark(uint32_t dwMask) const;
+    int NextFreeBookmark(int nLine) const;
+    int PrevFreeBookmark(int nLine) const;
+
+    // Undo history.
+    bool HasUndo() const { return m_nStepPos > 0; }
+    bool HasRedo() const { return m_nStepPos < static_cast<int>(m_arrSteps.size()); }
+    void OpenStepGroup(bool bJoinPrevious);
+    void CloseStepGroup(ITextBufferView* pSource);
+    bool UndoGroup(CPoint& ptCaret);
+    bool RedoGroup(CPoint& ptCaret);
+    void DescribeUndo(std::string& strDesc) const;
+    void DescribeRedo(std::string& strDesc) const;
+    virtual bool DescribeAction(int nAction, std::string& strDesc) const;
+    void ClearSteps();
+
+private:
+
+    void CheckLine(int nLine) const;
+    void CheckPosition(int nLine, int nChar) const;
+    void CheckRange(int nLine1, int nChar1, int nLine2, int nChar2) const;
+    bool InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments, int& nEndLine,
+                        int& nEndChar);
+    void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
+    size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
+
+    void PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText, std::vector<int> arrBreaks,
+                      int nAction);
+    void DropOldestGroup();
+    void UndoStep(const EDITSTEP& step, CPoint& ptCaret);
+    void RedoStep(const EDITSTEP& step, CPoint& ptCaret);
+    void UpdateDirtyAfterUndo();
+
+    bool m_bReadOnly = false;
+    bool m_bDirty = false;
+    int m_nLineEnd = LINEEND_CRLF;
+    int m_nMaxSteps = 1024;
+    TextLineTable m_arrLines;
+    std::vector<EDITSTEP> m_arrSteps;
+    int m_nStepPos = 0;
+    // -1 when no undo position gives back the saved text.
+    int m_nSavedStepPos = 0;
+    bool m_bGroupOpen = false;
+    bool m_bGroupStartPending = false;
+    std::vector<ITextBufferView*> m_listViews;
+    // The bytes of the loaded file; its lines point into them until they grow.
+    CLargeBytes m_loadedText;
+};

@@ -1,0 +1,112 @@
+// Creating, loading, discarding and saving the whole text.
+#include "textbuffer/CTextBuffer.h"
+
+#include "textbuffer/LineSplitter.h"
+#include "textbuffer/TextFileReader.h"
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+void CheckLineEnd(int nLineEnd, bool bDetectAllowed)
+{
+    if (nLineEnd < (bDetectAllowed ? LINEEND_DETECT : LINEEND_CRLF) || nLineEnd > LINEEND_LF)
+        throw std::invalid_argument("unknown line-end style");
+}
+
+// Room for one piece of the saved text; big enough that writing costs
+// little per call, small enough to stay in the cache.
+constexpr size_t kWritePiece = size_t(64) << 10;
+
+} // namespace
+
+bool CTextBuffer::CreateEmpty(int nLineEnd)
+{
+    CheckLineEnd(nLineEnd, false);
+    TextLineTable arrLines;
+    arrLines.emplace_back("", 0);
+    ReplaceText(std::move(arrLines), CLargeBytes(), nLineEnd, false);
+    return true;
+}
+
+// The file is read whole and split afterwards, so a failure at any point
+// leaves the buffer as it was.
+bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd)
+{
+    CheckLineEnd(nLineEnd, true);
+    try {
+        CLargeBytes bytes;
+        bool bReadOnly = false;
+        if (!ReadTextFile(pszPath, bytes, bReadOnly))
+            return false;
+        if (nLineEnd == LINEEND_DETECT)
+            nLineEnd = CLineSplitter::DetectLineEnd(bytes.data(), bytes.size());
+        TextLineTable arrLines;
+        if (!CLineSplitter::Split(bytes.data(), bytes.size(), nLineEnd, arrLines))
+            return false;
+        ReplaceText(std::move(arrLines), std::move(bytes), nLineEnd, bReadOnly);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    return true;
+}
+
+// Replacing the text also drops the history: its steps belong to the old one.
+void CTextBuffer::ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly)
+{
+    m_arrLines = std::move(arrLines);
+    m_loadedText = std::move(bytes);
+    ClearSteps();
+    m_nLineEnd = nLineEnd;
+    m_bReadOnly = bReadOnly;
+    m_bDirty = false;
+    m_nStepPos = 0;
+    m_nSavedStepPos = 0;
+    m_bGroupStartPending = false;
+    m_bGroupOpen = false;
+    m_nMaxSteps = 1024;
+    NotifyViews(nullptr, nullptr, VU_RELOAD, -1);
+}
+
+void CTextBuffer::DiscardAll()
+{
+    TextLineTable().swap(m_arrLines);
+    CLargeBytes().swap(m_loadedText);
+    ClearSteps();
+}
+
+void CTextBuffer::SavedText(std::string& strText) const
+{
+    strText.clear();
+    const int nLines = LineCount();
+    if (nLines == 0 || (nLines == 1 && m_arrLines[0].nTextLen == 0))
+        return;
+    CopyText(0, 0, nLines - 1, m_arrLines[nLines - 1].nTextLen, strText, LineEndText());
+}
+
+bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite) const
+{
+    const std::string_view lineEnd = LineEndText();
+    std::string strPiece;
+    strPiece.reserve(kWritePiece);
+    for (int i = 0; i < LineCount(); ++i) {
+        const TEXTLINE& line = m_arrLines[i];
+        if (strPiece.size() + line.nTextLen + lineEnd.size() > kWritePiece && !strPiece.empty()) {
+            if (!fnWrite(strPiece.data(), strPiece.size()))
+                return false;
+            strPiece.clear();
+        }
+        if (static_cast<size_t>(line.nTextLen) > kWritePiece) {
+            if (!fnWrite(line.pchText, line.nTextLen))
+                return false;
+        } else {
+            strPiece.append(line.pchText, line.nTextLen);
+        }
+        if (i + 1 < LineCount())
+            strPiece.append(lineEnd);
+    }
+    return strPiece.empty() || fnWrite(strPiece.data(), strPiece.size());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+// Moves a position kept by a view from its place before a change to its
+// place after it. Hints live only for the duration of one notification.
+class CEditHint {
+public:
+    CEditHint(CPoint ptStart, CPoint ptEnd) : ptFrom(ptStart), ptTo(ptEnd) {}
+    virtual ~CEditHint() = default;
+    virtual void AdjustPoint(CPoint& pt) const = 0;
+
+    CPoint ptFrom;
+    CPoint ptTo;
+};
+
+// ptFrom is the insertion point, ptTo the position just after the inserted text.
+class CInsertHint : public CEditHint {
+public:
+    using CEditHint::CEditHint;
+    void AdjustPoint(CPoint& pt) const override;
+};
+
+// ptFrom and ptTo are the start and end of the removed range.
+class CRemoveHint : public CEditHint {
+public:
+    using CEditHint::CEditHint;
+    void AdjustPoint(CPoint& pt) const override;
+};

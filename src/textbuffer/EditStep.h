@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One recorded change of the undo history.
+//
+// strText is the inserted text as it was given, or the removed text with
+// CR LF between its lines. A removed line may itself hold CR or LF bytes, so
+// a removal also lists where its line breaks stand (the offsets of those CR LF
+// pairs in strText); undo puts exactly those lines back. Short texts live in
+// the string itself and need no heap block.
+struct EDITSTEP {
+    uint32_t dwStepFlags = 0;
+    CPoint ptFrom;
+    CPoint ptTo;
+    int nAction = 0;
+    std::string strText;
+    std::vector<int> arrBreaks;
+};

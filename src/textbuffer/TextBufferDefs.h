@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+// Change bits sent to the views with every buffer notification.
+constexpr uint32_t VU_WIDTH = 0x0001;     // line lengths changed
+constexpr uint32_t VU_LINECOUNT = 0x0002; // the number of lines changed
+constexpr uint32_t VU_ONELINE = 0x0100;   // only the given line changed
+constexpr uint32_t VU_MARKS = 0x0200;     // only that line's flags changed
+constexpr uint32_t VU_RELOAD = 0x1000;    // the whole text was replaced
+
+// Line flag bits. Numbered bookmarks are bits 0-9, at most one line each.
+constexpr uint32_t LINE_BOOKMARK_0 = 1u << 0;
+constexpr uint32_t LINE_BOOKMARK_1 = 1u << 1;
+constexpr uint32_t LINE_BOOKMARK_2 = 1u << 2;
+constexpr uint32_t LINE_BOOKMARK_3 = 1u << 3;
+constexpr uint32_t LINE_BOOKMARK_4 = 1u << 4;
+constexpr uint32_t LINE_BOOKMARK_5 = 1u << 5;
+constexpr uint32_t LINE_BOOKMARK_6 = 1u << 6;
+constexpr uint32_t LINE_BOOKMARK_7 = 1u << 7;
+constexpr uint32_t LINE_BOOKMARK_8 = 1u << 8;
+constexpr uint32_t LINE_BOOKMARK_9 = 1u << 9;
+constexpr uint32_t LINE_FREE_BOOKMARK = 0x80000;
+
+constexpr uint32_t LINE_BOOKMARK(int n) { return 1u << n; }
+
+// Line-end styles; LINEEND_DETECT is only an argument of LoadText.
+constexpr int LINEEND_DETECT = -1;
+constexpr int LINEEND_CRLF = 0; // "\r\n"
+constexpr int LINEEND_LFCR = 1; // "\n\r"
+constexpr int LINEEND_LF = 2;   // "\n"
+
+// Edit action codes: they name the undo groups.
+constexpr int EA_UNSPECIFIED = 0;
+constexpr int EA_PASTE = 1;
+constexpr int EA_DELETE_SELECTION = 2;
+constexpr int EA_CUT = 3;
+constexpr int EA_TYPING = 4;
+constexpr int EA_BACKSPACE = 5;
+constexpr int EA_INDENT = 6;
+constexpr int EA_DRAG_DROP = 7;
+constexpr int EA_REPLACE = 8;
+constexpr int EA_DELETE = 9;
+constexpr int EA_AUTO_INDENT = 10;
+
+// Undo step flags.
+constexpr uint32_t STEP_INSERT = 0x0001;
+constexpr uint32_t STEP_GROUP_START = 0x0100;

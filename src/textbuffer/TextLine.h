@@ -1,0 +1,47 @@
+#pragma once
+
+#include "textbuffer/LargeBlock.h"
+
+#include <cstdint>
+#include <vector>
+
+// One line of text, without line-end characters.
+//
+// A line made by an edit owns a block of nAllocLen bytes. A line made by
+// loading a file points into the file's bytes, which the buffer keeps alive,
+// until it first grows; then it gets a block of its own. nAllocLen follows
+// the same capacity rule either way, so both kinds behave alike: a line of n
+// characters has room for (n / 16 + 1) * 16, and blocks never shrink.
+struct TEXTLINE {
+    // The longest line whose capacity still fits an int.
+    static constexpr int kMaxLength = 0x7fffffef;
+    static int CapacityFor(int nLen) { return (nLen / 16 + 1) * 16; }
+
+    TEXTLINE() = default;
+    TEXTLINE(const char* pch, int nLen);
+    static TEXTLINE InLoadedText(char* pch, int nLen);
+
+    TEXTLINE(TEXTLINE&& other) noexcept;
+    TEXTLINE& operator=(TEXTLINE&& other) noexcept;
+    TEXTLINE(const TEXTLINE&) = delete;
+    TEXTLINE& operator=(const TEXTLINE&) = delete;
+    ~TEXTLINE();
+
+    // Throws std::length_error beyond kMaxLength.
+    void Append(const char* pch, int nLen);
+    void Truncate(int nLen) { nTextLen = nLen; }
+    // Removes characters [nFrom, nTo).
+    void Erase(int nFrom, int nTo);
+
+    char* pchText = nullptr;
+    int nTextLen = 0;
+    int nAllocLen = 0;
+    uint32_t dwLineFlags = 0;
+    bool bOwnsText = false;
+
+private:
+    void Grow(int nNewLen);
+    void Release() noexcept;
+};
+
+using TextLineTable = std::vector<TEXTLINE, CLargeAllocator<TEXTLINE>>;

@@ -1,0 +1,35 @@
+#include "textbuffer/TextSegments.h"
+
+#include <cstring>
+
+bool CLineEndSegments::Next(std::string_view& seg)
+{
+    if (m_bDone)
+        return false;
+    const size_t nLen = std::strcspn(m_pch, "\r");
+    seg = std::string_view(m_pch, nLen);
+    m_pch += nLen;
+    if (*m_pch == '\0') {
+        m_bDone = true;
+        return true;
+    }
+    ++m_pch;
+    if (*m_pch == '\n')
+        ++m_pch;
+    return true;
+}
+
+bool CBreakSegments::Next(std::string_view& seg)
+{
+    if (m_bDone)
+        return false;
+    if (m_nNext == m_arrBreaks.size()) {
+        seg = m_text.substr(m_nPos);
+        m_bDone = true;
+        return true;
+    }
+    const size_t nBreak = static_cast<size_t>(m_arrBreaks[m_nNext++]);
+    seg = m_text.substr(m_nPos, nBreak - m_nPos);
+    m_nPos = nBreak + 2;
+    return true;
+}
