@@ -1,0 +1,251 @@
+#include "BufferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+namespace {
+
+using Lines_t = std::vector<std::string>;
+
+std::string Saved(const CTextBuffer& buffer)
+{
+    std::string strText = "old";
+    buffer.SavedText(strText);
+    return strText;
+}
+
+std::string Written(const CTextBuffer& buffer)
+{
+    std::string strText;
+    EXPECT_TRUE(buffer.WriteSavedText([&](const char* pch, size_t nLen) {
+        strText.append(pch, nLen);
+        return true;
+    }));
+    return strText;
+}
+
+std::string Bytes(const char* pch, size_t nLen) { return std::string(pch, nLen); }
+
+TEST(LoadSave, DetectsTheStyleSplitsAndWritesBack)
+{
+    const struct {
+        std::string strFile;
+        int nStyle;
+        Lines_t arrLines;
+        std::string strSaved;
+    } cases[] = {
+        {"", LINEEND_CRLF, {""}, ""},
+        {"a\r\nb\r\n", LINEEND_CRLF, {"a", "b", ""}, "a\r\nb\r\n"},
+        {"a\nb", LINEEND_LF, {"a", "b"}, "a\nb"},
+        {"a\n\rb", LINEEND_LFCR, {"a", "b"}, "a\n\rb"},
+        {"a\rb\r", LINEEND_CRLF, {"a\rb\r"}, "a\rb\r"},
+        {"abc\n", LINEEND_LF, {"abc", ""}, "abc\n"},
+        {"\r\n\r\n", LINEEND_CRLF, {"", "", ""}, "\r\n\r\n"},
+        // The first line decides; the CR of the other lines stays in them.
+        {"a\nb\r\nc\r\n", LINEEND_LF, {"a", "b\r", "c\r", ""}, "a\nb\r\nc\r\n"},
+        // A lone LF ends a line of a CR LF file and comes back as CR LF; CR CR LF keeps one CR.
+        {"a\r\nb\nc\r\r\nd", LINEEND_CRLF, {"a", "b", "c\r", "d"}, "a\r\nb\r\nc\r\r\nd"},
+        // A lone LF in a LF CR file is a character.
+        {"a\n\rb\nc\n\r", LINEEND_LFCR, {"a", "b\nc", ""}, "a\n\rb\nc\n\r"},
+        {"a\n\n\rb", LINEEND_LF, {"a", "", "\rb"}, "a\n\n\rb"},
+        // NUL bytes stay characters of their line.
+        {Bytes("a\0b\r\n\0", 6), LINEEND_CRLF, {Bytes("a\0b", 3), Bytes("\0", 1)}, Bytes("a\0b\r\n\0", 6)},
+        {"\xff\xfe\xc3(\r\n\x80", LINEEND_CRLF, {"\xff\xfe\xc3(", "\x80"}, "\xff\xfe\xc3(\r\n\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.strFile));
+        CTextBuffer buffer;
+        LoadBytes(buffer, c.strFile, LINEEND_DETECT);
+        EXPECT_EQ(buffer.LineEndStyle(), c.nStyle);
+        EXPECT_EQ(Lines(buffer), c.arrLines);
+        EXPECT_EQ(Saved(buffer), c.strSaved);
+        EXPECT_EQ(Written(buffer), c.strSaved);
+    }
+}
+
+TEST(LoadSave, OnlyTheFirstChunkDecidesTheStyle)
+{
+    const std::string strFirst(32768, 'x');
+    CTextBuffer buffer;
+    LoadBytes(buffer, strFirst + "\na\nb", LINEEND_DETECT);
+    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_CRLF);
+    EXPECT_EQ(Lines(buffer), (Lines_t{strFirst, "a", "b"}));
+
+    // The first LF is byte 32768 (outside the first chunk); the one at 32767 decides.
+    LoadBytes(buffer, std::string(32767, 'x') + "\n\r", LINEEND_DETECT);
+    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+
+    // A terminator split across the chunk boundary ends one line, not two.
+    LoadBytes(buffer, std::string(32767, 'y') + "\r\nz", LINEEND_DETECT);
+    EXPECT_EQ(Lines(buffer), (Lines_t{std::string(32767, 'y'), "z"}));
+}
+
+TEST(LoadSave, GivenStyleIsUsedWithoutLookingAtTheFile)
+{
+    CTextBuffer buffer;
+    LoadBytes(buffer, "a\r\nb\n", LINEEND_LF);
+    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"a\r", "b", ""}));
+    EXPECT_EQ(Saved(buffer), "a\r\nb\n");
+    EXPECT_STREQ(buffer.LineEndText(), "\n");
+}
+
+// Every byte comes back, except that a CR LF file writes a lone LF as CR LF.
+std::string ExpectedSaved(const std::string& strFile, int nStyle)
+{
+    if (nStyle != LINEEND_CRLF)
+        return strFile;
+    std::string strSaved;
+    for (size_t i = 0; i < strFile.size(); ++i) {
+        if (strFile[i] == '\n' && (i == 0 || strFile[i - 1] != '\r'))
+            strSaved += '\r';
+        strSaved += strFile[i];
+    }
+    return strSaved;
+}
+
+TEST(LoadSave, GeneratedFilesComeBackByteForByte)
+{
+    const char arrAlphabet[] = {'a', 'b', ' ', '<', '\r', '\n', '\0', '\xc3', '\xa9', '\xff', '\x80'};
+    const size_t arrSizes[] = {1, 2, 100, 32767, 32768, 32769, 100000};
+    for (unsigned nSeed = 1; nSeed <= 3; ++nSeed) {
+        std::mt19937 rng(nSeed);
+        for (size_t nSize : arrSizes) {
+            std::string strFile(nSize, 'x');
+            for (char& ch : strFile)
+                ch = arrAlphabet[rng() % sizeof(arrAlphabet)];
+            for (int nStyle : {LINEEND_DETECT, LINEEND_CRLF, LINEEND_LFCR, LINEEND_LF}) {
+                SCOPED_TRACE(testing::Message() << "seed " << nSeed << ", size " << nSize << ", style " << nStyle);
+                CTextBuffer buffer;
+                LoadBytes(buffer, strFile, nStyle);
+                EXPECT_EQ(Saved(buffer), ExpectedSaved(strFile, buffer.LineEndStyle()));
+            }
+        }
+    }
+}
+
+TEST(LoadSave, RegularFilesWithEachLineEndComeBackByteForByte)
+{
+    std::mt19937 rng(7);
+    for (const char* pszEnd : {"\r\n", "\n\r", "\n"}) {
+        std::string strFile;
+        while (strFile.size() < 200000) {
+            strFile += std::string(rng() % 90, 'a' + static_cast<char>(rng() % 26));
+            strFile += rng() % 50 ? pszEnd : "";
+        }
+        for (const std::string& strVariant : {strFile, strFile + pszEnd}) {
+            CTextBuffer buffer;
+            LoadBytes(buffer, strVariant, LINEEND_DETECT);
+            EXPECT_STREQ(buffer.LineEndText(), pszEnd);
+            EXPECT_EQ(Saved(buffer), strVariant);
+            EXPECT_EQ(Written(buffer), strVariant);
+        }
+    }
+}
+
+TEST(LoadSave, SavingEmptyLines)
+{
+    CTextBuffer buffer;
+    buffer.CreateEmpty(LINEEND_LFCR);
+    EXPECT_EQ(Saved(buffer), "");
+    int nEndLine = 0;
+    int nEndChar = 0;
+    buffer.InsertNoUndo(nullptr, 0, 0, "\r", nEndLine, nEndChar);
+    EXPECT_EQ(Saved(buffer), "\n\r");
+    buffer.DiscardAll();
+    EXPECT_EQ(buffer.LineCount(), 0);
+    EXPECT_EQ(Saved(buffer), "");
+}
+
+TEST(LoadSave, WritingStopsAtTheFirstRefusedPiece)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {std::string(100000, 'a'), "b", std::string(70000, 'c')});
+    int nCalls = 0;
+    EXPECT_FALSE(buffer.WriteSavedText([&](const char*, size_t) { return ++nCalls < 2; }));
+    EXPECT_EQ(nCalls, 2);
+    EXPECT_EQ(Written(buffer), std::string(100000, 'a') + "\r\nb\r\n" + std::string(70000, 'c'));
+}
+
+TEST(LoadSave, LoadResetsStateAndTellsTheViews)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {"old"});
+    int nEndLine = 0;
+    int nEndChar = 0;
+    buffer.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, EA_TYPING);
+    buffer.SetReadOnlyFlag(true);
+    CRecordingView view;
+    buffer.AttachView(&view);
+    LoadBytes(buffer, "new\r\n", LINEEND_DETECT);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"new", ""}));
+    EXPECT_FALSE(buffer.IsDirty());
+    EXPECT_FALSE(buffer.IsReadOnly());
+    EXPECT_FALSE(buffer.HasUndo());
+    EXPECT_FALSE(buffer.HasRedo());
+    ASSERT_EQ(view.arrChanges.size(), 1u);
+    EXPECT_EQ(view.arrChanges[0].dwHints, VU_RELOAD);
+    EXPECT_EQ(view.arrChanges[0].nLine, -1);
+    EXPECT_FALSE(view.arrChanges[0].bInsertHint || view.arrChanges[0].bRemoveHint);
+
+    buffer.CreateEmpty(LINEEND_LF);
+    EXPECT_EQ(Lines(buffer), (Lines_t{""}));
+    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+    EXPECT_EQ(view.arrChanges.back().dwHints, VU_RELOAD);
+}
+
+TEST(LoadSave, UnreadablePathFailsAndKeepsTheText)
+{
+    CTempDir dir;
+    const std::string strFifo = dir.Path("fifo");
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+    const std::string strLocked = dir.Write("locked", "secret");
+    chmod(strLocked.c_str(), 0);
+    const struct {
+        std::string strPath;
+        int nErrno;
+    } cases[] = {
+        {dir.Path("missing"), ENOENT},
+        {dir.Path("missing/below"), ENOENT},
+        {dir.Path(""), EISDIR},
+        {strFifo, EINVAL},  // a pipe would block or never end
+        {strLocked, EACCES}, // skipped below for a user who may read anything
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strPath);
+        if (c.nErrno == EACCES && access(c.strPath.c_str(), R_OK) == 0)
+            continue;
+        CTextBuffer buffer;
+        SetLines(buffer, {"keep", "me"});
+        CRecordingView view;
+        buffer.AttachView(&view);
+        errno = 0;
+        EXPECT_FALSE(buffer.LoadText(c.strPath.c_str(), LINEEND_DETECT));
+        EXPECT_EQ(errno, c.nErrno);
+        EXPECT_EQ(Lines(buffer), (Lines_t{"keep", "me"}));
+        EXPECT_TRUE(view.arrChanges.empty());
+    }
+}
+
+TEST(LoadSave, FileThisUserMayNotWriteLoadsReadOnly)
+{
+    CTempDir dir;
+    const std::string strPath = dir.Write("ro.xml", "<a/>");
+    chmod(strPath.c_str(), 0444);
+    if (access(strPath.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user may write any file";
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+    EXPECT_TRUE(buffer.IsReadOnly());
+    int nEndLine = 0;
+    int nEndChar = 0;
+    EXPECT_FALSE(buffer.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, EA_TYPING));
+    EXPECT_EQ(Lines(buffer), (Lines_t{"<a/>"}));
+}
+
+} // namespace

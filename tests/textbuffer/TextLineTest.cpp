@@ -1,0 +1,53 @@
+#include "textbuffer/TextLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(TextLine, BlockIsTheNextMultipleOfSixteenAboveTheLength)
+{
+    const struct {
+        int nLen;
+        int nAlloc;
+    } cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {31, 32}, {32, 48}, {1000, 1008}};
+    const std::string strText(1000, 'x');
+    for (const auto& c : cases) {
+        const TEXTLINE line(strText.data(), c.nLen);
+        EXPECT_EQ(line.nAllocLen, c.nAlloc) << c.nLen;
+        std::string strLoaded(c.nLen, 'y');
+        EXPECT_EQ(TEXTLINE::InLoadedText(strLoaded.data(), c.nLen).nAllocLen, c.nAlloc) << c.nLen;
+    }
+}
+
+TEST(TextLine, AppendingGrowsOnlyBeyondTheBlockAndNeverShrinks)
+{
+    TEXTLINE line("0123456789abcde", 15);
+    const char* pBlock = line.pchText;
+    line.Append("f", 1); // 16 fits a 16-byte block
+    EXPECT_EQ(line.pchText, pBlock);
+    EXPECT_EQ(line.nAllocLen, 16);
+    line.Append("g", 1);
+    EXPECT_NE(line.pchText, pBlock);
+    EXPECT_EQ(line.nAllocLen, 32);
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "0123456789abcdefg");
+
+    line.Erase(2, 17);
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "01");
+    EXPECT_EQ(line.nAllocLen, 32);
+    line.Append("", 0);
+    EXPECT_EQ(line.nTextLen, 2);
+}
+
+TEST(TextLine, LoadedLineGetsItsOwnBlockWhenItGrows)
+{
+    std::string strFile = "abc\r\ndef";
+    TEXTLINE line = TEXTLINE::InLoadedText(strFile.data(), 3);
+    line.Append("X", 1);
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "abcX");
+    EXPECT_EQ(line.nAllocLen, 16);
+    EXPECT_EQ(strFile, "abc\r\ndef"); // the next line's bytes are untouched
+}
+
+} // namespace
