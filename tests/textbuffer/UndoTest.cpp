@@ -1,0 +1,292 @@
+#include "BufferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines_t = std::vector<std::string>;
+
+// Records steps as the editing view does: one group per command, typed
+// characters other than a blank joining the group before them.
+struct CEditor {
+    explicit CEditor(CTextBuffer& buf, ITextBufferView* pV = nullptr) : buffer(buf), pView(pV) {}
+
+    CTextBuffer& buffer;
+    ITextBufferView* pView;
+    CPoint ptCaret;
+
+    void Insert(const char* pszText, int nAction, bool bJoin)
+    {
+        buffer.OpenStepGroup(bJoin);
+        int nEndLine = 0;
+        int nEndChar = 0;
+        buffer.InsertString(pView, ptCaret.y, ptCaret.x, pszText, nEndLine, nEndChar, nAction);
+        ptCaret = CPoint(nEndChar, nEndLine);
+        buffer.CloseStepGroup(pView);
+    }
+    void Type(const char* pszText)
+    {
+        for (const char* p = pszText; *p; ++p) {
+            const char sz[2] = {*p, 0};
+            Insert(sz, EA_TYPING, *p != ' ');
+        }
+    }
+};
+
+std::string UndoText(const CTextBuffer& buffer)
+{
+    std::string strDesc = "old";
+    buffer.DescribeUndo(strDesc);
+    return strDesc;
+}
+
+std::string RedoText(const CTextBuffer& buffer)
+{
+    std::string strDesc = "old";
+    buffer.DescribeRedo(strDesc);
+    return strDesc;
+}
+
+TEST(Undo, TypingJoinsThePasteBeforeIt)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {"start"});
+    CEditor editor(buffer);
+    editor.ptCaret = CPoint(5, 0);
+    editor.Insert("XY", EA_PASTE, false);
+    editor.Type("abc");
+    EXPECT_EQ(UndoText(buffer), "Paste");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"start"}));
+    EXPECT_EQ(ptCaret, CPoint(5, 0));
+    EXPECT_FALSE(buffer.HasUndo());
+    EXPECT_EQ(RedoText(buffer), "Paste");
+
+    buffer.RedoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"startXYabc"}));
+    EXPECT_EQ(ptCaret, CPoint(10, 0)); // after the reinserted text
+}
+
+TEST(Undo, BlankStartsANewGroup)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {""});
+    CEditor editor(buffer);
+    editor.Type("ab cd");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"ab"}));
+    EXPECT_EQ(ptCaret, CPoint(2, 0));
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{""}));
+}
+
+// Indents a new line after Enter, as the editing view does.
+struct CAutoIndentView : CRecordingView {
+    CTextBuffer* pBuffer = nullptr;
+    CPoint ptCaret;
+    void OnEditAction(int nAction, const char* pszText) override
+    {
+        CRecordingView::OnEditAction(nAction, pszText);
+        if (nAction != EA_TYPING || std::string(pszText) != "\r\n")
+            return;
+        int nEndLine = 0;
+        int nEndChar = 0;
+        pBuffer->InsertString(nullptr, ptCaret.y, ptCaret.x, "  ", nEndLine, nEndChar, EA_AUTO_INDENT);
+    }
+};
+
+TEST(Undo, AutoIndentFormsAGroupOfItsOwn)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {"  ab"});
+    CAutoIndentView view;
+    view.pBuffer = &buffer;
+    view.ptCaret = CPoint(0, 1);
+    CEditor editor(buffer, &view);
+    editor.ptCaret = CPoint(4, 0);
+    editor.Insert("\r\n", EA_TYPING, true);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"  ab", "  "}));
+    EXPECT_EQ(view.arrActions, (std::vector<std::pair<int, std::string>>{{EA_TYPING, "\r\n"}}));
+
+    EXPECT_EQ(UndoText(buffer), "Auto Indent");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"  ab", ""}));
+    EXPECT_EQ(UndoText(buffer), "Typing");
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"  ab"}));
+}
+
+TEST(Undo, NewEditForgetsWhatCouldBeRedone)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {""});
+    CEditor editor(buffer);
+    editor.Type("ab cd");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_TRUE(buffer.HasRedo());
+    editor.ptCaret = ptCaret;
+    editor.Insert("Z", EA_PASTE, false);
+    EXPECT_FALSE(buffer.HasRedo());
+    EXPECT_EQ(RedoText(buffer), "");
+    EXPECT_EQ(Lines(buffer), (Lines_t{"abZ"}));
+}
+
+TEST(Undo, RemovalAcrossLinesIsRecordedWithCrLfAndPutBack)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {"abc", "def", "ghi"});
+    buffer.ChangeLineFlag(1, LINE_BOOKMARK_2, true, true);
+    CRecordingView view;
+    ASSERT_TRUE(buffer.RemoveRange(&view, 0, 1, 2, 2, EA_DELETE_SELECTION));
+    EXPECT_EQ(view.arrActions, (std::vector<std::pair<int, std::string>>{{EA_DELETE_SELECTION, "bc\r\ndef\r\ngh"}}));
+    EXPECT_EQ(Lines(buffer), (Lines_t{"ai"}));
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"abc", "def", "ghi"}));
+    EXPECT_EQ(ptCaret, CPoint(2, 2));
+    buffer.RedoGroup(ptCaret);
+    EXPECT_EQ(Lines(buffer), (Lines_t{"ai"}));
+    EXPECT_EQ(ptCaret, CPoint(1, 0));
+}
+
+// A CR inside a line (LF and LF CR files) or a NUL byte comes back as it was.
+TEST(Undo, RemovedTextComesBackExactly)
+{
+    const struct {
+        std::string strFile;
+        int nStyle;
+        CPoint ptFrom;
+        CPoint ptTo;
+    } cases[] = {
+        {"a\rb\nc", LINEEND_LF, {0, 0}, {1, 1}},
+        {"x\ra\r\nb\rc\ny", LINEEND_LF, {1, 0}, {3, 1}},
+        {"a\r\n\rb\n\rc\r", LINEEND_LFCR, {1, 0}, {2, 2}},
+        {std::string("a\0b\r\nc\0", 7), LINEEND_CRLF, {0, 0}, {2, 1}},
+        {"a\r", LINEEND_LF, {1, 0}, {2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.strFile));
+        CTextBuffer buffer;
+        LoadBytes(buffer, c.strFile, c.nStyle);
+        const Lines_t arrBefore = Lines(buffer);
+        ASSERT_TRUE(buffer.RemoveRange(nullptr, c.ptFrom.y, c.ptFrom.x, c.ptTo.y, c.ptTo.x, EA_CUT));
+        const Lines_t arrAfter = Lines(buffer);
+        CPoint ptCaret;
+        buffer.UndoGroup(ptCaret);
+        EXPECT_EQ(Lines(buffer), arrBefore);
+        EXPECT_EQ(ptCaret, c.ptTo);
+        buffer.RedoGroup(ptCaret);
+        EXPECT_EQ(Lines(buffer), arrAfter);
+    }
+}
+
+TEST(Undo, FullHistoryDropsItsOldestGroup)
+{
+    const struct {
+        int nGroupSize;   // 1024 steps in groups of this size
+        int nGroupsLeft;  // groups that can be undone after one more step
+        int nCharsLeft;   // characters still on the line after undoing them all
+    } cases[] = {{256, 4, 256}, {1024, 1, 1024}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nGroupSize);
+        CTextBuffer buffer;
+        buffer.CreateEmpty(LINEEND_CRLF);
+        CEditor editor(buffer);
+        for (int i = 0; i < 1024; ++i)
+            editor.Insert("x", EA_TYPING, i % c.nGroupSize != 0);
+        editor.Insert("y", EA_PASTE, false);
+        int nGroups = 0;
+        CPoint ptCaret;
+        while (buffer.HasUndo()) {
+            buffer.UndoGroup(ptCaret);
+            ++nGroups;
+        }
+        EXPECT_EQ(nGroups, c.nGroupsLeft);
+        EXPECT_EQ(buffer.LineLength(0), c.nCharsLeft);
+    }
+}
+
+TEST(Undo, ActionNamesFollowTheStringTable)
+{
+    CTextBuffer buffer;
+    const char* const arrNames[] = {"Unknown", "Paste",  "Delete Selection", "Cut",    "Typing",     "Backspace",
+                                    "Indent",  "Drag And Drop", "Replace",   "Delete", "Auto Indent"};
+    for (int nAction = EA_UNSPECIFIED; nAction <= EA_AUTO_INDENT; ++nAction) {
+        std::string strDesc;
+        EXPECT_TRUE(buffer.DescribeAction(nAction, strDesc));
+        EXPECT_EQ(strDesc, arrNames[nAction]);
+    }
+    for (int nAction : {-1, 11}) {
+        std::string strDesc = "kept";
+        EXPECT_FALSE(buffer.DescribeAction(nAction, strDesc));
+        EXPECT_EQ(strDesc, "kept");
+    }
+    buffer.CreateEmpty(LINEEND_CRLF);
+    int nEndLine = 0;
+    int nEndChar = 0;
+    buffer.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, 11);
+    EXPECT_EQ(UndoText(buffer), "");
+}
+
+// How undo and redo mark the text modified. The buffer's own flag is clean
+// again at the saved position; the document's (forwarded) flag, cleared by
+// each save, is set by every undo and redo and never cleared by them.
+TEST(Undo, ModifiedStateFollowsTheSavedPosition)
+{
+    const struct {
+        const char* pszName;
+        bool bForward;
+        bool bSaveAfterEdit;
+        bool bAfterUndo;
+        bool bAfterRedo;
+    } cases[] = {
+        {"own, unsaved", false, false, false, true},
+        {"own, saved", false, true, true, false},
+        {"forwarded, unsaved", true, false, true, true},
+        {"forwarded, saved", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CDirtyRecordingBuffer buffer(c.bForward);
+        buffer.CreateEmpty(LINEEND_CRLF);
+        CEditor editor(buffer);
+        editor.Insert("a", EA_TYPING, false);
+        if (c.bSaveAfterEdit) {
+            buffer.MarkSaved();
+            buffer.SetDirty(false);
+        }
+        const auto modified = [&] { return c.bForward ? buffer.arrCalls.back() : buffer.IsDirty(); };
+        CPoint ptCaret;
+        buffer.UndoGroup(ptCaret);
+        EXPECT_EQ(modified(), c.bAfterUndo);
+        buffer.RedoGroup(ptCaret);
+        EXPECT_EQ(modified(), c.bAfterRedo);
+    }
+}
+
+TEST(Undo, ForgottenSavedTextIsNeverReportedClean)
+{
+    CTextBuffer buffer;
+    buffer.CreateEmpty(LINEEND_CRLF);
+    CEditor editor(buffer);
+    editor.Insert("a", EA_PASTE, false);
+    editor.Insert("b", EA_PASTE, false);
+    buffer.MarkSaved();
+    buffer.SetDirty(false);
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    buffer.UndoGroup(ptCaret);
+    editor.ptCaret = CPoint(0, 0);
+    editor.Insert("c", EA_PASTE, false);
+    editor.Insert("d", EA_PASTE, false);
+    buffer.UndoGroup(ptCaret);
+    buffer.RedoGroup(ptCaret); // back at the position the saved text had, with other text
+    EXPECT_EQ(Lines(buffer), (Lines_t{"cd"}));
+    EXPECT_TRUE(buffer.IsDirty());
+}
+
+} // namespace
