@@ -1,0 +1,17 @@
+#include "platform/CArchive.h"
+
+#include <QIODevice>
+
+bool CArchive::Write(const char* pch, std::size_t nLen)
+{
+    while (!m_bFailed && nLen > 0) {
+        const qint64 nWritten = m_pFile->write(pch, static_cast<qint64>(nLen));
+        if (nWritten <= 0)
+            m_bFailed = true;
+        else {
+            pch += nWritten;
+            nLen -= static_cast<std::size_t>(nWritten);
+        }
+    }
+    return !m_bFailed;
+}

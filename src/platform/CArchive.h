@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class QIODevice;
+
+// The byte stream a document is stored to or loaded from.
+class CArchive {
+public:
+    enum Mode { load, store };
+
+    CArchive(QIODevice* pFile, Mode nMode) : m_pFile(pFile), m_nMode(nMode) {}
+
+    bool IsStoring() const { return m_nMode == store; }
+    bool IsLoading() const { return m_nMode == load; }
+
+    // False, and Failed() from then on, when the bytes could not be written.
+    bool Write(const char* pch, std::size_t nLen);
+    bool WriteString(const std::string& str) { return Write(str.data(), str.size()); }
+    bool Failed() const { return m_bFailed; }
+
+private:
+    QIODevice* m_pFile;
+    Mode m_nMode;
+    bool m_bFailed = false;
+};

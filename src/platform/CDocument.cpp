@@ -1,0 +1,217 @@
+#include "platform/CDocument.h"
+
+#include "platform/CArchive.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/CView.h"
+#include "platform/CWinApp.h"
+#include "platform/Prompts.h"
+#include "res/StringTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+std::string FormatPrompt(UINT nID, const std::string& str1, const std::string& str2 = {})
+{
+    QString str = QString::fromUtf8(LoadResString(nID));
+    str.replace(QLatin1String("%1"), QString::fromStdString(str1));
+    str.replace(QLatin1String("%2"), QString::fromStdString(str2));
+    return str.toStdString();
+}
+
+std::string ReasonOf(const QFileDevice& file)
+{
+    return file.errorString().toStdString();
+}
+
+} // namespace
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    for (CView* pView : m_listViews)
+        pView->m_pDocument = nullptr;
+}
+
+void CDocument::SetPathName(const std::string& strPath, bool bAddToMRU)
+{
+    const QFileInfo info(QString::fromStdString(strPath));
+    m_strPathName = QDir::cleanPath(info.absoluteFilePath()).toStdString();
+    SetTitle(info.fileName().toStdString());
+    if (bAddToMRU && CWinApp::Get())
+        CWinApp::Get()->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::ClearPathName()
+{
+    m_strPathName.clear();
+}
+
+void CDocument::SetTitle(const std::string& strTitle)
+{
+    m_strTitle = strTitle;
+    OnTitleChanged();
+}
+
+void CDocument::OnTitleChanged()
+{
+    for (CView* pView : m_listViews) {
+        if (CFrameWnd* pFrame = pView->GetParentFrame()) {
+            pFrame->OnUpdateFrameTitle();
+            return;
+        }
+    }
+}
+
+void CDocument::AddView(CView* pView)
+{
+    m_listViews.push_back(pView);
+    pView->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    const auto it = std::find(m_listViews.begin(), m_listViews.end(), pView);
+    if (it == m_listViews.end())
+        return;
+    m_listViews.erase(it);
+    pView->m_pDocument = nullptr;
+}
+
+void CDocument::UpdateAllViews(CView* pSender, long lHint, void* pHint)
+{
+    for (CView* pView : m_listViews) {
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint, pHint);
+    }
+}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string& strPath)
+{
+    QFile file(QString::fromStdString(strPath));
+    const bool bDirectory = QFileInfo(file.fileName()).isDir();
+    if (bDirectory || !file.open(QIODevice::ReadOnly)) {
+        const std::string strReason = bDirectory ? std::strerror(EISDIR) : ReasonOf(file);
+        AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_OPEN_DOC, strPath, strReason), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    DeleteContents();
+    SetModifiedFlag(true); // the old text is gone until the new one is in
+    CArchive ar(&file, CArchive::load);
+    Serialize(ar);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const std::string& strPath)
+{
+    const QString strFile = QString::fromStdString(strPath);
+    std::string strReason;
+    // Replacing a file goes through a new file and a rename, which a
+    // directory's rights allow even where the file's own forbid it.
+    if (QFileInfo::exists(strFile) && ::access(QFile::encodeName(strFile).constData(), W_OK) != 0)
+        strReason = std::strerror(errno);
+    else {
+        QSaveFile file(strFile);
+        if (!file.open(QIODevice::WriteOnly))
+            strReason = ReasonOf(file);
+        else {
+            CArchive ar(&file, CArchive::store);
+            Serialize(ar);
+            if (ar.Failed() || !file.commit())
+                strReason = ReasonOf(file);
+        }
+    }
+    if (!strReason.empty()) {
+        AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_SAVE_DOC, strPath, strReason), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::DeleteContents() {}
+
+void CDocument::Serialize(CArchive&) {}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    const std::string strName = m_strPathName.empty() ? m_strTitle : m_strPathName;
+    switch (AfxMessageBox(FormatPrompt(AFX_IDP_ASK_TO_SAVE, strName), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::DoSave(const std::string& strPath, bool bReplace)
+{
+    std::string strNewPath = strPath;
+    if (strNewPath.empty()) {
+        const CSingleDocTemplate* pTemplate = CWinApp::Get() ? CWinApp::Get()->GetDocTemplate() : nullptr;
+        const std::string strFilter = pTemplate ? pTemplate->GetDocString(CSingleDocTemplate::filterName) : "";
+        const std::string strExt = pTemplate ? pTemplate->GetDocString(CSingleDocTemplate::filterExt) : "";
+        strNewPath = m_strPathName.empty() ? m_strTitle + strExt : m_strPathName;
+        if (!DoPromptFileName(strNewPath, false, strFilter, strExt))
+            return false;
+    }
+    if (!OnSaveDocument(strNewPath))
+        return false;
+    if (bReplace)
+        SetPathName(strNewPath);
+    return true;
+}
+
+bool CDocument::DoFileSave()
+{
+    // A file this user may not write is saved under another name.
+    const QByteArray path = QFile::encodeName(QString::fromStdString(m_strPathName));
+    if (!m_strPathName.empty() && QFileInfo::exists(QString::fromStdString(m_strPathName))
+        && ::access(path.constData(), W_OK) != 0)
+        return DoSave({});
+    return DoSave(m_strPathName);
+}
+
+const CMDMAP* CDocument::GetCommandMap() const
+{
+    static const CMDENTRY s_aEntries[] = {
+        OnCommand(ID_FILE_SAVE, &CDocument::OnFileSave),
+        OnCommand(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs),
+    };
+    static const CMDMAP s_map = {CCmdTarget::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    return &s_map;
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs()
+{
+    DoSave({});
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/CCmdTarget.h"
+
+#include <string>
+#include <vector>
+
+class CArchive;
+class CView;
+
+// A document: its path and title, the modified flag, its views, and the
+// steps of New, Open and Save that a derived document adapts.
+class CDocument : public CCmdTarget {
+public:
+    CDocument();
+    ~CDocument() override;
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Makes strPath (made absolute) the document's file and its file name
+    // the title; adds it to the recent-file list when asked.
+    void SetPathName(const std::string& strPath, bool bAddToMRU = true);
+    void ClearPathName();
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& strTitle);
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    const std::vector<CView*>& GetViews() const { return m_listViews; }
+    void UpdateAllViews(CView* pSender, long lHint = 0, void* pHint = nullptr);
+
+    // New: DeleteContents, no path, not modified.
+    virtual bool OnNewDocument();
+    // Open: checks that the file can be read (telling the user why not,
+    // before anything is discarded), DeleteContents, Serialize for loading,
+    // not modified. A derived step that fails after DeleteContents leaves
+    // the document modified, so that the caller knows the text is gone.
+    virtual bool OnOpenDocument(const std::string& strPath);
+    // Save: Serialize into a new file that replaces strPath only when all
+    // of it was written; on failure the user is told why, the old file is
+    // left as it was and the document stays modified.
+    virtual bool OnSaveDocument(const std::string& strPath);
+    virtual void DeleteContents();
+    virtual void Serialize(CArchive& ar);
+
+    // "Save changes to %1?": true when the document may be replaced (saved,
+    // not modified, or the user chose No).
+    virtual bool SaveModified();
+    // Saves to strPath, or asks for a path when it is empty (Save As).
+    bool DoSave(const std::string& strPath, bool bReplace = true);
+    // Save: to the document's file, or through Save As when it has none or
+    // this user may not write it.
+    bool DoFileSave();
+
+protected:
+    const CMDMAP* GetCommandMap() const override;
+    void OnFileSave();
+    void OnFileSaveAs();
+
+private:
+    void OnTitleChanged();
+
+    std::string m_strPathName;
+    std::string m_strTitle;
+    bool m_bModified = false;
+    std::vector<CView*> m_listViews;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "res/ResourceIds.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDocument;
+class CFrameWnd;
+
+// Binds the program's one document to its one main window. Both are made
+// on first use and then reused by every New and Open.
+class CSingleDocTemplate {
+public:
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    using DocFactory = std::function<std::unique_ptr<CDocument>()>;
+    using FrameFactory = std::function<std::unique_ptr<CFrameWnd>()>;
+
+    CSingleDocTemplate(UINT nIDResource, DocFactory fnCreateDoc, FrameFactory fnCreateFrame);
+    ~CSingleDocTemplate();
+
+    std::string GetDocString(DocStringIndex nIndex) const;
+
+    // New (no path) or Open, after the save prompt; null when it did not
+    // happen. A failed open keeps the previous text when it was not touched
+    // and leaves a new empty document when it was.
+    CDocument* OpenDocumentFile(const std::string* pPath);
+
+    CDocument* GetDocument() const { return m_pDocument.get(); }
+    CFrameWnd* GetFrame() const { return m_pFrame.get(); }
+    void CloseAll();
+
+private:
+    bool CreateDocumentAndFrame();
+    void SetDefaultTitle(CDocument* pDoc) const;
+    bool NewInto(CDocument* pDoc);
+    bool OpenInto(CDocument* pDoc, const std::string& strPath);
+
+    UINT m_nIDResource;
+    DocFactory m_fnCreateDoc;
+    FrameFactory m_fnCreateFrame;
+    std::unique_ptr<CDocument> m_pDocument;
+    std::unique_ptr<CFrameWnd> m_pFrame;
+};

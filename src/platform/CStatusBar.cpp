@@ -1,0 +1,82 @@
+#include "platform/CStatusBar.h"
+
+#include "platform/CCmdUI.h"
+#include "res/StringTable.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int PANE_PADDING = 12;
+
+} // namespace
+
+CStatusBar::CStatusBar(QWidget* pParent) : QStatusBar(pParent)
+{
+    setSizeGripEnabled(true);
+}
+
+void CStatusBar::SetIndicators(const UINT* pIDs, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        auto* pLabel = new QLabel(this);
+        pLabel->setTextFormat(Qt::PlainText);
+        pLabel->setObjectName(QString::number(pIDs[i]));
+        const char* psz = LoadResString(pIDs[i]);
+        const QString strText = QString::fromUtf8(psz ? psz : "");
+        if (pIDs[i] == ID_SEPARATOR) {
+            // A long message must not widen the window.
+            pLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            addWidget(pLabel, 1);
+        } else {
+            pLabel->setAlignment(Qt::AlignCenter);
+            pLabel->setFixedWidth(pLabel->fontMetrics().horizontalAdvance(strText) + PANE_PADDING);
+            addPermanentWidget(pLabel);
+        }
+        m_arrPanes.push_back({pIDs[i], pLabel, strText});
+    }
+}
+
+int CStatusBar::CommandToIndex(UINT nID) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_arrPanes[i].nID == nID)
+            return i;
+    }
+    return -1;
+}
+
+void CStatusBar::SetPaneText(int nIndex, const std::string& strText)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    m_arrPanes[nIndex].strText = QString::fromStdString(strText);
+    m_arrPanes[nIndex].pLabel->setText(m_arrPanes[nIndex].strText);
+}
+
+std::string CStatusBar::GetPaneText(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return {};
+    return m_arrPanes[nIndex].pLabel->text().toStdString();
+}
+
+int CStatusBar::GetPaneWidth(int nIndex) const
+{
+    return m_arrPanes[nIndex].pLabel->width();
+}
+
+void CStatusBar::OnUpdateCmdUI(CCmdTarget* pTarget)
+{
+    for (PANE& pane : m_arrPanes) {
+        if (pane.nID == ID_SEPARATOR)
+            continue;
+        CCmdUI state(pane.nID, CCmdUI::STATUS_PANE);
+        state.DoUpdate(pTarget);
+        if (state.HasText())
+            pane.strText = QString::fromStdString(state.GetText());
+        const QString strShown = state.IsEnabled() ? pane.strText : QString();
+        if (pane.pLabel->text() != strShown)
+            pane.pLabel->setText(strShown);
+    }
+}

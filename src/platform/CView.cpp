@@ -1,0 +1,128 @@
+#include "platform/CView.h"
+
+#include "platform/CAccelTable.h"
+#include "platform/CCmdUI.h"
+#include "platform/CDocument.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSplitterWnd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <iterator>
+
+namespace {
+
+const QEvent::Type s_nPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Carries a posted message through the event queue; a message that is
+// never delivered is freed with the event.
+class CPostedMessageEvent : public QEvent {
+public:
+    explicit CPostedMessageEvent(std::unique_ptr<CPostedMessage> pMessage)
+        : QEvent(s_nPostedMessageEvent), m_pMessage(std::move(pMessage))
+    {
+    }
+    std::unique_ptr<CPostedMessage> m_pMessage;
+};
+
+class CMessageSink : public QObject {
+public:
+    explicit CMessageSink(CView* pView) : m_pView(pView) {}
+
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() != s_nPostedMessageEvent)
+            return QObject::event(pEvent);
+        m_pView->OnPostedMessage(std::move(static_cast<CPostedMessageEvent*>(pEvent)->m_pMessage));
+        return true;
+    }
+
+private:
+    CView* m_pView;
+};
+
+} // namespace
+
+CView::CView() : m_pMessageSink(std::make_unique<CMessageSink>(this)) {}
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+CFrameWnd* CView::GetParentFrame()
+{
+    QWidget* pWidget = GetWidget();
+    return pWidget ? qobject_cast<CFrameWnd*>(pWidget->window()) : nullptr;
+}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, long, void*)
+{
+    if (QWidget* pWidget = GetWidget())
+        pWidget->update();
+}
+
+void CView::OnActivateView(bool, CView*, CView*) {}
+
+bool CView::OnCmdMsg(UINT nID, CMDCODE nCode, CCmdUI* pCmdUI)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pCmdUI))
+        return true;
+    return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pCmdUI);
+}
+
+void CView::LoadKeyTable(UINT nIDResource)
+{
+    m_pKeyTable = std::make_unique<CAccelTable>(nIDResource);
+}
+
+bool CView::TranslateKey(QKeyEvent* pEvent)
+{
+    if (!m_pKeyTable)
+        return false;
+    const UINT nCmd = m_pKeyTable->Lookup(pEvent);
+    if (nCmd == 0)
+        return false;
+    pEvent->accept();
+    if (pEvent->type() != QEvent::KeyPress)
+        return true;
+    // As if the command came from the view's own window: the view and its
+    // document see it, unless its update handler disables it.
+    CCmdUI state(nCmd, CCmdUI::COMMAND_CHECK);
+    state.DoUpdate(this);
+    if (state.IsEnabled())
+        OnCmdMsg(nCmd, CN_COMMAND, nullptr);
+    return true;
+}
+
+void CView::PostMessage(std::unique_ptr<CPostedMessage> pMessage)
+{
+    QCoreApplication::postEvent(m_pMessageSink.get(), new CPostedMessageEvent(std::move(pMessage)));
+}
+
+void CView::OnPostedMessage(std::unique_ptr<CPostedMessage>) {}
+
+const CMDMAP* CView::GetCommandMap() const
+{
+    static const CMDENTRY s_aEntries[] = {
+        OnCommandRange(ID_NEXT_PANE, ID_PREV_PANE, &CView::OnNextPaneCmd),
+    };
+    static const CMDMAP s_map = {CCmdTarget::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    return &s_map;
+}
+
+void CView::OnNextPaneCmd(UINT nID)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame && pFrame->GetSplitter())
+        pFrame->GetSplitter()->ActivateNext(nID == ID_PREV_PANE);
+}

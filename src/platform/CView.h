@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/CCmdTarget.h"
+#include "platform/CPostedMessage.h"
+
+#include <memory>
+
+class CAccelTable;
+class CDocument;
+class CFrameWnd;
+class QKeyEvent;
+class QObject;
+class QWidget;
+
+// Base of every view of a document. A view is not a widget itself: it
+// names the widget that shows it, so a tree control and a custom-painted
+// pane can both be views. Commands reach the view first, then its document.
+class CView : public CCmdTarget {
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    virtual QWidget* GetWidget() = 0;
+    CFrameWnd* GetParentFrame();
+
+    // Called when a new or opened document is first shown; the default
+    // runs OnUpdate with no sender and no hint.
+    virtual void OnInitialUpdate();
+    // The document changed; the default repaints the widget.
+    virtual void OnUpdate(CView* pSender, long lHint, void* pHint);
+    // The view became (bActivate) or stopped being the frame's active view.
+    virtual void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView);
+
+    bool OnCmdMsg(UINT nID, CMDCODE nCode, CCmdUI* pCmdUI) override;
+
+    // The view's own key table, consulted before the frame's shortcuts.
+    // The view's widget passes every ShortcutOverride and KeyPress event
+    // here; true means the key was the table's and has been handled (for a
+    // key press: its command routed to the view).
+    void LoadKeyTable(UINT nIDResource);
+    bool TranslateKey(QKeyEvent* pEvent);
+
+    // Queues pMessage for this view; OnPostedMessage receives it from the
+    // event loop. Pending messages die with the view.
+    void PostMessage(std::unique_ptr<CPostedMessage> pMessage);
+    virtual void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage);
+
+protected:
+    const CMDMAP* GetCommandMap() const override;
+    void OnNextPaneCmd(UINT nID);
+
+private:
+    friend class CDocument;
+
+    CDocument* m_pDocument = nullptr;
+    std::unique_ptr<CAccelTable> m_pKeyTable;
+    std::unique_ptr<QObject> m_pMessageSink;
+};

@@ -1,0 +1,244 @@
+#include "platform/CWinApp.h"
+
+#include "platform/CDocument.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CRecentFileList.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/Prompts.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+
+#include <iterator>
+
+namespace {
+
+const QEvent::Type s_nIdleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Runs the application's idle work once the event loop has handled what
+// was waiting and is about to sleep. Painting and the idle work's own
+// events do not count as activity, so idle passes never feed each other.
+class CIdleDriver : public QObject {
+public:
+    explicit CIdleDriver(CWinApp* pApp) : m_pApp(pApp)
+    {
+        qApp->installEventFilter(this);
+        if (QAbstractEventDispatcher* pDispatcher = QAbstractEventDispatcher::instance())
+            connect(pDispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CIdleDriver::OnAboutToBlock);
+    }
+
+    void RunIdle()
+    {
+        m_bInIdle = true;
+        for (long lCount = 0; m_pApp->OnIdle(lCount); ++lCount) {
+        }
+        m_bInIdle = false;
+    }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        switch (pEvent->type()) {
+        case QEvent::Quit:
+            m_pApp->RequestQuit();
+            break;
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+            break;
+        default:
+            if (!m_bInIdle && pEvent->type() != s_nIdleEvent)
+                m_bPending = true;
+            break;
+        }
+        return QObject::eventFilter(pObject, pEvent);
+    }
+
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() != s_nIdleEvent)
+            return QObject::event(pEvent);
+        m_bPosted = false;
+        RunIdle();
+        return true;
+    }
+
+private:
+    void OnAboutToBlock()
+    {
+        if (!m_bPending || m_bPosted)
+            return;
+        m_bPending = false;
+        m_bPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(s_nIdleEvent), Qt::LowEventPriority);
+    }
+
+    CWinApp* m_pApp;
+    bool m_bPending = true;
+    bool m_bPosted = false;
+    bool m_bInIdle = false;
+};
+
+} // namespace
+
+CWinApp* CWinApp::s_pApp = nullptr;
+
+CWinApp::CWinApp() : m_pIdleDriver(std::make_unique<CIdleDriver>(this))
+{
+    s_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    m_pDocTemplate.reset();
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+int CWinApp::Run()
+{
+    return QApplication::exec();
+}
+
+bool CWinApp::OnIdle(long lCount)
+{
+    if (lCount == 0) {
+        if (CFrameWnd* pFrame = GetMainWnd())
+            pFrame->OnIdleUpdateCmdUI();
+    }
+    return false;
+}
+
+CFrameWnd* CWinApp::GetMainWnd() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetFrame() : nullptr;
+}
+
+CDocument* CWinApp::GetDocument() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetDocument() : nullptr;
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> pTemplate)
+{
+    m_pDocTemplate = std::move(pTemplate);
+}
+
+void CWinApp::LoadStdProfileSettings(int nMaxMRU)
+{
+    m_pRecentFileList = std::make_unique<CRecentFileList>("Recent File List", "File%d", nMaxMRU);
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::AddToRecentFileList(const std::string& strPath)
+{
+    if (!m_pRecentFileList)
+        return;
+    m_pRecentFileList->Add(strPath);
+    m_pRecentFileList->WriteList();
+}
+
+void CWinApp::ParseCommandLine(const std::vector<std::string>& arrArgs, CCommandLineInfo& info)
+{
+    bool bOptions = true;
+    for (const std::string& strArg : arrArgs) {
+        if (bOptions && strArg == "--") {
+            bOptions = false;
+            continue;
+        }
+        if (bOptions && !strArg.empty() && strArg[0] == '-')
+            continue;
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = strArg;
+        return;
+    }
+}
+
+bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
+{
+    if (!m_pDocTemplate)
+        return false;
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    OnFileNew();
+    return GetDocument() != nullptr;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const std::string& strPath)
+{
+    return m_pDocTemplate ? m_pDocTemplate->OpenDocumentFile(&strPath) : nullptr;
+}
+
+bool CWinApp::SaveAllModified()
+{
+    CDocument* pDoc = GetDocument();
+    return !pDoc || pDoc->SaveModified();
+}
+
+void CWinApp::RequestQuit()
+{
+    m_bQuitRequested = true;
+}
+
+const CMDMAP* CWinApp::GetCommandMap() const
+{
+    static const CMDENTRY s_aEntries[] = {
+        OnCommand(ID_FILE_NEW, &CWinApp::OnFileNew),
+        OnCommand(ID_FILE_OPEN, &CWinApp::OnFileOpen),
+        OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile),
+        OnCommand(ID_APP_EXIT, &CWinApp::OnAppExit),
+    };
+    static const CMDMAP s_map = {CCmdTarget::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    return &s_map;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (!m_pDocTemplate)
+        return;
+    const CDocument* pDoc = GetDocument();
+    std::string strPath = pDoc ? pDoc->GetPathName() : std::string();
+    if (DoPromptFileName(strPath, true, m_pDocTemplate->GetDocString(CSingleDocTemplate::filterName),
+                         m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt)))
+        OpenDocumentFile(strPath);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const int nIndex = static_cast<int>(nID - ID_FILE_MRU_FIRST);
+    if (!m_pRecentFileList || nIndex >= m_pRecentFileList->GetSize())
+        return;
+    const std::string strPath = (*m_pRecentFileList)[nIndex];
+    // An entry whose file has gone is dropped; a cancelled prompt keeps it.
+    if (!OpenDocumentFile(strPath) && !QFileInfo(QString::fromStdString(strPath)).isReadable()) {
+        m_pRecentFileList->Remove(nIndex);
+        m_pRecentFileList->WriteList();
+    }
+}
+
+void CWinApp::OnAppExit()
+{
+    if (CFrameWnd* pFrame = GetMainWnd())
+        pFrame->close();
+}
+
+bool PumpMessages()
+{
+    CWinApp* pApp = CWinApp::Get();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!pApp)
+        return true;
+    if (pApp->IsQuitRequested())
+        return false;
+    for (long lCount = 0; pApp->OnIdle(lCount); ++lCount) {
+    }
+    return !pApp->IsQuitRequested();
+}

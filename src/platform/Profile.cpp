@@ -1,0 +1,59 @@
+#include "platform/Profile.h"
+
+#include <QSettings>
+
+namespace {
+
+QSettings OpenStore()
+{
+    return QSettings(QStringLiteral("OrrinQuillet"), QStringLiteral("Quillet"));
+}
+
+QString Key(const char* pszSection, const char* pszEntry)
+{
+    QString strSection = QString::fromUtf8(pszSection);
+    strSection.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return strSection + QLatin1Char('/') + QString::fromUtf8(pszEntry);
+}
+
+bool Written(QSettings& store)
+{
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+} // namespace
+
+int GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault)
+{
+    bool bOk = false;
+    const int nValue = OpenStore().value(Key(pszSection, pszEntry)).toInt(&bOk);
+    return bOk ? nValue : nDefault;
+}
+
+std::string GetProfileString(const char* pszSection, const char* pszEntry, const std::string& strDefault)
+{
+    const QVariant value = OpenStore().value(Key(pszSection, pszEntry));
+    return value.isValid() ? value.toString().toStdString() : strDefault;
+}
+
+bool WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue)
+{
+    QSettings store = OpenStore();
+    store.setValue(Key(pszSection, pszEntry), nValue);
+    return Written(store);
+}
+
+bool WriteProfileString(const char* pszSection, const char* pszEntry, const std::string& strValue)
+{
+    QSettings store = OpenStore();
+    store.setValue(Key(pszSection, pszEntry), QString::fromStdString(strValue));
+    return Written(store);
+}
+
+bool RemoveProfileEntry(const char* pszSection, const char* pszEntry)
+{
+    QSettings store = OpenStore();
+    store.remove(Key(pszSection, pszEntry));
+    return Written(store);
+}

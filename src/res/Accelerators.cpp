@@ -1,0 +1,93 @@
+#include "res/Accelerators.h"
+
+#include <iterator>
+
+namespace {
+
+// Ctrl+P is not bound although the Print item shows it.
+const ACCELENTRY s_aMainKeys[] = {
+    {"Ctrl+N", ID_FILE_NEW},
+    {"Ctrl+O", ID_FILE_OPEN},
+    {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+Z", ID_EDIT_UNDO},
+    {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+V", ID_EDIT_PASTE},
+    {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+Ins", ID_EDIT_COPY},
+    {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},
+    {"Shift+F6", ID_PREV_PANE},
+};
+
+const ACCELENTRY s_aViewKeys[] = {
+    {"Left", ID_EDIT_CHAR_LEFT},
+    {"Shift+Left", ID_EDIT_EXT_CHAR_LEFT},
+    {"Right", ID_EDIT_CHAR_RIGHT},
+    {"Shift+Right", ID_EDIT_EXT_CHAR_RIGHT},
+    {"Ctrl+Left", ID_EDIT_WORD_LEFT},
+    {"Ctrl+Shift+Left", ID_EDIT_EXT_WORD_LEFT},
+    {"Ctrl+Right", ID_EDIT_WORD_RIGHT},
+    {"Ctrl+Shift+Right", ID_EDIT_EXT_WORD_RIGHT},
+    {"Up", ID_EDIT_LINE_UP},
+    {"Shift+Up", ID_EDIT_EXT_LINE_UP},
+    {"Down", ID_EDIT_LINE_DOWN},
+    {"Shift+Down", ID_EDIT_EXT_LINE_DOWN},
+    {"Ctrl+Up", ID_EDIT_SCROLL_UP},
+    {"Ctrl+Down", ID_EDIT_SCROLL_DOWN},
+    {"PgUp", ID_EDIT_PAGE_UP},
+    {"Shift+PgUp", ID_EDIT_EXT_PAGE_UP},
+    {"PgDown", ID_EDIT_PAGE_DOWN},
+    {"Shift+PgDown", ID_EDIT_EXT_PAGE_DOWN},
+    {"End", ID_EDIT_LINE_END},
+    {"Shift+End", ID_EDIT_EXT_LINE_END},
+    {"Home", ID_EDIT_HOME},
+    {"Shift+Home", ID_EDIT_EXT_HOME},
+    {"Ctrl+Home", ID_EDIT_TEXT_BEGIN},
+    {"Ctrl+Shift+Home", ID_EDIT_EXT_TEXT_BEGIN},
+    {"Ctrl+End", ID_EDIT_TEXT_END},
+    {"Ctrl+Shift+End", ID_EDIT_EXT_TEXT_END},
+    {"Ctrl+A", ID_EDIT_SELECT_ALL},
+    {"Ctrl+0", 37200}, {"Ctrl+1", 37201}, {"Ctrl+2", 37202}, {"Ctrl+3", 37203}, {"Ctrl+4", 37204},
+    {"Ctrl+5", 37205}, {"Ctrl+6", 37206}, {"Ctrl+7", 37207}, {"Ctrl+8", 37208}, {"Ctrl+9", 37209},
+    {"Alt+0", 37210}, {"Alt+1", 37211}, {"Alt+2", 37212}, {"Alt+3", 37213}, {"Alt+4", 37214},
+    {"Alt+5", 37215}, {"Alt+6", 37216}, {"Alt+7", 37217}, {"Alt+8", 37218}, {"Alt+9", 37219},
+    {"Ctrl+F2", ID_EDIT_TOGGLE_BOOKMARK},
+    {"F2", ID_EDIT_NEXT_BOOKMARK},
+    {"Shift+F2", ID_EDIT_PREV_BOOKMARK},
+    {"Ctrl+Shift+F2", ID_EDIT_CLEAR_ALL_BOOKMARKS},
+    {"Ctrl+F", ID_EDIT_FIND},
+    {"Ctrl+H", ID_EDIT_REPLACE},
+    {"F3", ID_EDIT_REPEAT},
+    {"Shift+F3", ID_EDIT_FIND_PREVIOUS},
+    {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+Ins", ID_EDIT_COPY},
+    {"Ctrl+V", ID_EDIT_PASTE},
+    {"Shift+Ins", ID_EDIT_PASTE},
+    {"Ctrl+X", ID_EDIT_CUT},
+    {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+Z", ID_EDIT_UNDO},
+    {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Ctrl+Y", ID_EDIT_REDO},
+    {"Del", ID_EDIT_DELETE},
+    {"Backspace", ID_EDIT_DELETE_BACK},
+    {"Ctrl+Backspace", ID_EDIT_DELETE_WORD_BACK},
+    {"Ins", ID_EDIT_SWITCH_OVRMODE},
+    {"Tab", ID_EDIT_TAB},
+    {"Shift+Tab", ID_EDIT_UNTAB},
+};
+
+} // namespace
+
+CResTable<ACCELENTRY> LoadAccelTable(UINT nIDResource)
+{
+    switch (nIDResource) {
+    case IDR_MAINFRAME:
+        return {s_aMainKeys, std::size(s_aMainKeys)};
+    case IDR_VIEW_KEYS:
+        return {s_aViewKeys, std::size(s_aViewKeys)};
+    default:
+        return {};
+    }
+}

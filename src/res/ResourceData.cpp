@@ -1,0 +1,8 @@
+#include "res/ResourceData.h"
+
+#include <QtCore/QtGlobal>
+
+void InitResourceData()
+{
+    Q_INIT_RESOURCE(quillet);
+}

@@ -1,0 +1,94 @@
+#include "res/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct STRINGENTRY {
+    UINT nID;
+    const char* pszText;
+};
+
+const STRINGENTRY s_aStrings[] = {
+    {IDD_ABOUTBOX, "Quillet could not start its components."},
+    {IDR_MAINFRAME, "Quillet\n\nQuillet\nQuillet Files (*.xml)\n.xml\nQuillet.Document\nQuillet.Document"},
+    {IDS_FIND_NOT_FOUND, "Cannot find string\"%s\""},
+    {IDS_MENU_UNDO_FORMAT, "&Undo %s\tCtrl+Z"},
+    {IDS_MENU_REDO_FORMAT, "&Redo %s\tCtrl+Y"},
+    {IDS_MENU_UNDO_DEFAULT, "&Undo\tCtrl+Z"},
+    {IDS_MENU_REDO_DEFAULT, "&Redo\tCtrl+Y"},
+    {8619, "Unknown"},
+    {8620, "Paste"},
+    {8621, "Delete Selection"},
+    {8622, "Cut"},
+    {8623, "Delete"},
+    {8624, "Typing"},
+    {8625, "Backspace"},
+    {8626, "Indent"},
+    {8627, "Drag And Drop"},
+    {8628, "Replace"},
+    {8629, "Auto Indent"},
+    {ID_XML_PARSE, "Parse the document and rebuild the element tree\nParse Document"},
+    {ID_XML_FIND_IN_TREE, "Select the element around the caret line in the tree\nFind In Tree"},
+    {ID_XML_ALIGN, "Indent every line by its element depth\nAlign Document"},
+    {ID_XML_ALIGN_PROPERTIES, "Choose how Align Document indents\nAlignment Properties"},
+    {ID_EDIT_DELETE, "Erase the selection or the next character\nDelete"},
+    {ID_EDIT_FIND_PREVIOUS, "Find the previous occurrence of the text\nFind Previous"},
+    {ID_EDIT_CLEAR_BOOKMARKS, "Remove the numbered bookmarks\nClear All Bookmarks"},
+    {ID_EDIT_TOGGLE_BOOKMARK, "Set or remove a bookmark on the caret line\nToggle Bookmark"},
+    {ID_EDIT_NEXT_BOOKMARK, "Go to the next bookmark\nNext Bookmark"},
+    {ID_EDIT_PREV_BOOKMARK, "Go to the previous bookmark\nPrevious Bookmark"},
+    {ID_EDIT_CLEAR_ALL_BOOKMARKS, "Remove every bookmark\nClear All Bookmarks"},
+    {ID_INDICATOR_READ, "Read-only"},
+    {ID_INDICATOR_CRLF, "========"},
+    {ID_INDICATOR_POSITION, "============"},
+    {AFX_IDS_APP_TITLE, "Quillet"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the document\nClose"},
+    {ID_FILE_SAVE, "Save the document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the document under a new name\nSave As"},
+    {ID_FILE_PAGE_SETUP, "Change the page margins\nPage Setup"},
+    {ID_FILE_PRINT_SETUP, "Choose the printer and its options\nPrint Setup"},
+    {ID_FILE_PRINT, "Print the document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Show the pages as they will be printed\nPrint Preview"},
+    {57616, "Open this document"},
+    {57617, "Open this document"},
+    {57618, "Open this document"},
+    {57619, "Open this document"},
+    {ID_EDIT_COPY, "Copy the selection to the clipboard\nCopy"},
+    {ID_EDIT_CUT, "Move the selection to the clipboard\nCut"},
+    {ID_EDIT_FIND, "Find a text\nFind"},
+    {ID_EDIT_PASTE, "Insert the clipboard text\nPaste"},
+    {ID_EDIT_REPEAT, "Find the next occurrence of the text\nFind Next"},
+    {ID_EDIT_REPLACE, "Replace a text with another\nReplace"},
+    {ID_EDIT_SELECT_ALL, "Select the whole document\nSelect All"},
+    {ID_EDIT_UNDO, "Undo the last change\nUndo"},
+    {ID_EDIT_REDO, "Redo the change undone last\nRedo"},
+    {ID_APP_ABOUT, "Show the program's name and version\nAbout"},
+    {ID_APP_EXIT, "Quit the program, asking to save the document\nExit"},
+    {ID_NEXT_PANE, "Move to the next pane\nNext Pane"},
+    {ID_PREV_PANE, "Move to the previous pane\nPrevious Pane"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToolbar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nStatus Bar"},
+    {AFX_IDP_FAILED_TO_OPEN_DOC, "Cannot open %1.\n%2"},
+    {AFX_IDP_FAILED_TO_SAVE_DOC, "Cannot save %1.\n%2"},
+    {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDS_ALLFILTER, "All Files (*)"},
+    {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
+};
+
+} // namespace
+
+const char* LoadResString(UINT nID)
+{
+    const auto* pEnd = std::end(s_aStrings);
+    const auto* p = std::find_if(std::begin(s_aStrings), pEnd, [nID](const STRINGENTRY& e) { return e.nID == nID; });
+    return p != pEnd ? p->pszText : nullptr;
+}
