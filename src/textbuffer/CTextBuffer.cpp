@@ -103,6 +103,7 @@ void CTextBuffer::CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::
         return;
     }
     strText.reserve(TextLength(nLine1, nLine2, lineEnd.size()));
+    CLargeBlock::AdviseLarge(strText.data(), strText.capacity());
     const TEXTLINE& first = m_arrLines[nLine1];
     strText.append(first.pchText + nChar1, first.nTextLen - nChar1);
     strText.append(lineEnd);

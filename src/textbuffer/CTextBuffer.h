@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -126,7 +127,8 @@ private:
     int m_nLineEnd = LINEEND_CRLF;
     int m_nMaxSteps = 1024;
     TextLineTable m_arrLines;
-    std::vector<EDITSTEP> m_arrSteps;
+    // A deque, so that dropping the oldest group at the limit moves nothing.
+    std::deque<EDITSTEP> m_arrSteps;
     int m_nStepPos = 0;
     // -1 when no undo position gives back the saved text.
     int m_nSavedStepPos = 0;

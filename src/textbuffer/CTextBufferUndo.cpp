@@ -122,8 +122,7 @@ void CTextBuffer::DropOldestGroup()
 
 void CTextBuffer::ClearSteps()
 {
-    m_arrSteps.clear();
-    m_arrSteps.shrink_to_fit();
+    std::deque<EDITSTEP>().swap(m_arrSteps);
     // Position 0 still gives back the saved text if the current one is it.
     m_nSavedStepPos = m_nSavedStepPos == m_nStepPos ? 0 : -1;
     m_nStepPos = 0;

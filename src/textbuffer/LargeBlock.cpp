@@ -44,3 +44,13 @@ void CLargeBlock::Free(void* p, size_t nBytes) noexcept
     else
         munmap(p, RoundUp(nBytes, kHugePage));
 }
+
+void CLargeBlock::AdviseLarge(void* p, size_t nBytes) noexcept
+{
+    if (nBytes < kLargeSize)
+        return;
+    const uintptr_t nStart = RoundUp(reinterpret_cast<uintptr_t>(p), kHugePage);
+    const uintptr_t nEnd = (reinterpret_cast<uintptr_t>(p) + nBytes) / kHugePage * kHugePage;
+    if (nEnd > nStart)
+        madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_HUGEPAGE);
+}

@@ -16,6 +16,9 @@ public:
     // Throws std::bad_alloc when the memory cannot be had.
     static void* Allocate(size_t nBytes);
     static void Free(void* p, size_t nBytes) noexcept;
+    // Asks for huge pages under a large buffer that came from elsewhere
+    // (a big string about to be filled); small buffers are left alone.
+    static void AdviseLarge(void* p, size_t nBytes) noexcept;
 };
 
 // std::allocator that takes large arrays from CLargeBlock.
