@@ -42,7 +42,7 @@ size_t CLineSplitter::CountLineFeeds(const char* pch, size_t nLen)
 bool CLineSplitter::Split(char* pch, size_t nLen, int nLineEnd, TextLineTable& arrLines)
 {
     if (nLen == 0) {
-        arrLines.push_back(TEXTLINE::InLoadedText(pch, 0));
+        arrLines.emplace_back("", 0); // an empty file has no bytes to point into
         return true;
     }
     const size_t nMaxLines = CountLineFeeds(pch, nLen) + 1;

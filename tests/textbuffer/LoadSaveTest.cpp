@@ -63,6 +63,7 @@ TEST(LoadSave, DetectsTheStyleSplitsAndWritesBack)
         LoadBytes(buffer, c.strFile, LINEEND_DETECT);
         EXPECT_EQ(buffer.LineEndStyle(), c.nStyle);
         EXPECT_EQ(Lines(buffer), c.arrLines);
+        EXPECT_NE(buffer.LineChars(0), nullptr);
         EXPECT_EQ(Saved(buffer), c.strSaved);
         EXPECT_EQ(Written(buffer), c.strSaved);
     }
