@@ -68,21 +68,27 @@ int CLineLayout::CharCoveringColumn(const char* pChars, int nLen, int nTarget, i
 
 void CLineLayout::ExpandTabs(const char* pChars, int nLen, int nStart, int nCount, int nTabWidth, std::string& strOut)
 {
+    if (nCount <= 0) {
+        strOut.clear();
+        return;
+    }
+    ExpandTabsFrom(pChars, nStart, nCount, ColumnOfChar(pChars, nLen, nStart, nTabWidth), nTabWidth, strOut);
+}
+
+void CLineLayout::ExpandTabsFrom(const char* pChars, int nStart, int nCount, int nColumn, int nTabWidth,
+                                 std::string& strOut)
+{
     strOut.clear();
     if (nCount <= 0)
         return;
     const char* pFirst = pChars + nStart;
-    const char* pEnd = pFirst + nCount;
-    const char* pTab = static_cast<const char*>(memchr(pFirst, '\t', nCount));
-    if (!pTab) {
-        strOut.assign(pFirst, pEnd);
+    if (!memchr(pFirst, '\t', nCount)) {
+        strOut.assign(pFirst, pFirst + nCount);
         return;
     }
-    int c = ColumnOfChar(pChars, nLen, nStart, nTabWidth);
-    strOut.reserve(nCount + nTabWidth * 4);
-    int i = nStart;
+    int c = nColumn;
     const int nStop = nStart + nCount;
-    while (i < nStop) {
+    for (int i = nStart; i < nStop;) {
         if (pChars[i] == '\t') {
             const int nBlanks = nTabWidth - c % nTabWidth;
             strOut.append(nBlanks, ' ');

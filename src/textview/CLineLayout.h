@@ -19,4 +19,7 @@ public:
     // The characters [nStart, nStart + nCount) with tabs turned into blanks up
     // to their tab stops, counted from the start of the line.
     static void ExpandTabs(const char* pChars, int nLen, int nStart, int nCount, int nTabWidth, std::string& strOut);
+    // The same for a piece whose first character is known to start at nColumn.
+    static void ExpandTabsFrom(const char* pChars, int nStart, int nCount, int nColumn, int nTabWidth,
+                               std::string& strOut);
 };

@@ -1,0 +1,359 @@
+#include "platform/CWndView.h"
+
+#include "platform/CView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+namespace {
+
+unsigned KeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    unsigned nFlags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        nFlags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        nFlags |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        nFlags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nFlags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        nFlags |= MK_MBUTTON;
+    return nFlags;
+}
+
+unsigned MouseFlags(const QMouseEvent* pEvent)
+{
+    return KeyFlags(pEvent->modifiers(), pEvent->buttons());
+}
+
+CPoint ClientPoint(const QPointF& pt)
+{
+    return CPoint(int(pt.x()), int(pt.y()));
+}
+
+int ScrollCode(int nAction)
+{
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+CWndView::CWndView(CWndEvents& events, const CREATESTRUCT& cs, CView* pView)
+    : m_events(events), m_pView(pView), m_caret(viewport())
+{
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((cs.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    for (int nBar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* pBar = Bar(nBar);
+        pBar->setEnabled(false);
+        connect(pBar, &QAbstractSlider::actionTriggered, this, [this, nBar](int nAction) { OnBarAction(nBar, nAction); });
+        connect(pBar, &QAbstractSlider::sliderReleased, this, [this, nBar] { OnBarReleased(nBar); });
+    }
+}
+
+CWndView::~CWndView() = default;
+
+QScrollBar* CWndView::Bar(int nBar) const
+{
+    return nBar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
+}
+
+CRect CWndView::GetClientRect() const
+{
+    return CRect(0, 0, viewport()->width(), viewport()->height());
+}
+
+void CWndView::Invalidate()
+{
+    viewport()->update();
+}
+
+void CWndView::InvalidateRect(const CRect& rc)
+{
+    if (!rc.IsRectEmpty())
+        viewport()->update(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+void CWndView::UpdateWindow()
+{
+    if (isVisible())
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
+void CWndView::ScrollWindow(int dx, int dy, const CRect* pScroll)
+{
+    if (pScroll)
+        viewport()->scroll(dx, dy, QRect(pScroll->left, pScroll->top, pScroll->Width(), pScroll->Height()));
+    else
+        viewport()->scroll(dx, dy);
+}
+
+void CWndView::SetScrollInfo(int nBar, int nMin, int nMax, int nPage, int nPos)
+{
+    QScrollBar* pBar = Bar(nBar);
+    m_bSyncingBar = true;
+    // The thumb's top can go no further than the last full page.
+    pBar->setRange(nMin, std::max(nMin, nMax - std::max(nPage, 1) + 1));
+    pBar->setPageStep(std::max(nPage, 1));
+    pBar->setSingleStep(1);
+    pBar->setValue(nPos);
+    pBar->setEnabled(nPage <= nMax - nMin);
+    m_bSyncingBar = false;
+    m_aScrollPos[nBar] = nPos;
+}
+
+void CWndView::SetScrollPos(int nBar, int nPos)
+{
+    m_aScrollPos[nBar] = nPos;
+    m_bSyncingBar = true;
+    Bar(nBar)->setSliderPosition(nPos);
+    Bar(nBar)->setValue(nPos);
+    m_bSyncingBar = false;
+}
+
+int CWndView::GetScrollPos(int nBar) const
+{
+    return m_aScrollPos[nBar];
+}
+
+int CWndView::GetScrollPage(int nBar) const
+{
+    return Bar(nBar)->pageStep();
+}
+
+int CWndView::GetScrollTrackPos(int nBar) const
+{
+    return Bar(nBar)->sliderPosition();
+}
+
+bool CWndView::IsScrollBarEnabled(int nBar) const
+{
+    return Bar(nBar)->isEnabled();
+}
+
+// The scroll bar only asks; the view decides where to go and sets the thumb.
+void CWndView::OnBarAction(int nBar, int nAction)
+{
+    const int nCode = ScrollCode(nAction);
+    if (m_bSyncingBar || nCode < 0)
+        return;
+    const int nTrack = Bar(nBar)->sliderPosition();
+    if (nBar == SB_VERT)
+        m_events.OnVScroll(nCode, nTrack);
+    else
+        m_events.OnHScroll(nCode, nTrack);
+    m_bSyncingBar = true;
+    Bar(nBar)->setSliderPosition(m_aScrollPos[nBar]);
+    m_bSyncingBar = false;
+}
+
+void CWndView::OnBarReleased(int nBar)
+{
+    const int nTrack = Bar(nBar)->sliderPosition();
+    for (int nCode : {SB_THUMBPOSITION, SB_ENDSCROLL}) {
+        if (nBar == SB_VERT)
+            m_events.OnVScroll(nCode, nTrack);
+        else
+            m_events.OnHScroll(nCode, nTrack);
+    }
+}
+
+void CWndView::scrollContentsBy(int, int)
+{
+    // The view scrolls its pixels itself when it changes its first row or column.
+}
+
+void CWndView::SetCapture()
+{
+    m_bCapture = true;
+    viewport()->grabMouse();
+}
+
+void CWndView::ReleaseCapture()
+{
+    if (!m_bCapture)
+        return;
+    m_bCapture = false;
+    viewport()->releaseMouse();
+}
+
+int CWndView::SetTimer(int nIDEvent, int nElapse)
+{
+    auto& pTimer = m_mapTimers[nIDEvent];
+    if (!pTimer)
+        pTimer = std::make_unique<QBasicTimer>();
+    pTimer->start(nElapse, this);
+    return nIDEvent;
+}
+
+void CWndView::KillTimer(int nIDEvent)
+{
+    auto it = m_mapTimers.find(nIDEvent);
+    if (it != m_mapTimers.end())
+        it->second->stop();
+}
+
+void CWndView::timerEvent(QTimerEvent* pEvent)
+{
+    for (auto& [nID, pTimer] : m_mapTimers) {
+        if (pTimer->timerId() == pEvent->timerId()) {
+            m_events.OnTimer(nID);
+            return;
+        }
+    }
+    QAbstractScrollArea::timerEvent(pEvent);
+}
+
+void CWndView::SetCursorShape(CursorShape shape)
+{
+    viewport()->setCursor(shape == CursorShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
+CPoint CWndView::GetCursorPos() const
+{
+    return ClientPoint(viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+COLORREF CWndView::GetSysColor(int nIndex) const
+{
+    const QPalette& pal = palette();
+    switch (nIndex) {
+    case COLOR_WINDOW: return CDC::FromQColor(pal.color(QPalette::Active, QPalette::Base));
+    case COLOR_WINDOWTEXT: return CDC::FromQColor(pal.color(QPalette::Active, QPalette::Text));
+    case COLOR_SCROLLBAR: return CDC::FromQColor(pal.color(QPalette::Active, QPalette::Button));
+    default: return CDC::FromQColor(pal.color(QPalette::Active, QPalette::Window));
+    }
+}
+
+bool CWndView::event(QEvent* pEvent)
+{
+    // The view's key table comes before the frame's shortcuts.
+    if (pEvent->type() == QEvent::ShortcutOverride && m_pView
+        && m_pView->TranslateKey(static_cast<QKeyEvent*>(pEvent))) {
+        pEvent->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(pEvent);
+}
+
+void CWndView::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(viewport());
+    CDC dc(painter);
+    const QRect rc = pEvent->rect();
+    m_events.OnDraw(dc, CRect(rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1));
+    m_caret.Paint(painter);
+}
+
+void CWndView::resizeEvent(QResizeEvent* pEvent)
+{
+    QAbstractScrollArea::resizeEvent(pEvent);
+    m_events.OnSize(viewport()->width(), viewport()->height());
+}
+
+void CWndView::focusInEvent(QFocusEvent* pEvent)
+{
+    QAbstractScrollArea::focusInEvent(pEvent);
+    m_events.OnSetFocus();
+}
+
+void CWndView::focusOutEvent(QFocusEvent* pEvent)
+{
+    QAbstractScrollArea::focusOutEvent(pEvent);
+    m_events.OnKillFocus();
+}
+
+void CWndView::mousePressEvent(QMouseEvent* pEvent)
+{
+    const CPoint pt = ClientPoint(pEvent->position());
+    if (pEvent->button() == Qt::LeftButton)
+        m_events.OnLButtonDown(MouseFlags(pEvent), pt);
+    else if (pEvent->button() == Qt::RightButton)
+        m_events.OnRButtonDown(MouseFlags(pEvent), pt);
+}
+
+void CWndView::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        m_events.OnLButtonUp(MouseFlags(pEvent), ClientPoint(pEvent->position()));
+}
+
+void CWndView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        m_events.OnLButtonDblClk(MouseFlags(pEvent), ClientPoint(pEvent->position()));
+    else
+        mousePressEvent(pEvent);
+}
+
+void CWndView::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    const CPoint pt = ClientPoint(pEvent->position());
+    UpdateCursor(pt);
+    m_events.OnMouseMove(MouseFlags(pEvent), pt);
+}
+
+void CWndView::UpdateCursor(CPoint pt)
+{
+    if (!m_events.OnSetCursor(pt))
+        viewport()->unsetCursor();
+}
+
+void CWndView::wheelEvent(QWheelEvent* pEvent)
+{
+    const unsigned nFlags = KeyFlags(pEvent->modifiers(), pEvent->buttons());
+    if (m_events.OnMouseWheel(nFlags, pEvent->angleDelta().y(), ClientPoint(pEvent->position())))
+        pEvent->accept();
+    else
+        QAbstractScrollArea::wheelEvent(pEvent);
+}
+
+void CWndView::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (pEvent->reason() == QContextMenuEvent::Keyboard)
+        m_events.OnContextMenu(CPoint(-1, -1));
+    else
+        m_events.OnContextMenu(CPoint(pEvent->globalPos().x(), pEvent->globalPos().y()));
+}
+
+void CWndView::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (m_pView && m_pView->TranslateKey(pEvent))
+        return;
+    if (m_events.OnKeyDown(pEvent->key(), KeyFlags(pEvent->modifiers(), Qt::NoButton)))
+        return;
+    const QString strText = pEvent->text();
+    if (!strText.isEmpty() && strText.at(0).isPrint()) {
+        m_events.OnChar(strText.toStdString());
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(pEvent);
+}
+
+void CWndView::changeEvent(QEvent* pEvent)
+{
+    QAbstractScrollArea::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::PaletteChange)
+        m_events.OnSysColorChange();
+}

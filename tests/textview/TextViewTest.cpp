@@ -1,0 +1,299 @@
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CTextView.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A view whose scanner colours "<...>" as a tag and records what it scans.
+class CRecordingView : public CTextView {
+public:
+    ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override
+    {
+        (pRuns ? m_vecPainted : m_vecScanned).push_back(nLine);
+        const char* c = LineChars(nLine);
+        const int n = LineLength(nLine);
+        for (int i = 0; i < n; ++i) {
+            if (c[i] == '<')
+                AddColourRun(pRuns, i, CI_TAG);
+            else if (c[i] == '>')
+                AddColourRun(pRuns, i + 1, CI_TEXT);
+        }
+        return state + 1; // every line ends in a new state
+    }
+    void ShowSelectionAlways() { m_bShowSelAlways = true; }
+    void SetFirstColumn(int nColumn) { m_nFirstColumn = nColumn; }
+    ScanState CachedState(int nLine) const { return m_LineStates.Get(nLine); }
+
+    std::vector<int> m_vecScanned;
+    std::vector<int> m_vecPainted;
+};
+
+class TextViewTest : public ::testing::Test {
+protected:
+    void Load(const char* pszText)
+    {
+        m_buffer.CreateEmpty(LINEEND_CRLF);
+        int nLine, nChar;
+        m_buffer.InsertNoUndo(nullptr, 0, 0, pszText, nLine, nChar);
+        m_view.GetWidget()->resize(420, 240);
+        m_view.BindBuffer(&m_buffer);
+    }
+    QAbstractScrollArea* Area() { return m_view.GetWnd(); }
+    QImage Grab()
+    {
+        Area()->show();
+        return Area()->viewport()->grab().toImage();
+    }
+    void InsertChar(int nLine, int nChar)
+    {
+        int nEndLine, nEndChar;
+        m_buffer.InsertString(nullptr, nLine, nChar, "z", nEndLine, nEndChar, EA_TYPING);
+    }
+
+    CTextBuffer m_buffer;
+    CRecordingView m_view;
+};
+
+std::string Lines(int nCount)
+{
+    std::string strText;
+    for (int i = 0; i < nCount; ++i)
+        strText += "line " + std::to_string(i) + "\r\n";
+    return strText;
+}
+
+TEST_F(TextViewTest, PointsMapToPositionsUnderTheirCells)
+{
+    Load("\tX\r\nabc\r\n\r\nlast");
+    const int w = m_view.CellWidth(), h = m_view.RowHeight();
+    const int x0 = CTextView::MARGIN_WIDTH;
+    struct Case { const char* what; CPoint pt; CPoint pos; };
+    const Case cases[] = {
+        {"anywhere over the tab", {x0 + 3 * w + w - 1, 0}, {0, 0}},
+        {"on the X", {x0 + 4 * w, 0}, {1, 0}},
+        {"right of the line end", {x0 + 30 * w, h}, {3, 1}},
+        {"left of the text area", {5, h}, {0, 1}},
+        {"an empty line", {x0 + 7 * w, 2 * h + 1}, {0, 2}},
+        {"below the last row", {x0 + w, 40 * h}, {1, 3}},
+        {"above the top", {x0 + 5 * w, -3 * h}, {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(m_view.PointToPos(c.pt), c.pos);
+    }
+    // The right half of a character's cell means the position after it.
+    CPoint pt(x0 + w + w / 2 + 1, h);
+    m_view.NudgeHalfCell(pt);
+    EXPECT_EQ(m_view.PointToPos(pt), CPoint(2, 1));
+    EXPECT_EQ(m_view.PosToPoint(CPoint(1, 0)), CPoint(x0 + 4 * w, 0));
+    EXPECT_EQ(m_view.PosToPoint(CPoint(2, 3)), CPoint(x0 + 2 * w, 3 * h));
+}
+
+TEST_F(TextViewTest, WidestLineFollowsEdits)
+{
+    Load("ab\r\n\tabc\r\nx");
+    EXPECT_EQ(m_view.WidestLine(), 7);
+    InsertChar(0, 0);
+    InsertChar(0, 0);
+    InsertChar(0, 0);
+    InsertChar(0, 0);
+    InsertChar(0, 0);
+    InsertChar(0, 0);
+    EXPECT_EQ(m_view.WidestLine(), 8);
+    m_buffer.RemoveRange(nullptr, 0, 0, 1, 0, EA_DELETE);
+    EXPECT_EQ(m_view.WidestLine(), 7);
+    m_buffer.RemoveRange(nullptr, 0, 1, 1, 0, EA_DELETE); // joins "\t" and "x"
+    EXPECT_EQ(m_view.WidestLine(), 5);
+
+    Load("");
+    EXPECT_EQ(m_view.WidestLine(), 0);
+}
+
+TEST_F(TextViewTest, StateCacheScansOnlyTheLinesItMustKnow)
+{
+    Load(Lines(20).c_str());
+    m_view.m_vecScanned.clear();
+    EXPECT_EQ(m_view.LineEndState(0), 1u);
+    EXPECT_EQ(m_view.m_vecScanned, (std::vector<int>{0}));
+    m_view.m_vecScanned.clear();
+    EXPECT_EQ(m_view.LineEndState(5), 6u);
+    EXPECT_EQ(m_view.m_vecScanned, (std::vector<int>{1, 2, 3, 4, 5}));
+
+    // A one-line edit keeps the states above the line.
+    m_view.LineEndState(12);
+    InsertChar(10, 0);
+    m_view.m_vecScanned.clear();
+    EXPECT_EQ(m_view.LineEndState(9), 10u);
+    EXPECT_TRUE(m_view.m_vecScanned.empty());
+    EXPECT_EQ(m_view.CachedState(10), SCAN_STATE_UNKNOWN);
+    EXPECT_EQ(m_view.LineEndState(11), 12u);
+    EXPECT_EQ(m_view.m_vecScanned, (std::vector<int>{10, 11}));
+
+    // Removing lines resizes the cache and forgets from the changed line.
+    m_buffer.RemoveRange(nullptr, 2, 0, 5, 0, EA_DELETE);
+    m_view.m_vecScanned.clear();
+    EXPECT_EQ(m_view.LineEndState(m_buffer.LineCount() - 1), ScanState(m_buffer.LineCount()));
+    EXPECT_EQ(m_view.m_vecScanned.front(), 2);
+    EXPECT_EQ(int(m_view.m_vecScanned.size()), m_buffer.LineCount() - 2);
+}
+
+TEST_F(TextViewTest, PaintingScansUnknownLinesAboveOnceAndVisibleLinesWithRuns)
+{
+    Load(Lines(200).c_str());
+    m_view.ScrollRowsTo(100, true);
+    m_view.m_vecScanned.clear();
+    Grab();
+    ASSERT_FALSE(m_view.m_vecPainted.empty());
+    EXPECT_EQ(m_view.m_vecPainted.front(), 100);
+    EXPECT_EQ(int(m_view.m_vecScanned.size()), 100); // lines 0-99, each once
+    // The painted lines' states are kept: painting again scans nothing new.
+    m_view.m_vecScanned.clear();
+    Grab();
+    EXPECT_TRUE(m_view.m_vecScanned.empty());
+}
+
+// Pixel checks on a small document painted offscreen.
+TEST_F(TextViewTest, PaintsMarginPicturesSelectionTagsAndThePastEndArea)
+{
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Base, QColor(250, 250, 240));
+    pal.setColor(QPalette::Text, QColor(10, 10, 10));
+    pal.setColor(QPalette::Button, QColor(200, 210, 220));
+    Load("tag <b>\r\nsecond line\r\n\tx");
+    m_view.GetWidget()->setPalette(pal);
+    m_buffer.ChangeLineFlag(1, LINE_BOOKMARK_3, true, true);
+    m_view.ShowSelectionAlways();
+    m_view.ChangeSelection(CPoint(2, 1), CPoint(0, 2)); // "cond line" and its line end
+    const QImage img = Grab();
+    const int w = m_view.CellWidth(), h = m_view.RowHeight();
+    const int x0 = CTextView::MARGIN_WIDTH;
+    const QColor back(250, 250, 240), margin(200, 210, 220);
+
+    // Margin: plain on line 0; line 1 carries a disc picture; below the text plain again.
+    EXPECT_EQ(img.pixelColor(1, 1), margin);
+    const int yMark = h + (h - 16) / 2;
+    const QColor disc = img.pixelColor(2 + 3, yMark + 8);
+    EXPECT_NE(disc, margin);
+    EXPECT_LT(disc.red(), 100);
+    EXPECT_GT(disc.blue(), 100);
+    EXPECT_EQ(img.pixelColor(5, 4 * h + 8), margin);
+
+    // Selected cells are black, the selected line end is one black cell.
+    EXPECT_EQ(img.pixelColor(x0 + 3 * w, h + 1), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(x0 + 11 * w + 1, h + 1), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(x0 + 12 * w + 1, h + 1), back);
+    EXPECT_EQ(img.pixelColor(x0 + 1 * w, h + 1), back); // "se" is not selected
+
+    // Past the end of a line and below the last line.
+    EXPECT_EQ(img.pixelColor(x0 + 20 * w, 1), back);
+    EXPECT_EQ(img.pixelColor(x0 + 2 * w, 5 * h), back);
+
+    // The tag's letters are drawn in the tag colour, the plain word is not.
+    const auto hasTagInk = [&](int nColumn, int nRow) {
+        for (int y = nRow * h; y < (nRow + 1) * h; ++y)
+            for (int x = x0 + nColumn * w; x < x0 + (nColumn + 1) * w; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > c.green() + 60 && c.red() > c.blue() + 60)
+                    return true;
+            }
+        return false;
+    };
+    const auto hasInk = [&](int nColumn, int nRow) {
+        for (int y = nRow * h; y < (nRow + 1) * h; ++y)
+            for (int x = x0 + nColumn * w; x < x0 + (nColumn + 1) * w; ++x)
+                if (img.pixelColor(x, y) != back)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasTagInk(5, 0));  // b
+    EXPECT_FALSE(hasTagInk(0, 0)); // t
+    EXPECT_TRUE(hasInk(0, 0));
+    // The tab expands to column 4.
+    for (int nColumn = 0; nColumn < 4; ++nColumn)
+        EXPECT_FALSE(hasInk(nColumn, 2)) << nColumn;
+    EXPECT_TRUE(hasInk(4, 2));
+}
+
+TEST_F(TextViewTest, HorizontallyScrolledSelectedLineEndStandsAtTheLeftEdge)
+{
+    Load("ab\r\n\r\nabcdefghijklmnopqrstuvwxyz");
+    m_view.ShowSelectionAlways();
+    m_view.ChangeSelection(CPoint(0, 0), CPoint(0, 2));
+    m_view.SetFirstColumn(5);
+    const QImage img = Grab();
+    const int w = m_view.CellWidth(), h = m_view.RowHeight();
+    const int x0 = CTextView::MARGIN_WIDTH;
+    for (int nRow : {0, 1}) {
+        SCOPED_TRACE(nRow);
+        EXPECT_EQ(img.pixelColor(x0 + 1, nRow * h + 1), QColor(0, 0, 0));
+        EXPECT_NE(img.pixelColor(x0 + w + 1, nRow * h + 1), QColor(0, 0, 0));
+    }
+}
+
+TEST_F(TextViewTest, ScrollBarCommandsMoveTheFirstRow)
+{
+    Load(Lines(100).c_str());
+    Area()->show();
+    QScrollBar* pBar = Area()->verticalScrollBar();
+    const int nRows = m_view.RowsInView();
+    ASSERT_GT(nRows, 2);
+    EXPECT_TRUE(pBar->isEnabled());
+    struct Case { QAbstractSlider::SliderAction action; int nFirstRow; };
+    const Case cases[] = {
+        {QAbstractSlider::SliderSingleStepAdd, 1},
+        {QAbstractSlider::SliderPageStepAdd, nRows},
+        {QAbstractSlider::SliderSingleStepSub, nRows - 1},
+        {QAbstractSlider::SliderToMaximum, 101 - nRows + 1},
+        {QAbstractSlider::SliderPageStepSub, 101 - nRows + 1 - nRows + 1},
+        {QAbstractSlider::SliderToMinimum, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        pBar->triggerAction(c.action);
+        EXPECT_EQ(m_view.FirstRow(), c.nFirstRow);
+    }
+    pBar->setSliderPosition(42);
+    EXPECT_EQ(m_view.FirstRow(), 42);
+    EXPECT_EQ(pBar->value(), 42);
+
+    // Everything fits: the bars are there but disabled.
+    Load("short\r\ntext");
+    EXPECT_FALSE(Area()->verticalScrollBar()->isEnabled());
+    EXPECT_FALSE(Area()->horizontalScrollBar()->isEnabled());
+    EXPECT_TRUE(Area()->verticalScrollBar()->isVisible());
+}
+
+TEST_F(TextViewTest, HorizontalScrollStopsAtTheWidestLine)
+{
+    Load((std::string(300, 'x') + "\r\nshort").c_str());
+    Area()->show();
+    QScrollBar* pBar = Area()->horizontalScrollBar();
+    EXPECT_TRUE(pBar->isEnabled());
+    pBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_view.FirstColumn(), 1);
+    pBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(m_view.FirstColumn(), 300 - m_view.ColumnsInView() + 1);
+}
+
+TEST_F(TextViewTest, EditsKeepTheFirstRowOnItsLine)
+{
+    Load(Lines(100).c_str());
+    m_view.ScrollRowsTo(50, true);
+    m_buffer.RemoveRange(nullptr, 10, 0, 20, 0, EA_DELETE);
+    EXPECT_EQ(m_view.FirstRow(), 40);
+    int nLine, nChar;
+    m_buffer.InsertString(nullptr, 0, 0, "a\rb\rc\r", nLine, nChar, EA_PASTE);
+    EXPECT_EQ(m_view.FirstRow(), 43);
+}
+
+} // namespace
