@@ -1,7 +1,16 @@
+#include "app/CQuilletApp.h"
+
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    std::vector<std::string> arrArgs;
+    for (const QString& strArg : QCoreApplication::arguments().mid(1))
+        arrArgs.push_back(strArg.toStdString());
+    CQuilletApp theApp(std::move(arrArgs));
+    if (!theApp.InitInstance())
+        return 1;
+    return theApp.Run();
 }

@@ -177,16 +177,15 @@ bool CFrameWnd::CreateMenuBar(UINT nIDResource)
     const CResTable<MENUENTRY> table = LoadMenuTable(nIDResource);
     if (table.empty())
         return false;
-    const MENUENTRY* pEntry = table.begin();
-    while (pEntry != table.end()) {
+    for (const MENUENTRY* pEntry = table.begin(); pEntry != table.end(); ++pEntry) {
         QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(pEntry->pszText));
-        ++pEntry;
-        FillMenu(pMenu, pEntry, true);
+        FillMenu(pMenu, ++pEntry, true);
     }
     return true;
 }
 
-// Adds the entries up to the pop-up's end to pMenu; pEntry ends past it.
+// Adds the entries that follow a pop-up to pMenu; pEntry ends on the
+// pop-up's MF_END.
 void CFrameWnd::FillMenu(QMenu* pMenu, const MENUENTRY*& pEntry, bool bBar)
 {
     connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { UpdateMenu(pMenu); });
@@ -197,8 +196,7 @@ void CFrameWnd::FillMenu(QMenu* pMenu, const MENUENTRY*& pEntry, bool bBar)
             break;
         case MF_POPUP: {
             QMenu* pSub = pMenu->addMenu(QString::fromUtf8(pEntry->pszText));
-            ++pEntry;
-            FillMenu(pSub, pEntry, bBar);
+            FillMenu(pSub, ++pEntry, bBar);
             break;
         }
         default:
@@ -214,7 +212,6 @@ void CFrameWnd::FillMenu(QMenu* pMenu, const MENUENTRY*& pEntry, bool bBar)
             break;
         }
     }
-    ++pEntry;
 }
 
 // The menu-bar action of a command, made on first use and shared with the
@@ -323,8 +320,7 @@ void CFrameWnd::TrackPopupMenu(UINT nIDResource, int nSubMenu, CPoint ptScreen)
     if (pEntry == table.end())
         return;
     QMenu menu(QString::fromUtf8(pEntry->pszText), this);
-    ++pEntry;
-    FillMenu(&menu, pEntry, false);
+    FillMenu(&menu, ++pEntry, false);
     const UINT nID = DoTrackPopupMenu(menu, ptScreen);
     if (nID != 0)
         ExecuteCommand(nID);

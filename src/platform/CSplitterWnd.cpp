@@ -25,10 +25,9 @@ void CSplitterWnd::AddPane(std::unique_ptr<CView> pView, CSize sizeInit)
     for (int i = 0; i < nCol; ++i)
         setStretchFactor(i, 0);
     setStretchFactor(nCol, 1);
-    QList<int> arrSizes = sizes();
-    arrSizes[nCol] = sizeInit.cx;
+    m_arrInitWidths.append(sizeInit.cx);
     pWidget->resize(sizeInit.cx, sizeInit.cy);
-    setSizes(arrSizes);
+    setSizes(m_arrInitWidths);
 }
 
 CView* CSplitterWnd::GetPane(int nCol) const

@@ -34,4 +34,5 @@ public:
 private:
     CFrameWnd* m_pFrame;
     std::vector<std::unique_ptr<CView>> m_arrPanes;
+    QList<int> m_arrInitWidths;
 };

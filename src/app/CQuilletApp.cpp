@@ -1,0 +1,43 @@
+#include "app/CQuilletApp.h"
+
+#include "app/CAboutBox.h"
+#include "app/CMainFrame.h"
+#include "platform/CFrameWnd.h"
+#include "platform/CSingleDocTemplate.h"
+#include "platform/Prompts.h"
+#include "res/ResourceData.h"
+#include "xml/CQuilletDoc.h"
+
+#include <iterator>
+
+CQuilletApp::CQuilletApp(std::vector<std::string> arrArgs) : m_arrArgs(std::move(arrArgs)) {}
+
+bool CQuilletApp::InitInstance()
+{
+    InitResourceData();
+    LoadStdProfileSettings(4);
+    AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+        IDR_MAINFRAME, [] { return std::make_unique<CQuilletDoc>(); },
+        [] { return std::make_unique<CMainFrame>(); }));
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(m_arrArgs, cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+    GetMainWnd()->show();
+    return true;
+}
+
+const CMDMAP* CQuilletApp::GetCommandMap() const
+{
+    static const CMDENTRY s_aEntries[] = {
+        OnCommand(ID_APP_ABOUT, &CQuilletApp::OnAbout),
+    };
+    static const CMDMAP s_map = {CWinApp::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    return &s_map;
+}
+
+void CQuilletApp::OnAbout()
+{
+    CAboutBox dlg(GetMainWnd());
+    DoModal(dlg);
+}

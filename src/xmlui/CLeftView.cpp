@@ -1,0 +1,7 @@
+#include "xmlui/CLeftView.h"
+
+CLeftView::CLeftView()
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+}
