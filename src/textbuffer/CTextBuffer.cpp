@@ -4,6 +4,7 @@
 #include "textbuffer/TextSegments.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -123,40 +124,52 @@ bool CTextBuffer::InsertNoUndo(ITextBufferView* pSource, int nLine, int nChar, c
     return InsertSegments(pSource, nLine, nChar, segments, nEndLine, nEndChar);
 }
 
+// Everything that may fail (memory, an overlong line) happens before the
+// first change, so an insertion or removal is made whole or not at all.
 bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments,
                                  int& nEndLine, int& nEndChar)
 {
     if (m_bReadOnly)
         return false;
     CheckPosition(nLine, nChar);
-    CInsertHint hint(CPoint(nChar, nLine), CPoint(nChar, nLine));
+    const TEXTLINE& line = m_arrLines[nLine];
 
-    TEXTLINE& line = m_arrLines[nLine];
-    const std::string strTail(line.pchText + nChar, line.nTextLen - nChar);
-    line.Truncate(nChar);
-
-    std::string_view seg;
-    segments.Next(seg);
-    line.Append(seg.data(), static_cast<int>(seg.size()));
-    // New lines go into the table in one move, however many there are.
+    std::string_view first;
+    segments.Next(first);
     std::vector<TEXTLINE> arrNew;
+    std::string_view seg;
     while (segments.Next(seg))
         arrNew.emplace_back(seg.data(), static_cast<int>(seg.size()));
     const int nNewLines = static_cast<int>(arrNew.size());
-    if (nNewLines > 0)
+    nEndLine = nLine + nNewLines;
+    if (nNewLines == 0) {
+        nEndChar = nChar + static_cast<int>(first.size());
+        m_arrLines[nLine].InsertAt(nChar, first.data(), static_cast<int>(first.size()));
+    } else {
+        TEXTLINE& last = arrNew.back();
+        nEndChar = last.nTextLen;
+        last.Append(line.pchText + nChar, line.nTextLen - nChar);
+        ReserveLines(nNewLines); // moves the table: line is not used after this
+        m_arrLines[nLine].ReplaceTail(nChar, first.data(), static_cast<int>(first.size()));
         m_arrLines.insert(m_arrLines.begin() + nLine + 1, std::make_move_iterator(arrNew.begin()),
                           std::make_move_iterator(arrNew.end()));
+    }
 
-    nEndLine = nLine + nNewLines;
-    TEXTLINE& endLine = m_arrLines[nEndLine];
-    nEndChar = endLine.nTextLen;
-    endLine.Append(strTail.data(), static_cast<int>(strTail.size()));
-
-    hint.ptTo = CPoint(nEndChar, nEndLine);
+    const CInsertHint hint(CPoint(nChar, nLine), CPoint(nEndChar, nEndLine));
     NotifyViews(pSource, &hint, nNewLines > 0 ? VU_WIDTH | VU_LINECOUNT : VU_ONELINE | VU_WIDTH, nLine);
     if (!m_bDirty)
         SetDirty(true);
     return true;
+}
+
+// Grows the line table geometrically, so that inserting can no longer fail.
+void CTextBuffer::ReserveLines(int nMore)
+{
+    const size_t nNeeded = m_arrLines.size() + static_cast<size_t>(nMore);
+    if (nNeeded > static_cast<size_t>(INT_MAX))
+        throw std::length_error("too many lines");
+    if (nNeeded > m_arrLines.capacity())
+        m_arrLines.reserve(std::max(nNeeded, m_arrLines.capacity() * 2));
 }
 
 bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2)
@@ -164,20 +177,17 @@ bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1,
     if (m_bReadOnly)
         return false;
     CheckRange(nLine1, nChar1, nLine2, nChar2);
-    const CRemoveHint hint(CPoint(nChar1, nLine1), CPoint(nChar2, nLine2));
 
     uint32_t dwHints = VU_ONELINE | VU_WIDTH;
     if (nLine1 == nLine2) {
         m_arrLines[nLine1].Erase(nChar1, nChar2);
     } else {
         const TEXTLINE& last = m_arrLines[nLine2];
-        const std::string strTail(last.pchText + nChar2, last.nTextLen - nChar2);
+        m_arrLines[nLine1].ReplaceTail(nChar1, last.pchText + nChar2, last.nTextLen - nChar2);
         m_arrLines.erase(m_arrLines.begin() + nLine1 + 1, m_arrLines.begin() + nLine2 + 1);
-        TEXTLINE& line = m_arrLines[nLine1];
-        line.Truncate(nChar1);
-        line.Append(strTail.data(), static_cast<int>(strTail.size()));
         dwHints = VU_WIDTH | VU_LINECOUNT;
     }
+    const CRemoveHint hint(CPoint(nChar1, nLine1), CPoint(nChar2, nLine2));
     NotifyViews(pSource, &hint, dwHints, nLine1);
     if (!m_bDirty)
         SetDirty(true);

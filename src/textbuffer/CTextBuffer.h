@@ -112,6 +112,7 @@ private:
     void CheckRange(int nLine1, int nChar1, int nLine2, int nChar2) const;
     bool InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments, int& nEndLine,
                         int& nEndChar);
+    void ReserveLines(int nMore);
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
 

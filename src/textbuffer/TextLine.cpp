@@ -49,29 +49,65 @@ void TEXTLINE::Release() noexcept
     bOwnsText = false;
 }
 
-void TEXTLINE::Append(const char* pch, int nLen)
+namespace {
+
+void CheckGrowth(int nLen, int nAdded)
 {
-    if (nLen <= 0)
-        return;
-    if (nLen > kMaxLength - nTextLen)
+    if (nAdded > TEXTLINE::kMaxLength - nLen)
         throw std::length_error("line too long");
-    const int nNewLen = nTextLen + nLen;
+}
+
+} // namespace
+
+void TEXTLINE::ReplaceTail(int nAt, const char* pch, int nLen)
+{
+    CheckGrowth(nAt, nLen);
+    const int nNewLen = nAt + nLen;
     // Loaded text has no room behind the line: the next line follows it.
-    if (nNewLen > nAllocLen || !bOwnsText)
-        Grow(nNewLen);
-    std::memcpy(pchText + nTextLen, pch, nLen);
+    if (nNewLen > nAllocLen || !bOwnsText) {
+        Rebuild(nNewLen > nAllocLen ? CapacityFor(nNewLen) : nAllocLen, nAt, pch, nLen, nTextLen);
+        return;
+    }
+    if (nLen > 0)
+        std::memmove(pchText + nAt, pch, nLen);
     nTextLen = nNewLen;
 }
 
-void TEXTLINE::Grow(int nNewLen)
+void TEXTLINE::InsertAt(int nAt, const char* pch, int nLen)
 {
-    const int nNewAlloc = nNewLen > nAllocLen ? CapacityFor(nNewLen) : nAllocLen;
-    char* pNew = new char[nNewAlloc];
-    if (nTextLen > 0)
-        std::memcpy(pNew, pchText, nTextLen);
+    CheckGrowth(nTextLen, nLen);
+    const int nNewLen = nTextLen + nLen;
+    int nAlloc = nAllocLen;
+    if (nAt + nLen > nAlloc)
+        nAlloc = CapacityFor(nAt + nLen);
+    if (nNewLen > nAlloc)
+        nAlloc = CapacityFor(nNewLen);
+    if (nAlloc != nAllocLen || !bOwnsText) {
+        Rebuild(nAlloc, nAt, pch, nLen, nAt);
+        return;
+    }
+    std::memmove(pchText + nAt + nLen, pchText + nAt, nTextLen - nAt);
+    if (nLen > 0)
+        std::memcpy(pchText + nAt, pch, nLen);
+    nTextLen = nNewLen;
+}
+
+// A new block of nAlloc bytes: the first nKeep characters, then the new
+// ones, then the old characters from nTailFrom on.
+void TEXTLINE::Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom)
+{
+    char* pNew = new char[nAlloc];
+    const int nTail = nTextLen - nTailFrom;
+    if (nKeep > 0)
+        std::memcpy(pNew, pchText, nKeep);
+    if (nLen > 0)
+        std::memcpy(pNew + nKeep, pch, nLen);
+    if (nTail > 0)
+        std::memcpy(pNew + nKeep + nLen, pchText + nTailFrom, nTail);
     Release();
     pchText = pNew;
-    nAllocLen = nNewAlloc;
+    nTextLen = nKeep + nLen + nTail;
+    nAllocLen = nAlloc;
     bOwnsText = true;
 }
 

@@ -27,8 +27,15 @@ struct TEXTLINE {
     TEXTLINE& operator=(const TEXTLINE&) = delete;
     ~TEXTLINE();
 
-    // Throws std::length_error beyond kMaxLength.
-    void Append(const char* pch, int nLen);
+    // Each of these changes the line completely or not at all: a new block is
+    // made before the old one is let go. Growing beyond kMaxLength throws
+    // std::length_error. Blocks grow as if the characters behind the change
+    // were cut off first and appended again afterwards.
+    void Append(const char* pch, int nLen) { ReplaceTail(nTextLen, pch, nLen); }
+    // Cuts the line at nAt and appends nLen characters.
+    void ReplaceTail(int nAt, const char* pch, int nLen);
+    // Inserts nLen characters before character nAt.
+    void InsertAt(int nAt, const char* pch, int nLen);
     void Truncate(int nLen) { nTextLen = nLen; }
     // Removes characters [nFrom, nTo).
     void Erase(int nFrom, int nTo);
@@ -40,7 +47,7 @@ struct TEXTLINE {
     bool bOwnsText = false;
 
 private:
-    void Grow(int nNewLen);
+    void Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom);
     void Release() noexcept;
 };
 

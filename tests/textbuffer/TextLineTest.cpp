@@ -51,3 +51,30 @@ TEST(TextLine, LoadedLineGetsItsOwnBlockWhenItGrows)
 }
 
 } // namespace
+
+namespace {
+
+// Inserting grows the block as cutting the rest of the line, appending the
+// new characters and appending the rest again would.
+TEST(TextLine, InsertingGrowsAsCutAndAppendWould)
+{
+    const struct {
+        int nLen;
+        int nAt;
+        int nInserted;
+        int nAlloc;
+    } cases[] = {{10, 2, 6, 16}, {10, 2, 7, 32}, {14, 2, 18, 32}, {14, 2, 19, 48}, {0, 0, 0, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nLen << " + " << c.nInserted << " at " << c.nAt);
+        const std::string strOld(c.nLen, 'o');
+        const std::string strNew(c.nInserted, 'n');
+        TEXTLINE line(strOld.data(), c.nLen);
+        line.InsertAt(c.nAt, strNew.data(), c.nInserted);
+        EXPECT_EQ(line.nAllocLen, c.nAlloc);
+        std::string strExpected = strOld;
+        strExpected.insert(c.nAt, strNew);
+        EXPECT_EQ(std::string(line.pchText, line.nTextLen), strExpected);
+    }
+}
+
+} // namespace
