@@ -1,0 +1,168 @@
+// Painting and editing costs of the text view over large documents.
+//
+//   build-view/bench/bench_textview --benchmark_counters_tabular=true
+
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CTextView.h"
+#include "xmlui/CXmlScanner.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 50;
+
+// The XML view's colouring over a plain text view.
+class CXmlBenchView : public CTextView {
+public:
+    ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override
+    {
+        return CXmlScanner::ScanLine(state, LineChars(nLine), LineLength(nLine), pRuns);
+    }
+};
+
+// Lines of typical markup: elements with attributes, text, comments.
+std::string MakeDocument(int nLines)
+{
+    std::string strText;
+    strText.reserve(size_t(nLines) * 60);
+    for (int i = 0; i < nLines; ++i) {
+        switch (i % 8) {
+        case 0: strText += "  <book id=\"b" + std::to_string(i) + "\" lang=\"en\">"; break;
+        case 1: strText += "\t<title>The Art of Line Editing, part " + std::to_string(i) + "</title>"; break;
+        case 2: strText += "\t<author name=\"Ada Quill\" type=\"main\"/>"; break;
+        case 3: strText += "\t<!-- price in euro, value with two decimals -->"; break;
+        case 4: strText += "\t<price currency=\"EUR\" value=\"24.50\"/>"; break;
+        case 5: strText += "\t<summary>Keeps text as lines &amp; does it fast.</summary>"; break;
+        case 6: strText += "\t<isbn>978-3-16-148410-" + std::to_string(i % 10) + "</isbn>"; break;
+        default: strText += "  </book>"; break;
+        }
+        if (i + 1 < nLines)
+            strText += "\r\n";
+    }
+    return strText;
+}
+
+struct Fixture {
+    explicit Fixture(int nLines)
+    {
+        buffer.CreateEmpty(LINEEND_CRLF);
+        int nEndLine, nEndChar;
+        buffer.InsertNoUndo(nullptr, 0, 0, MakeDocument(nLines).c_str(), nEndLine, nEndChar);
+        auto* pArea = static_cast<QAbstractScrollArea*>(view.GetWidget());
+        view.BindBuffer(&buffer);
+        pArea->resize(1000, 100);
+        pArea->show();
+        const int nBars = pArea->height() - pArea->viewport()->height();
+        pArea->resize(1000, kRows * view.RowHeight() + nBars);
+        QApplication::processEvents();
+        image = QImage(pArea->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    void Paint()
+    {
+        QPainter painter(&image);
+        view.GetWnd()->viewport()->render(&painter);
+    }
+
+    CTextBuffer buffer;
+    CXmlBenchView view;
+    QImage image;
+};
+
+Fixture& Million()
+{
+    static Fixture s_fixture(1000000);
+    return s_fixture;
+}
+
+// A full 50-row window, with the line states above it already known.
+void BM_PaintWindow(benchmark::State& state)
+{
+    Fixture& f = Million();
+    const int nLines = f.buffer.LineCount();
+    const int nFirst = state.range(0) == 0 ? 0 : state.range(0) == 1 ? nLines / 2 : nLines - kRows;
+    f.view.ScrollRowsTo(nFirst, true);
+    f.Paint();
+    for (auto _ : state)
+        f.Paint();
+    state.counters["rows"] = f.view.RowsInView();
+}
+BENCHMARK(BM_PaintWindow)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"top_mid_end"})->Unit(benchmark::kMicrosecond);
+
+// The first paint at the end of a fresh document scans every line once.
+void BM_FirstPaintAtEnd(benchmark::State& state)
+{
+    Fixture& f = Million();
+    for (auto _ : state) {
+        f.view.BindBuffer(&f.buffer);
+        f.view.ScrollRowsTo(f.buffer.LineCount() - kRows, true);
+        f.Paint();
+    }
+}
+BENCHMARK(BM_FirstPaintAtEnd)->Unit(benchmark::kMillisecond);
+
+// Typing one character in the middle of the window, then the repaint.
+void BM_EditAndRepaint(benchmark::State& state)
+{
+    Fixture& f = Million();
+    const int nFirst = f.buffer.LineCount() / 2;
+    f.view.ScrollRowsTo(nFirst, true);
+    f.Paint();
+    const int nLine = nFirst + kRows / 2;
+    int nEndLine, nEndChar;
+    bool bInsert = true;
+    for (auto _ : state) {
+        if (bInsert)
+            f.buffer.InsertNoUndo(nullptr, nLine, 1, "x", nEndLine, nEndChar);
+        else
+            f.buffer.RemoveNoUndo(nullptr, nLine, 1, nLine, 2);
+        bInsert = !bInsert;
+        f.Paint();
+    }
+}
+BENCHMARK(BM_EditAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// One one-line edit on every line of an N-line document, as re-indenting
+// does, with a view attached whose line states are all known.
+void BM_EditEveryLine(benchmark::State& state)
+{
+    const int nLines = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pFixture = std::make_unique<Fixture>(nLines);
+        pFixture->view.ScrollRowsTo(nLines - kRows, true);
+        pFixture->Paint();
+        state.ResumeTiming();
+        int nEndLine, nEndChar;
+        for (int i = 0; i < nLines; ++i)
+            pFixture->buffer.InsertNoUndo(nullptr, i, 0, " ", nEndLine, nEndChar);
+        state.PauseTiming();
+        pFixture.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_edit"] =
+        benchmark::Counter(double(nLines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EditEveryLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

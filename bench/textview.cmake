@@ -1,0 +1,1 @@
+quillet_bench(textview quillet_textview quillet_xmlui Qt6::Widgets)
