@@ -3,35 +3,39 @@
 #include "platform/CCmdUI.h"
 #include "platform/CFrameWnd.h"
 #include "xml/CQuilletDoc.h"
-
-#include <QWidget>
+#include "xmlui/CXmlScanner.h"
 
 #include <iterator>
-
-CQuilletView::CQuilletView() : m_pWnd(std::make_unique<QWidget>())
-{
-    m_pWnd->setFocusPolicy(Qt::StrongFocus);
-    m_pWnd->setAutoFillBackground(true);
-    m_pWnd->setBackgroundRole(QPalette::Base);
-}
-
-CQuilletView::~CQuilletView() = default;
 
 CQuilletDoc* CQuilletView::GetDocument() const
 {
     return static_cast<CQuilletDoc*>(CView::GetDocument());
 }
 
-CTextBuffer* CQuilletView::FindBuffer() const
+void CQuilletView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // The view has its own scroll bars although it sits in a splitter.
+    cs.style |= WS_HSCROLL | WS_VSCROLL;
+    CTextView::PreCreateWindow(cs);
+}
+
+CTextBuffer* CQuilletView::FindBuffer()
 {
     return GetDocument() ? &GetDocument()->m_TextBuffer : nullptr;
 }
 
 void CQuilletView::OnInitialUpdate()
 {
-    CView::OnInitialUpdate();
+    CTextView::OnInitialUpdate();
+    if (GetDocument())
+        ApplyViewFont(GetDocument()->m_lfEditor);
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetMessageText(GetDocument()->GetPathName());
+}
+
+ScanState CQuilletView::ScanLine(ScanState state, int nLine, CColourRuns* pRuns)
+{
+    return CXmlScanner::ScanLine(state, LineChars(nLine), LineLength(nLine), pRuns);
 }
 
 const CMDMAP* CQuilletView::GetCommandMap() const
@@ -39,7 +43,7 @@ const CMDMAP* CQuilletView::GetCommandMap() const
     static const CMDENTRY s_aEntries[] = {
         OnUpdateCommand(ID_INDICATOR_READ, &CQuilletView::OnUpdateModifiedPane),
     };
-    static const CMDMAP s_map = {CView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    static const CMDMAP s_map = {CTextView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
 }
 

@@ -1,28 +1,21 @@
 #pragma once
 
-#include "platform/CView.h"
-
-#include <memory>
+#include "textview/CTextView.h"
 
 class CQuilletDoc;
 class CTextBuffer;
 
-// The right pane: the XML text of the document.
-class CQuilletView : public CView {
+// The right pane: the document's text, coloured as XML.
+class CQuilletView : public CTextView {
 public:
-    CQuilletView();
-    ~CQuilletView() override;
-
-    QWidget* GetWidget() override { return m_pWnd.get(); }
     CQuilletDoc* GetDocument() const;
-    CTextBuffer* FindBuffer() const;
 
     void OnInitialUpdate() override;
+    ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override;
+    CTextBuffer* FindBuffer() override;
 
 protected:
+    void PreCreateWindow(CREATESTRUCT& cs) override;
     const CMDMAP* GetCommandMap() const override;
     void OnUpdateModifiedPane(CCmdUI* pCmdUI);
-
-private:
-    std::unique_ptr<QWidget> m_pWnd;
 };
