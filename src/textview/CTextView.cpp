@@ -129,26 +129,32 @@ CTextBuffer* CTextView::FindBuffer()
     return nullptr;
 }
 
-// Lines as the view sees them: one empty line without a buffer.
+// Lines as the view sees them: one empty line without a buffer, and while
+// the buffer is emptied before it is filled again.
+
+bool CTextView::HasBufferLine(int nLine) const
+{
+    return m_pBuffer && nLine < m_pBuffer->LineCount();
+}
 
 int CTextView::LineCount() const
 {
-    return m_pBuffer ? m_pBuffer->LineCount() : 1;
+    return m_pBuffer ? std::max(m_pBuffer->LineCount(), 1) : 1;
 }
 
 int CTextView::LineLength(int nLine) const
 {
-    return m_pBuffer ? m_pBuffer->LineLength(nLine) : 0;
+    return HasBufferLine(nLine) ? m_pBuffer->LineLength(nLine) : 0;
 }
 
 const char* CTextView::LineChars(int nLine) const
 {
-    return m_pBuffer ? m_pBuffer->LineChars(nLine) : "";
+    return HasBufferLine(nLine) ? m_pBuffer->LineChars(nLine) : "";
 }
 
 uint32_t CTextView::LineFlags(int nLine) const
 {
-    return m_pBuffer ? m_pBuffer->LineFlags(nLine) : 0;
+    return HasBufferLine(nLine) ? m_pBuffer->LineFlags(nLine) : 0;
 }
 
 int CTextView::LineColumns(int nLine)

@@ -142,6 +142,7 @@ protected:
     bool m_bHScrollFrozen = false;
 
 private:
+    bool HasBufferLine(int nLine) const;
     CRect ClientRect() const;
     void CreateWindowOnce();
     void TakeSiblingPositions();

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QPalette>
 #include <QScrollBar>
@@ -31,6 +32,11 @@ public:
         return state + 1; // every line ends in a new state
     }
     void ShowSelectionAlways() { m_bShowSelAlways = true; }
+    void PutCaret(CPoint pos)
+    {
+        m_ptCaret = pos;
+        RefreshCaret();
+    }
     void SetFirstColumn(int nColumn) { m_nFirstColumn = nColumn; }
     ScanState CachedState(int nLine) const { return m_LineStates.Get(nLine); }
 
@@ -222,6 +228,37 @@ TEST_F(TextViewTest, PaintsMarginPicturesSelectionTagsAndThePastEndArea)
     for (int nColumn = 0; nColumn < 4; ++nColumn)
         EXPECT_FALSE(hasInk(nColumn, 2)) << nColumn;
     EXPECT_TRUE(hasInk(4, 2));
+}
+
+TEST_F(TextViewTest, CaretAndSelectionShowOnlyWithTheFocus)
+{
+    Load("abc\r\ndef");
+    m_view.PutCaret(CPoint(3, 0));
+    m_view.ChangeSelection(CPoint(0, 1), CPoint(2, 1));
+    const auto focus = [&](QEvent::Type type) {
+        QFocusEvent event(type, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(Area(), &event);
+    };
+    const int w = m_view.CellWidth(), h = m_view.RowHeight();
+    const int xCaret = CTextView::MARGIN_WIDTH + 3 * w;
+    const QColor back = Area()->palette().color(QPalette::Base);
+    ASSERT_EQ(back, QColor(255, 255, 255)) << "the caret test expects a white window";
+
+    focus(QEvent::FocusIn);
+    CCaret& caret = m_view.GetWnd()->Caret();
+    EXPECT_TRUE(caret.IsShown());
+    EXPECT_EQ(caret.Rect(), CRect(xCaret, 0, xCaret + 2, h));
+    QImage img = Grab();
+    EXPECT_EQ(img.pixelColor(xCaret, h / 2), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(xCaret + 1, h / 2), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(xCaret + 2, h / 2), back);
+    EXPECT_EQ(img.pixelColor(CTextView::MARGIN_WIDTH, h + 1), QColor(0, 0, 0));
+
+    focus(QEvent::FocusOut);
+    EXPECT_FALSE(caret.IsShown());
+    img = Grab();
+    EXPECT_EQ(img.pixelColor(xCaret, h / 2), back);
+    EXPECT_EQ(img.pixelColor(CTextView::MARGIN_WIDTH, h + 1), back);
 }
 
 TEST_F(TextViewTest, HorizontallyScrolledSelectedLineEndStandsAtTheLeftEdge)
