@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,28 @@ std::string FormatPrompt(UINT nID, const std::string& str1, const std::string& s
     str.replace(QLatin1String("%1"), QString::fromStdString(str1));
     str.replace(QLatin1String("%2"), QString::fromStdString(str2));
     return str.toStdString();
+}
+
+// Opens a regular file without waiting (a FIFO would block until written
+// to); 0, or the errno of the failure.
+int OpenForReading(const std::string& strPath, QFile& file)
+{
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int nError = 0;
+    if (::fstat(fd, &st) != 0)
+        nError = errno;
+    else if (S_ISDIR(st.st_mode))
+        nError = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        nError = EINVAL;
+    if (nError != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nError != 0 ? nError : EIO;
+    }
+    return 0;
 }
 
 std::string ReasonOf(const QFileDevice& file)
@@ -107,11 +131,11 @@ bool CDocument::OnNewDocument()
 
 bool CDocument::OnOpenDocument(const std::string& strPath)
 {
-    QFile file(QString::fromStdString(strPath));
-    const bool bDirectory = QFileInfo(file.fileName()).isDir();
-    if (bDirectory || !file.open(QIODevice::ReadOnly)) {
-        const std::string strReason = bDirectory ? std::strerror(EISDIR) : ReasonOf(file);
-        AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_OPEN_DOC, strPath, strReason), MB_OK | MB_ICONERROR);
+    QFile file;
+    const int nError = OpenForReading(strPath, file);
+    if (nError != 0) {
+        AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_OPEN_DOC, strPath, std::strerror(nError)),
+                      MB_OK | MB_ICONERROR);
         return false;
     }
     DeleteContents();
