@@ -1,0 +1,273 @@
+#include "xml/CLibXmlReader.h"
+
+#include "xml/ISAXContentHandler.h"
+#include "xml/ISAXErrorHandler.h"
+#include "xml/ISAXInputSource.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t CHUNK_SIZE = 64 * 1024;
+
+CLibXmlReader* ReaderOf(void* pCtx)
+{
+    return static_cast<CLibXmlReader*>(static_cast<xmlParserCtxtPtr>(pCtx)->_private);
+}
+
+struct ParserDeleter {
+    void operator()(xmlParserCtxtPtr pCtxt) const
+    {
+        if (pCtxt->myDoc)
+            xmlFreeDoc(pCtxt->myDoc);
+        xmlFreeParserCtxt(pCtxt);
+    }
+};
+
+struct TAGPOS {
+    int nLine;
+    int nColumn;
+};
+
+// libxml2 calls back at the end of a tag. A raw '<' cannot occur inside a
+// tag, so the nearest one before the parser's position is where it starts.
+TAGPOS TagStart(const xmlParserInputPtr pInput)
+{
+    int nLine = pInput->line;
+    bool bCrossedLine = false;
+    const xmlChar* p = pInput->cur;
+    while (p > pInput->base) {
+        --p;
+        if (*p == '<')
+            break;
+        if (*p == '\n') {
+            --nLine;
+            bCrossedLine = true;
+        }
+    }
+    if (*p != '<')
+        return {pInput->line, pInput->col};
+    if (!bCrossedLine)
+        return {nLine, pInput->col - static_cast<int>(pInput->cur - p)};
+    const xmlChar* pLineStart = p;
+    while (pLineStart > pInput->base && pLineStart[-1] != '\n')
+        --pLineStart;
+    return {nLine, static_cast<int>(p - pLineStart) + 1};
+}
+
+} // namespace
+
+// Handlers may throw (out of memory); an exception must not unwind through
+// libxml2's C frames, so it is kept, the parse stopped, and rethrown later.
+template <class Call> void CLibXmlReader::Guarded(Call call)
+{
+    try {
+        call();
+    } catch (...) {
+        if (!m_pException)
+            m_pException = std::current_exception();
+        Stop();
+    }
+}
+
+CLibXmlReader::CLibXmlReader()
+{
+    // The SAX2 defaults keep the internal subset, so that declared entities
+    // resolve; everything that would build document nodes is switched off.
+    xmlSAXVersion(&m_sax, 2);
+    m_sax.startDocument = OnStartDocument;
+    m_sax.endDocument = OnEndDocument;
+    m_sax.startElementNs = OnStartElement;
+    m_sax.endElementNs = OnEndElement;
+    m_sax.serror = OnError;
+    m_sax.warning = nullptr;
+    m_sax.error = nullptr;
+    m_sax.fatalError = nullptr;
+    m_sax.characters = nullptr;
+    m_sax.ignorableWhitespace = nullptr;
+    m_sax.cdataBlock = nullptr;
+    m_sax.comment = nullptr;
+    m_sax.processingInstruction = nullptr;
+    m_sax.reference = nullptr;
+}
+
+bool CLibXmlReader::parse(ISAXInputSource& input)
+{
+    m_nDepth = 0;
+    m_bFailed = false;
+    m_bStopped = false;
+    m_pException = nullptr;
+    m_locator.SetPosition(1, 1);
+    Guarded([&] {
+        if (m_pContentHandler) {
+            m_pContentHandler->putDocumentLocator(&m_locator);
+            m_pContentHandler->startDocument();
+        }
+    });
+    std::vector<char> vecChunk(CHUNK_SIZE);
+    const size_t nFirst = m_pException ? 0 : input.Read(vecChunk.data(), vecChunk.size());
+    if (nFirst == 0 && !m_pException)
+        Report(XML_ERR_FATAL, "Document is empty", XML_ERR_DOCUMENT_EMPTY);
+    else if (nFirst > 0)
+        FeedParser(input, vecChunk.data(), nFirst);
+    if (m_pException)
+        std::rethrow_exception(m_pException);
+    return !m_bFailed;
+}
+
+void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFirst)
+{
+    std::unique_ptr<xmlParserCtxt, ParserDeleter> pCtxt(xmlCreatePushParserCtxt(&m_sax, nullptr, nullptr, 0, nullptr));
+    if (!pCtxt)
+        throw std::bad_alloc();
+    // No XML_PARSE_NOENT, DTDLOAD or HUGE: with those libxml2 would read
+    // local files for external entities and lift its expansion limits.
+    xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET);
+    pCtxt->_private = this;
+    m_pCtxt = pCtxt.get();
+    for (size_t nRead = nFirst; nRead > 0 && !m_bStopped; nRead = input.Read(pChunk, CHUNK_SIZE))
+        xmlParseChunk(m_pCtxt, pChunk, static_cast<int>(nRead), 0);
+    if (!m_bStopped)
+        xmlParseChunk(m_pCtxt, nullptr, 0, 1);
+    m_pCtxt = nullptr;
+}
+
+void CLibXmlReader::OnStartDocument(void* pCtx)
+{
+    // The handler heard of the start before the first byte; libxml2 still
+    // needs its document record to keep the declared entities.
+    xmlSAX2StartDocument(pCtx);
+}
+
+void CLibXmlReader::OnEndDocument(void* pCtx)
+{
+    CLibXmlReader* pReader = ReaderOf(pCtx);
+    pReader->Guarded([pReader] {
+        if (pReader->m_pContentHandler)
+            pReader->m_pContentHandler->endDocument();
+    });
+}
+
+void CLibXmlReader::OnStartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
+                                   const xmlChar* pszUri, int, const xmlChar**, int nAttributes, int,
+                                   const xmlChar** pAttributes)
+{
+    CLibXmlReader* pReader = ReaderOf(pCtx);
+    pReader->Guarded([&] { pReader->StartElement(pCtx, pszLocalName, pszPrefix, pszUri, nAttributes, pAttributes); });
+}
+
+void CLibXmlReader::OnEndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
+                                 const xmlChar* pszUri)
+{
+    CLibXmlReader* pReader = ReaderOf(pCtx);
+    pReader->Guarded([&] { pReader->EndElement(pCtx, pszLocalName, pszPrefix, pszUri); });
+}
+
+void CLibXmlReader::StartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri,
+                                 int nAttributes, const xmlChar** pAttributes)
+{
+    SetTagPosition(pCtx);
+    // The push parser has no depth limit of its own; keep the one libxml2
+    // applies everywhere else.
+    if (++m_nDepth > xmlParserMaxDepth) {
+        const std::string strMessage = "Excessive depth in document: " + std::to_string(xmlParserMaxDepth);
+        Report(XML_ERR_FATAL, strMessage.c_str(), XML_ERR_INTERNAL_ERROR);
+        return;
+    }
+    if (!m_pContentHandler)
+        return;
+    m_attributes.Assign(static_cast<xmlParserCtxtPtr>(pCtx), pAttributes, nAttributes);
+    const char* pszName = reinterpret_cast<const char*>(pszLocalName);
+    m_pContentHandler->startElement(pszUri ? reinterpret_cast<const char*>(pszUri) : "", pszName,
+                                    QName(pszPrefix, pszLocalName), m_attributes);
+}
+
+void CLibXmlReader::EndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri)
+{
+    SetTagPosition(pCtx);
+    --m_nDepth;
+    if (!m_pContentHandler)
+        return;
+    const char* pszName = reinterpret_cast<const char*>(pszLocalName);
+    m_pContentHandler->endElement(pszUri ? reinterpret_cast<const char*>(pszUri) : "", pszName,
+                                  QName(pszPrefix, pszLocalName));
+}
+
+std::string_view CLibXmlReader::QName(const xmlChar* pszPrefix, const xmlChar* pszLocalName)
+{
+    const char* pszName = reinterpret_cast<const char*>(pszLocalName);
+    if (!pszPrefix)
+        return pszName;
+    m_strQName.assign(reinterpret_cast<const char*>(pszPrefix));
+    m_strQName.append(1, ':').append(pszName);
+    return m_strQName;
+}
+
+void CLibXmlReader::SetTagPosition(void* pCtx)
+{
+    if (InEntity(pCtx)) {
+        SetReferencePosition();
+        return;
+    }
+    const TAGPOS pos = TagStart(m_pCtxt->input);
+    m_locator.SetPosition(pos.nLine, pos.nColumn);
+}
+
+// libxml2 reads the replacement text of an entity in an input of its own,
+// or in a parser of its own, and counts the lines of that text there.
+bool CLibXmlReader::InEntity(void* pCtx) const
+{
+    return pCtx != m_pCtxt || m_pCtxt->inputNr > 1;
+}
+
+// The user needs the line of the entity reference in the document.
+void CLibXmlReader::SetReferencePosition()
+{
+    const xmlParserInputPtr pDocument = m_pCtxt->inputTab[0];
+    m_locator.SetPosition(pDocument->line, pDocument->col);
+}
+
+void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
+{
+    CLibXmlReader* pReader = ReaderOf(pCtx);
+    if (pReader->m_bStopped || pError->level == XML_ERR_NONE)
+        return;
+    if (pReader->m_pCtxt && pReader->InEntity(pCtx))
+        pReader->SetReferencePosition();
+    else
+        pReader->m_locator.SetPosition(pError->line, pError->int2);
+    pReader->Report(pError->level, pError->message ? pError->message : "", pError->code);
+}
+
+void CLibXmlReader::Report(int nLevel, const char* pszMessage, int nCode)
+{
+    bool bStop = nLevel != XML_ERR_WARNING;
+    if (bStop)
+        m_bFailed = true;
+    Guarded([&] {
+        if (!m_pErrorHandler)
+            return;
+        if (nLevel == XML_ERR_WARNING)
+            m_pErrorHandler->ignorableWarning(m_locator, pszMessage, nCode);
+        else if (nLevel == XML_ERR_ERROR)
+            bStop = m_pErrorHandler->error(m_locator, pszMessage, nCode) != 0;
+        else
+            m_pErrorHandler->fatalError(m_locator, pszMessage, nCode);
+    });
+    if (bStop)
+        Stop();
+}
+
+// xmlStopParser overwrites the parser's error number, which is why the
+// first report is the one passed on and later ones are dropped.
+void CLibXmlReader::Stop()
+{
+    m_bStopped = true;
+    if (m_pCtxt)
+        xmlStopParser(m_pCtxt);
+}

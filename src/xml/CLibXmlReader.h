@@ -1,0 +1,59 @@
+#pragma once
+
+#include "xml/CLibXmlAttributes.h"
+#include "xml/CSAXLocator.h"
+#include "xml/ISAXXMLReader.h"
+
+#include <libxml/parser.h>
+
+#include <exception>
+#include <string>
+
+// The SAX reader over libxml2's push parser. It never reads a file or the
+// network for an external entity or DTD, keeps libxml2's limits on entity
+// expansion, text size and nesting depth, and stops at the first fatal
+// error (or at an error its handler does not let pass).
+class CLibXmlReader : public ISAXXMLReader {
+public:
+    CLibXmlReader();
+
+    void putContentHandler(ISAXContentHandler* pHandler) override { m_pContentHandler = pHandler; }
+    void putErrorHandler(ISAXErrorHandler* pHandler) override { m_pErrorHandler = pHandler; }
+    bool parse(ISAXInputSource& input) override;
+
+private:
+    static void OnStartDocument(void* pCtx);
+    static void OnEndDocument(void* pCtx);
+    static void OnStartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
+                               const xmlChar* pszUri, int nNamespaces, const xmlChar** pNamespaces,
+                               int nAttributes, int nDefaulted, const xmlChar** pAttributes);
+    static void OnEndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
+                             const xmlChar* pszUri);
+    static void OnError(void* pCtx, xmlErrorPtr pError);
+
+    void FeedParser(ISAXInputSource& input, char* pChunk, size_t nFirst);
+    void StartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri,
+                      int nAttributes, const xmlChar** pAttributes);
+    void EndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri);
+    void Report(int nLevel, const char* pszMessage, int nCode);
+    void SetTagPosition(void* pCtx);
+    bool InEntity(void* pCtx) const;
+    void SetReferencePosition();
+    std::string_view QName(const xmlChar* pszPrefix, const xmlChar* pszLocalName);
+    void Stop();
+    template <class Call> void Guarded(Call call);
+
+    xmlSAXHandler m_sax;
+    ISAXContentHandler* m_pContentHandler = nullptr;
+    ISAXErrorHandler* m_pErrorHandler = nullptr;
+
+    // State of one parse
+    xmlParserCtxtPtr m_pCtxt = nullptr;
+    CSAXLocator m_locator;
+    CLibXmlAttributes m_attributes;
+    std::string m_strQName;
+    unsigned m_nDepth = 0;
+    bool m_bFailed = false;
+    bool m_bStopped = false;
+    std::exception_ptr m_pException;
+};

@@ -1,0 +1,151 @@
+#include "SaxRecorder.h"
+
+#include "xml/CLibXmlReader.h"
+#include "xml/CMemoryInputSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Hands the text over in pieces of a given size, to move chunk boundaries
+// through every tag.
+class CPiecewiseSource : public ISAXInputSource {
+public:
+    CPiecewiseSource(std::string_view strText, size_t nPiece) : m_strRest(strText), m_nPiece(nPiece) {}
+    size_t Read(char* pBuffer, size_t nMax) override
+    {
+        const size_t nCount = std::min({nMax, m_nPiece, m_strRest.size()});
+        std::memcpy(pBuffer, m_strRest.data(), nCount);
+        m_strRest.remove_prefix(nCount);
+        return nCount;
+    }
+
+private:
+    std::string_view m_strRest;
+    size_t m_nPiece;
+};
+
+bool Parse(std::string_view strText, CSaxRecorder& recorder)
+{
+    CLibXmlReader reader;
+    reader.putContentHandler(&recorder);
+    reader.putErrorHandler(&recorder);
+    CMemoryInputSource input(strText);
+    return reader.parse(input);
+}
+
+struct ReaderCase {
+    const char* pszName;
+    const char* pszText;
+    bool bResult;
+    Events events;
+};
+
+const ReaderCase readerCases[] = {
+    {"tags report the line where they stand",
+     "<?xml version=\"1.0\"?>\n<root>\n<a>text</a>\n<b>\n<c/>\n</b>\n<!-- c -->\n</root>\n",
+     true,
+     {"startDocument", "start root @2", "start a @3", "end a @3", "start b @4", "start c @5", "end c @5",
+      "end b @6", "end root @8", "endDocument"}},
+    {"a tag spread over lines reports the line of its '<'",
+     "<root\n  id=\"1\"\n  x=\"a\nb\"\n>\n</root\n>",
+     true,
+     {"startDocument", "start root @1 id=1 x=a b", "end root @6", "endDocument"}},
+    {"names come with their namespace and local part",
+     "<p:item xmlns:p=\"urn:x\" p:k=\"v\" xml:lang=\"en\"/>",
+     true,
+     {"startDocument", "start p:item @1 {urn:x}item k=v lang=en", "end p:item @1", "endDocument"}},
+    {"attribute values arrive with every reference replaced",
+     "<!DOCTYPE r [<!ENTITY ent \"E&amp;F\">]>\n<r a=\"x&amp;y&lt;&#65;&ent;&quot;\" b='&#x263A;'/>",
+     true,
+     {"startDocument", "start r @2 a=x&y<AE&F\" b=\xE2\x98\xBA", "end r @2", "endDocument"}},
+    {"elements of an entity report the line of the reference",
+     "<!DOCTYPE r [\n<!ENTITY in '<in\n/>'>\n]>\n<r>\n&in;&in;</r>",
+     true,
+     {"startDocument", "start r @5", "start in @6", "end in @6", "start in @6", "end in @6", "end r @6",
+      "endDocument"}},
+    {"a mismatched end tag is the last thing reported",
+     "<a>\n<b>\n</c>\n</a>\n",
+     false,
+     {"startDocument", "start a @1", "start b @2", "fatal @3:5 Opening and ending tag mismatch: b line 2 and c"}},
+    {"an empty text is an empty document at line 1",
+     "",
+     false,
+     {"startDocument", "fatal @1:1 Document is empty"}},
+    {"only the first fatal error is reported",
+     "<a>\n<b></a>\n<<<<\n",
+     false,
+     {"startDocument", "start a @1", "start b @2", "fatal @2:8 Opening and ending tag mismatch: b line 2 and a"}},
+    {"a warning does not stop the parse",
+     "<r xmlns=\"rel\">\n</r>",
+     true,
+     {"startDocument", "warning @1:15 xmlns: URI rel is not absolute", "start r @1 {rel}r", "end r @2",
+      "endDocument"}},
+    {"an error stops the parse when the handler says so",
+     "<r>\n<p:a/>\n<b/>\n</r>",
+     false,
+     {"startDocument", "start r @1", "error @2:5 Namespace prefix p on a is not defined"}},
+};
+
+TEST(SaxReaderTest, ReportsDocumentsInOrder)
+{
+    for (const ReaderCase& c : readerCases) {
+        SCOPED_TRACE(c.pszName);
+        CSaxRecorder recorder;
+        EXPECT_EQ(Parse(c.pszText, recorder), c.bResult);
+        EXPECT_EQ(recorder.events, c.events);
+    }
+}
+
+TEST(SaxReaderTest, ErrorLetPassContinuesButFails)
+{
+    CSaxRecorder recorder;
+    recorder.nErrorResult = 0;
+    EXPECT_FALSE(Parse("<r>\n<p:a/>\n<b/>\n</r>", recorder));
+    const Events expected = {"startDocument", "start r @1", "error @2:5 Namespace prefix p on a is not defined",
+                             "start p:a @2", "end p:a @2", "start b @3", "end b @3", "end r @4", "endDocument"};
+    EXPECT_EQ(recorder.events, expected);
+}
+
+TEST(SaxReaderTest, ChunkBoundariesDoNotMoveLines)
+{
+    std::string strText = "<?xml version=\"1.0\"?>\n<root xmlns:m=\"urn:m\">\n";
+    for (int i = 0; i < 40; ++i)
+        strText += "  <m:entry\n     id=\"" + std::to_string(i) + "\"\n     name=\"n&amp;m\">t</m:entry><x/>\n";
+    strText += "</root>\n";
+    CSaxRecorder whole;
+    ASSERT_TRUE(Parse(strText, whole));
+    for (size_t nPiece : {1, 2, 3, 7, 64, 1000}) {
+        SCOPED_TRACE(nPiece);
+        CSaxRecorder pieces;
+        CLibXmlReader reader;
+        reader.putContentHandler(&pieces);
+        reader.putErrorHandler(&pieces);
+        CPiecewiseSource input(strText, nPiece);
+        EXPECT_TRUE(reader.parse(input));
+        EXPECT_EQ(pieces.events, whole.events);
+    }
+}
+
+TEST(SaxReaderTest, HandlerExceptionStopsParseAndReachesCaller)
+{
+    struct CThrowing : CSaxRecorder {
+        void startElement(std::string_view, std::string_view strLocal, std::string_view,
+                          const ISAXAttributes&) override
+        {
+            if (strLocal == "b")
+                throw std::bad_alloc();
+            events.push_back(std::string(strLocal));
+        }
+    } recorder;
+    EXPECT_THROW(Parse("<a><b/><c/></a>", recorder), std::bad_alloc);
+    EXPECT_EQ(recorder.events, (Events{"startDocument", "a"}));
+}
+
+} // namespace
