@@ -1,0 +1,194 @@
+#include "platform/Prompts.h"
+#include "xml/CQuilletDoc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+std::string ReadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& strPath, const std::string& strBytes)
+{
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(strBytes.data(), static_cast<qint64>(strBytes.size()));
+}
+
+class CQuilletDocTest : public ::testing::Test {
+protected:
+    std::string Path(const char* pszName) const { return m_dir.filePath(QLatin1String(pszName)).toStdString(); }
+
+    std::string Text() const
+    {
+        std::string str;
+        m_doc.m_TextBuffer.SavedText(str);
+        return str;
+    }
+
+    void Type(const char* pszText)
+    {
+        int nLine = 0;
+        int nChar = 0;
+        ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 0, 0, pszText, nLine, nChar, EA_TYPING));
+    }
+
+    QTemporaryDir m_dir;
+    CQuilletDoc m_doc;
+    std::vector<std::string> m_arrMessages;
+    CPromptHookScope m_hooks{{[this](const std::string& strText, UINT) {
+                                  m_arrMessages.push_back(strText);
+                                  return IDOK;
+                              },
+                              nullptr, nullptr, nullptr}};
+};
+
+TEST_F(CQuilletDocTest, SaveWritesTheOpenedBytesBack)
+{
+    const std::string cases[] = {
+        "<a>\r\n  <b/>\r\n</a>\r\n", // CR LF, ending with a line end
+        "<a>\n<b/>\n</a>",           // LF, none at the end
+        "<a>\n\r<b/>\n\r</a>\n\r",   // LF CR
+        std::string("<a>\0</a>\r\n", 10),
+        "",
+    };
+    for (const std::string& strBytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(strBytes));
+        WriteFile(QString::fromStdString(Path("in.xml")), strBytes);
+        ASSERT_TRUE(m_doc.OnOpenDocument(Path("in.xml")));
+        EXPECT_FALSE(m_doc.IsModified());
+        ASSERT_TRUE(m_doc.OnSaveDocument(Path("out.xml")));
+        EXPECT_EQ(ReadFile(QString::fromStdString(Path("out.xml"))), strBytes);
+    }
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
+TEST_F(CQuilletDocTest, NewDocumentIsOneEmptyLineAndSavesAsAnEmptyFile)
+{
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    Type("x");
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_EQ(m_doc.m_TextBuffer.LineCount(), 1);
+    EXPECT_EQ(m_doc.m_TextBuffer.LineEndStyle(), LINEEND_CRLF);
+    EXPECT_FALSE(m_doc.IsModified());
+    WriteFile(QString::fromStdString(Path("old.xml")), "old text");
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("old.xml")));
+    EXPECT_EQ(ReadFile(QString::fromStdString(Path("old.xml"))), "");
+}
+
+TEST_F(CQuilletDocTest, EditsMarkTheDocumentModified)
+{
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    Type("a");
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.m_TextBuffer.IsDirty());
+}
+
+TEST_F(CQuilletDocTest, UndoAwayFromTheSavedTextMarksTheDocumentModified)
+{
+    WriteFile(QString::fromStdString(Path("a.xml")), "<a/>");
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+    Type("x");
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("a.xml")));
+    EXPECT_FALSE(m_doc.IsModified());
+
+    CPoint ptCaret;
+    ASSERT_TRUE(m_doc.m_TextBuffer.UndoGroup(ptCaret));
+    EXPECT_EQ(Text(), "<a/>");
+    EXPECT_TRUE(m_doc.IsModified()); // the text differs from the file
+}
+
+TEST_F(CQuilletDocTest, SaveClearsReadOnly)
+{
+    WriteFile(QString::fromStdString(Path("a.xml")), "<a/>");
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+    m_doc.m_TextBuffer.SetReadOnlyFlag(true);
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("b.xml")));
+    EXPECT_FALSE(m_doc.m_TextBuffer.IsReadOnly());
+}
+
+TEST_F(CQuilletDocTest, OpenThatCannotStartKeepsTheTextAndSaysWhy)
+{
+    WriteFile(QString::fromStdString(Path("a.xml")), "<a/>");
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+    struct Case {
+        std::string strPath;
+        const char* pszReason;
+    };
+    const Case cases[] = {
+        {Path("missing.xml"), "No such file or directory"},
+        {m_dir.path().toStdString(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strPath);
+        m_arrMessages.clear();
+        EXPECT_FALSE(m_doc.OnOpenDocument(c.strPath));
+        EXPECT_FALSE(m_doc.IsModified()); // nothing was touched
+        EXPECT_EQ(Text(), "<a/>");
+        ASSERT_EQ(m_arrMessages.size(), 1u);
+        EXPECT_NE(m_arrMessages[0].find(c.strPath), std::string::npos);
+        EXPECT_NE(m_arrMessages[0].find(c.pszReason), std::string::npos);
+    }
+}
+
+TEST_F(CQuilletDocTest, LoadThatFailsAfterDiscardingSaysWhyAndReportsTheLoss)
+{
+    WriteFile(QString::fromStdString(Path("a.xml")), "<a/>");
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+    // Opens as a regular file, then fails to read.
+    EXPECT_FALSE(m_doc.OnOpenDocument("/proc/self/mem"));
+    EXPECT_TRUE(m_doc.IsModified());
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_NE(m_arrMessages[0].find("Input/output error"), std::string::npos);
+}
+
+TEST_F(CQuilletDocTest, SaveToAPlaceThatCannotBeWrittenSaysWhy)
+{
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    Type("<a/>");
+    const std::string strPath = Path("no-such-folder/a.xml");
+    EXPECT_FALSE(m_doc.OnSaveDocument(strPath));
+    EXPECT_TRUE(m_doc.IsModified());
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_NE(m_arrMessages[0].find(strPath), std::string::npos);
+    EXPECT_NE(m_arrMessages[0].find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(CQuilletDocTest, SaveThatFailsHalfWayLeavesTheOldFile)
+{
+    const QString strPath = QString::fromStdString(Path("a.xml"));
+    WriteFile(strPath, "<old/>");
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    Type(std::string(200000, 'x').c_str());
+
+    // A file size limit makes the write fail after some bytes.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool bSaved = m_doc.OnSaveDocument(strPath.toStdString());
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(bSaved);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(ReadFile(strPath), "<old/>");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_NE(m_arrMessages[0].find("File too large"), std::string::npos);
+}
+
+} // namespace
