@@ -3,11 +3,18 @@
 #include "platform/CArchive.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CView.h"
+#include "platform/CWaitCursor.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
+#include "xml/CLibXmlReader.h"
+#include "xml/CTextBufferSource.h"
+#include "xml/CXmlContentHandler.h"
+#include "xml/CXmlErrorHandler.h"
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 namespace {
 
@@ -25,6 +32,8 @@ CQuilletDoc::CQuilletDoc() : m_TextBuffer(this)
 {
     m_lfEditor.lfWeight = 400;
     std::strcpy(m_lfEditor.lfFaceName, "Courier");
+    if (!CreateReader())
+        AfxMessageBox("Can't create SAX Reader!", MB_OK | MB_ICONERROR);
 }
 
 CQuilletDoc::~CQuilletDoc()
@@ -49,7 +58,10 @@ bool CQuilletDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    return m_TextBuffer.CreateEmpty(LINEEND_CRLF);
+    if (!m_TextBuffer.CreateEmpty(LINEEND_CRLF))
+        return false;
+    m_ElementTree.DeleteAllItems();
+    return true;
 }
 
 bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
@@ -64,6 +76,8 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
         AfxMessageBox(OpenFailure(strPath, nError), MB_OK | MB_ICONERROR);
         return false;
     }
+    // A malformed file still opens; its errors are reported.
+    ParseDocument();
     UpdateAllViews(nullptr);
     return true;
 }
@@ -83,4 +97,61 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
     }
     m_TextBuffer.SetReadOnlyFlag(false);
     return true;
+}
+
+// Parsing
+
+bool CQuilletDoc::CreateReader()
+{
+    m_pContentHandler.reset();
+    m_pErrorHandler.reset();
+    try {
+        m_pReader = std::make_unique<CLibXmlReader>();
+        m_pContentHandler = std::make_unique<CXmlContentHandler>(this);
+        m_pErrorHandler = std::make_unique<CXmlErrorHandler>(this);
+    } catch (const std::bad_alloc&) {
+        m_pReader.reset();
+        return false;
+    }
+    m_pReader->putContentHandler(m_pContentHandler.get());
+    m_pReader->putErrorHandler(m_pErrorHandler.get());
+    return true;
+}
+
+bool CQuilletDoc::ParseDocument()
+{
+    if (!m_pReader)
+        return false;
+    CWaitCursor wait;
+    CTextBufferSource input(m_TextBuffer);
+    return m_pReader->parse(input);
+}
+
+void CQuilletDoc::OnParseDocument()
+{
+    ParseDocument();
+}
+
+// The XML view is the document's one view of the text buffer.
+CView* CQuilletDoc::FindXmlView() const
+{
+    for (CView* pView : GetViews()) {
+        if (dynamic_cast<ITextBufferView*>(pView))
+            return pView;
+    }
+    return nullptr;
+}
+
+int CQuilletDoc::XmlViewLineLength(int nLine) const
+{
+    return nLine >= 0 && nLine < m_TextBuffer.LineCount() ? m_TextBuffer.LineLength(nLine) : 0;
+}
+
+const CMDMAP* CQuilletDoc::GetCommandMap() const
+{
+    static const CMDENTRY s_aEntries[] = {
+        OnCommand(ID_XML_PARSE, &CQuilletDoc::OnParseDocument),
+    };
+    static const CMDMAP s_map = {CDocument::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    return &s_map;
 }

@@ -3,8 +3,15 @@
 #include "platform/CDocument.h"
 #include "platform/CFont.h"
 #include "xml/CDocTextBuffer.h"
+#include "xml/CElementTree.h"
+#include "xml/CLineDepthMap.h"
 
-#include <map>
+#include <memory>
+
+class CView;
+class CXmlContentHandler;
+class CXmlErrorHandler;
+class ISAXXMLReader;
 
 // The program's one document: the text being edited, in a buffer that
 // loads and saves itself, and what parsing derives from it.
@@ -19,11 +26,32 @@ public:
     bool OnOpenDocument(const std::string& strPath) override;
     bool OnSaveDocument(const std::string& strPath) override;
 
+    // Rebuilds the element tree and the line-depth map from the text; false
+    // when the text is not well-formed or there is no reader.
+    bool ParseDocument();
+    CView* FindXmlView() const;
+    // The length of a line as the XML view shows it; 0 past the text.
+    int XmlViewLineLength(int nLine) const;
+
     CDocTextBuffer m_TextBuffer;
     // The font the XML view shows the text in: Courier, normal weight, the
     // platform's default size.
     LOGFONT m_lfEditor;
     // 1-based line number to the element depth recorded there by the last
     // parse; -1 where no tag was reported.
-    std::map<int, int> m_mapLineDepth;
+    CLineDepthMap m_mapLineDepth;
+    // The elements of the last parse, shown by the tree pane.
+    CElementTree m_ElementTree;
+
+protected:
+    const CMDMAP* GetCommandMap() const override;
+    void OnParseDocument();
+
+private:
+    bool CreateReader();
+
+    std::unique_ptr<CXmlContentHandler> m_pContentHandler;
+    std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;
+    // Declared last, so it goes first: it may still hold the handlers.
+    std::unique_ptr<ISAXXMLReader> m_pReader;
 };

@@ -1,0 +1,66 @@
+#include "xml/CElementTree.h"
+
+#include "xml/IElementTreeObserver.h"
+
+#include <stdexcept>
+
+CElementTree::CElementTree() = default;
+CElementTree::~CElementTree() = default;
+
+void CElementTree::DeleteAllItems()
+{
+    if (m_pObserver)
+        m_pObserver->OnBeforeDeleteAll();
+    m_vecBlocks.clear();
+    m_nCount = 0;
+    m_hFirstTop = 0;
+    m_labels.Clear();
+    if (m_pObserver)
+        m_pObserver->OnAfterDeleteAll();
+}
+
+HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage,
+                                   int nData)
+{
+    const CLabelPool::LABELREF label = m_labels.Add(strLabel);
+    const HTREEITEM hItem = NewNode();
+    const bool bTop = hParent == TVI_ROOT;
+    HTREEITEM& hFirst = bTop ? m_hFirstTop : Node(hParent).hFirstChild;
+    TREENODE& node = Node(hItem);
+    node = {bTop ? 0 : hParent, 0, 0, hItem, label, nData, static_cast<uint8_t>(nImage),
+            static_cast<uint8_t>(nSelectedImage)};
+    if (hFirst == 0) {
+        hFirst = hItem;
+    } else {
+        TREENODE& first = Node(hFirst);
+        Node(first.hPrev).hNext = hItem;
+        node.hPrev = first.hPrev;
+        first.hPrev = hItem;
+    }
+    if (m_pObserver)
+        m_pObserver->OnItemInserted(hItem);
+    return hItem;
+}
+
+void CElementTree::SetItemText(HTREEITEM hItem, std::string_view strLabel)
+{
+    Node(hItem).label = m_labels.Add(strLabel);
+    if (m_pObserver)
+        m_pObserver->OnItemTextChanged(hItem);
+}
+
+HTREEITEM CElementTree::GetPrevSiblingItem(HTREEITEM hItem) const
+{
+    const TREENODE& node = Node(hItem);
+    const HTREEITEM hFirst = node.hParent ? Node(node.hParent).hFirstChild : m_hFirstTop;
+    return hItem == hFirst ? 0 : node.hPrev;
+}
+
+HTREEITEM CElementTree::NewNode()
+{
+    if (m_nCount == TVI_ROOT - 1)
+        throw std::length_error("the element tree has too many items");
+    if (m_nCount == m_vecBlocks.size() * NODE_BLOCK_SIZE)
+        m_vecBlocks.push_back(std::make_unique<TREENODE[]>(NODE_BLOCK_SIZE));
+    return static_cast<HTREEITEM>(++m_nCount);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "xml/CLabelPool.h"
+#include "xml/TreeItem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class IElementTreeObserver;
+
+// The element tree of the last parse: items with a label, a normal and a
+// selected image and an integer (the 1-based line), kept in compact nodes
+// so that the tree of a document of hundreds of megabytes fits in memory.
+// Items are only appended, as the last child of their parent, or all
+// deleted at once.
+class CElementTree {
+public:
+    CElementTree();
+    ~CElementTree();
+
+    void SetObserver(IElementTreeObserver* pObserver) { m_pObserver = pObserver; }
+
+    void DeleteAllItems();
+    // Appends an item as the last child of hParent (TVI_ROOT: at the top level).
+    HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData);
+
+    std::string_view GetItemText(HTREEITEM hItem) const { return m_labels.Get(Node(hItem).label); }
+    void SetItemText(HTREEITEM hItem, std::string_view strLabel);
+    int GetItemData(HTREEITEM hItem) const { return Node(hItem).nData; }
+    int GetItemImage(HTREEITEM hItem) const { return Node(hItem).nImage; }
+    int GetItemSelectedImage(HTREEITEM hItem) const { return Node(hItem).nSelectedImage; }
+
+    HTREEITEM GetRootItem() const { return m_hFirstTop; }
+    HTREEITEM GetParentItem(HTREEITEM hItem) const { return Node(hItem).hParent; }
+    HTREEITEM GetChildItem(HTREEITEM hItem) const { return Node(hItem).hFirstChild; }
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return Node(hItem).hNext; }
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
+    bool ItemHasChildren(HTREEITEM hItem) const { return Node(hItem).hFirstChild != 0; }
+    size_t GetCount() const { return m_nCount; }
+
+private:
+    struct TREENODE {
+        HTREEITEM hParent;     // 0 at the top level
+        HTREEITEM hFirstChild;
+        HTREEITEM hNext;
+        HTREEITEM hPrev;       // for a first child: the last child, so appending needs no walk
+        CLabelPool::LABELREF label;
+        int32_t nData;
+        uint8_t nImage;
+        uint8_t nSelectedImage;
+    };
+    static constexpr unsigned NODE_BLOCK_BITS = 16;
+    static constexpr size_t NODE_BLOCK_SIZE = size_t(1) << NODE_BLOCK_BITS;
+
+    TREENODE& Node(HTREEITEM hItem) { return m_vecBlocks[(hItem - 1) >> NODE_BLOCK_BITS][(hItem - 1) & (NODE_BLOCK_SIZE - 1)]; }
+    const TREENODE& Node(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Node(hItem); }
+    HTREEITEM NewNode();
+
+    // Nodes live in fixed blocks: growing never copies the ones there are.
+    std::vector<std::unique_ptr<TREENODE[]>> m_vecBlocks;
+    size_t m_nCount = 0;
+    HTREEITEM m_hFirstTop = 0;
+    CLabelPool m_labels;
+    IElementTreeObserver* m_pObserver = nullptr;
+};

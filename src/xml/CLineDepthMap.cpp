@@ -1,0 +1,27 @@
+#include "xml/CLineDepthMap.h"
+
+#include <algorithm>
+
+bool CLineDepthMap::Lookup(int nLine, int& nDepth) const
+{
+    if (nLine < 1 || nLine > GetCount())
+        return false;
+    nDepth = m_arrDepth[nLine - 1];
+    return true;
+}
+
+void CLineDepthMap::SetAt(int nLine, int nDepth)
+{
+    if (nLine < 1)
+        return;
+    if (nLine > GetCount())
+        m_arrDepth.resize(nLine, -1);
+    m_arrDepth[nLine - 1] = nDepth;
+}
+
+void CLineDepthMap::MarkNoTags(int nLines)
+{
+    if (nLines > GetCount())
+        m_arrDepth.resize(nLines);
+    std::fill_n(m_arrDepth.begin(), std::max(nLines, 0), -1);
+}

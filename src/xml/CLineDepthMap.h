@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+// Line number (1-based) to the element depth recorded there by the last
+// parse, -1 where no tag was reported. Keys run from 1 to GetCount() without
+// gaps, so the map is an array: four bytes a line, for millions of lines.
+class CLineDepthMap {
+public:
+    int GetCount() const { return static_cast<int>(m_arrDepth.size()); }
+    // False when nLine was never recorded.
+    bool Lookup(int nLine, int& nDepth) const;
+    // Records nDepth at nLine, adding lines as needed.
+    void SetAt(int nLine, int nDepth);
+    // Marks lines 1 to nLines as having no tag; later lines keep their values.
+    void MarkNoTags(int nLines);
+
+private:
+    std::vector<int> m_arrDepth; // [0] holds line 1
+};

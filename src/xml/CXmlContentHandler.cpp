@@ -1,0 +1,78 @@
+#include "xml/CXmlContentHandler.h"
+
+#include "xml/CQuilletDoc.h"
+#include "xml/ISAXAttributes.h"
+#include "xml/ISAXLocator.h"
+
+namespace {
+
+constexpr int IMAGE_ELEMENT = 0;
+constexpr int IMAGE_ELEMENT_SELECTED = 1;
+constexpr int IMAGE_ATTRIBUTE = 3;
+
+bool EqualsLower(std::string_view strName, std::string_view strLower)
+{
+    if (strName.size() != strLower.size())
+        return false;
+    for (size_t i = 0; i < strName.size(); ++i) {
+        const char ch = strName[i];
+        if ((ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch) != strLower[i])
+            return false;
+    }
+    return true;
+}
+
+// Attributes whose labels also go into their element's label.
+bool IsLabelAttribute(std::string_view strLocalName)
+{
+    return EqualsLower(strLocalName, "id") || EqualsLower(strLocalName, "name") || EqualsLower(strLocalName, "value");
+}
+
+} // namespace
+
+void CXmlContentHandler::startDocument()
+{
+    m_pDoc->m_ElementTree.DeleteAllItems();
+    m_hCurItem = TVI_ROOT;
+    m_nDepth = 0;
+    m_pDoc->m_mapLineDepth.MarkNoTags(m_pDoc->m_TextBuffer.LineCount());
+}
+
+void CXmlContentHandler::startElement(std::string_view, std::string_view strLocalName, std::string_view,
+                                      const ISAXAttributes& attributes)
+{
+    m_nLine = m_pLocator->getLineNumber();
+    m_pDoc->m_mapLineDepth.SetAt(m_nLine, m_nDepth);
+    ++m_nDepth;
+
+    // The element's label is complete before its item goes in, so that the
+    // item is written once.
+    const int nAttributes = attributes.getLength();
+    m_strLabel.assign(strLocalName);
+    for (int i = 0; i < nAttributes; ++i) {
+        if (!IsLabelAttribute(attributes.getLocalName(i)))
+            continue;
+        MakeAttributeLabel(attributes.getLocalName(i), attributes.getValue(i));
+        m_strLabel.append(1, ' ').append(m_strAttrLabel);
+    }
+    CElementTree& tree = m_pDoc->m_ElementTree;
+    m_hCurItem = tree.InsertItem(m_hCurItem, m_strLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
+    for (int i = 0; i < nAttributes; ++i) {
+        MakeAttributeLabel(attributes.getLocalName(i), attributes.getValue(i));
+        tree.InsertItem(m_hCurItem, m_strAttrLabel, IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
+    }
+}
+
+void CXmlContentHandler::endElement(std::string_view, std::string_view, std::string_view)
+{
+    const HTREEITEM hParent = m_pDoc->m_ElementTree.GetParentItem(m_hCurItem);
+    m_hCurItem = hParent ? hParent : TVI_ROOT;
+    m_nLine = m_pLocator->getLineNumber();
+    --m_nDepth;
+    m_pDoc->m_mapLineDepth.SetAt(m_nLine, m_nDepth);
+}
+
+void CXmlContentHandler::MakeAttributeLabel(std::string_view strLocalName, std::string_view strValue)
+{
+    m_strAttrLabel.assign(strLocalName).append("=\"").append(strValue).append(1, '"');
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "xml/ISAXContentHandler.h"
+#include "xml/TreeItem.h"
+
+#include <string>
+
+class CQuilletDoc;
+
+// Builds the document's element tree and line-depth map from the reader's
+// events: one item per element, labelled with its local name and its id,
+// name and value attributes, with one child item per attribute; each tag
+// writes the nesting depth of its line.
+class CXmlContentHandler : public ISAXContentHandler {
+public:
+    explicit CXmlContentHandler(CQuilletDoc* pDoc) : m_pDoc(pDoc) {}
+
+    void putDocumentLocator(const ISAXLocator* pLocator) override { m_pLocator = pLocator; }
+    void startDocument() override;
+    void endDocument() override {}
+    void startElement(std::string_view strNamespaceUri, std::string_view strLocalName, std::string_view strQName,
+                      const ISAXAttributes& attributes) override;
+    void endElement(std::string_view strNamespaceUri, std::string_view strLocalName,
+                    std::string_view strQName) override;
+
+private:
+    void MakeAttributeLabel(std::string_view strLocalName, std::string_view strValue);
+
+    HTREEITEM m_hCurItem = TVI_ROOT;
+    const ISAXLocator* m_pLocator = nullptr;
+    CQuilletDoc* m_pDoc;
+    int m_nDepth = 0;
+    int m_nLine = 0;
+    // Reused for every element, so labels cost no allocation each.
+    std::string m_strLabel;
+    std::string m_strAttrLabel;
+};
