@@ -53,11 +53,12 @@ std::string MakeDocument(int nLines)
 }
 
 struct Fixture {
-    explicit Fixture(int nLines)
+    explicit Fixture(int nLines) : Fixture(MakeDocument(nLines)) {}
+    explicit Fixture(const std::string& strText)
     {
         buffer.CreateEmpty(LINEEND_CRLF);
         int nEndLine, nEndChar;
-        buffer.InsertNoUndo(nullptr, 0, 0, MakeDocument(nLines).c_str(), nEndLine, nEndChar);
+        buffer.InsertNoUndo(nullptr, 0, 0, strText.c_str(), nEndLine, nEndChar);
         auto* pArea = static_cast<QAbstractScrollArea*>(view.GetWidget());
         view.BindBuffer(&buffer);
         pArea->resize(1000, 100);
@@ -130,6 +131,21 @@ void BM_EditAndRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EditAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// A window whose middle row holds a 10 MB line of markup, at the left end
+// and scrolled to its middle: only what reaches the window is drawn.
+void BM_PaintLongLine(benchmark::State& state)
+{
+    std::string strLong;
+    while (strLong.size() < 10000000)
+        strLong += "<item id=\"i\" value=\"some text\">x</item>";
+    static Fixture s_fixture(MakeDocument(25) + "\r\n" + strLong + "\r\n" + MakeDocument(25));
+    s_fixture.view.ScrollColumnsTo(state.range(0) == 0 ? 0 : int(strLong.size() / 2), true);
+    s_fixture.Paint();
+    for (auto _ : state)
+        s_fixture.Paint();
+}
+BENCHMARK(BM_PaintLongLine)->Arg(0)->Arg(1)->ArgNames({"left_mid"})->Unit(benchmark::kMicrosecond);
 
 // One one-line edit on every line of an N-line document, as re-indenting
 // does, with a view attached whose line states are all known.

@@ -63,11 +63,11 @@ const CFont* CDC::SelectObject(const CFont* pFont)
         return pOld;
     m_pFont = pFont;
     m_painter.setFont(pFont->Font());
-    const QFontMetrics metrics(pFont->Font());
-    m_rawFont = QRawFont::fromFont(pFont->Font());
-    m_nCellWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('X')));
-    m_nCellHeight = std::max(1, metrics.height());
-    m_nAscent = metrics.ascent();
+    const CFont::Metrics& metrics = pFont->GridMetrics();
+    m_pRawFont = &metrics.rawFont;
+    m_nCellWidth = metrics.nCellWidth;
+    m_nCellHeight = metrics.nHeight;
+    m_nAscent = metrics.nAscent;
     return pOld;
 }
 
@@ -132,14 +132,14 @@ void CDC::ExtTextOut(int x, int y, const CRect& rcClip, const char* pText, int n
     std::vector<int> vecBmpIndex;
     strBmp.reserve(int(vecChars.size()));
     for (int i = 0; i < int(vecChars.size()); ++i) {
-        if (vecChars[i] > 0xFFFF) {
+        if (vecChars[i] > 0xFFFF || !m_pRawFont) {
             DrawMissingGlyph(vecChars[i], x + vecCells[i] * m_nCellWidth, nBaseline);
             continue;
         }
         strBmp += QChar(char16_t(vecChars[i]));
         vecBmpIndex.push_back(i);
     }
-    const QList<quint32> listGlyphs = m_rawFont.glyphIndexesForString(strBmp);
+    const QList<quint32> listGlyphs = m_pRawFont ? m_pRawFont->glyphIndexesForString(strBmp) : QList<quint32>();
     QList<quint32> listDrawn;
     QList<QPointF> listPositions;
     listDrawn.reserve(listGlyphs.size());
@@ -156,7 +156,7 @@ void CDC::ExtTextOut(int x, int y, const CRect& rcClip, const char* pText, int n
     }
     if (!listDrawn.isEmpty()) {
         QGlyphRun run;
-        run.setRawFont(m_rawFont);
+        run.setRawFont(*m_pRawFont);
         run.setGlyphIndexes(listDrawn);
         run.setPositions(listPositions);
         m_painter.drawGlyphRun(QPointF(0, 0), run);

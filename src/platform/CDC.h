@@ -3,13 +3,13 @@
 #include "platform/Geometry.h"
 
 #include <QColor>
-#include <QRawFont>
 
 #include <cstdint>
 
 class CFont;
 class CImageList;
 class QPainter;
+class QRawFont;
 
 // Colours as 0x00BBGGRR, as the platform's drawing calls take them.
 using COLORREF = std::uint32_t;
@@ -50,7 +50,7 @@ private:
 
     QPainter& m_painter;
     const CFont* m_pFont = nullptr;
-    QRawFont m_rawFont;
+    const QRawFont* m_pRawFont = nullptr;
     int m_nCellWidth = 1;
     int m_nCellHeight = 1;
     int m_nAscent = 0;

@@ -1,6 +1,7 @@
 #include "platform/CFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <cstring>
@@ -23,5 +24,17 @@ bool CFont::CreateFontIndirect(const LOGFONT& lf)
     m_font.setUnderline(lf.lfUnderline);
     m_font.setStrikeOut(lf.lfStrikeOut);
     m_font.setFixedPitch(true);
+    m_pMetrics.reset();
     return true;
+}
+
+const CFont::Metrics& CFont::GridMetrics() const
+{
+    if (!m_pMetrics) {
+        const QFontMetrics metrics(m_font);
+        m_pMetrics = std::make_unique<Metrics>(Metrics{QRawFont::fromFont(m_font),
+                                                       std::max(1, metrics.horizontalAdvance(QLatin1Char('X'))),
+                                                       std::max(1, metrics.height()), metrics.ascent()});
+    }
+    return *m_pMetrics;
 }

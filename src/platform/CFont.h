@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
+
+#include <memory>
 
 // The platform's logical font record: the fields a font is made from.
 struct LOGFONT {
@@ -27,6 +30,16 @@ public:
     bool CreateFontIndirect(const LOGFONT& lf);
     const QFont& Font() const { return m_font; }
 
+    // What drawing text on a grid of cells needs, worked out once per font.
+    struct Metrics {
+        QRawFont rawFont;
+        int nCellWidth; // advance of the letter X
+        int nHeight;
+        int nAscent;
+    };
+    const Metrics& GridMetrics() const;
+
 private:
     QFont m_font;
+    mutable std::unique_ptr<Metrics> m_pMetrics;
 };

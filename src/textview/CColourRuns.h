@@ -5,13 +5,14 @@
 #include <vector>
 
 // The run buffer a scanner fills for one painted line. Runs that would start
-// before the last one are dropped. Runs past the visible end of the line are
-// not kept, and a scanner may stop there (the line's end state is then not
-// known from this scan).
+// before the last one are dropped. Only the runs that colour the visible part
+// of the line are kept, and a scanner may stop past its end (the line's end
+// state is then not known from this scan).
 class CColourRuns {
 public:
-    // Starts a new line; runs after byte nLimit are of no use to the caller.
-    void Reset(int nLimit);
+    // Starts a new line whose bytes [nFirst, nLimit] are the visible ones.
+    void Reset(int nFirst, int nLimit);
+    void Reset(int nLimit) { Reset(0, nLimit); }
     void Add(int nCharPos, int nColourIndex);
 
     int Count() const { return static_cast<int>(m_vecRuns.size()); }
@@ -24,6 +25,7 @@ public:
 
 private:
     std::vector<ColourRun> m_vecRuns;
+    int m_nFirst = 0;
     int m_nLimit = 0;
     int m_nLastPos = 0;
     bool m_bAny = false;

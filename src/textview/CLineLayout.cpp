@@ -56,13 +56,23 @@ int CLineLayout::CharAtColumn(const char* pChars, int nLen, int nTarget, int nTa
 
 int CLineLayout::CharCoveringColumn(const char* pChars, int nLen, int nTarget, int nTabWidth)
 {
-    int i = 0, c = 0;
+    int nColumn = 0;
+    return CharCoveringColumnFrom(pChars, nLen, 0, nColumn, nTarget, nTabWidth);
+}
+
+int CLineLayout::CharCoveringColumnFrom(const char* pChars, int nLen, int nFrom, int& nColumn, int nTarget,
+                                        int nTabWidth)
+{
+    int i = nFrom, c = nColumn;
     while (i < nLen) {
-        const int nStart = i;
+        const int nStart = i, nStartColumn = c;
         Step(pChars, nLen, i, c, nTabWidth);
-        if (c > nTarget)
+        if (c > nTarget) {
+            nColumn = nStartColumn;
             return nStart;
+        }
     }
+    nColumn = c;
     return nLen;
 }
 

@@ -16,6 +16,10 @@ public:
     static int CharAtColumn(const char* pChars, int nLen, int nTarget, int nTabWidth);
     // Position of the character whose cells cover the column (line end past it).
     static int CharCoveringColumn(const char* pChars, int nLen, int nTarget, int nTabWidth);
+    // The same, walking on from character nFrom at column nColumn, which
+    // becomes the column where the found character starts.
+    static int CharCoveringColumnFrom(const char* pChars, int nLen, int nFrom, int& nColumn, int nTarget,
+                                      int nTabWidth);
     // The characters [nStart, nStart + nCount) with tabs turned into blanks up
     // to their tab stops, counted from the start of the line.
     static void ExpandTabs(const char* pChars, int nLen, int nStart, int nCount, int nTabWidth, std::string& strOut);

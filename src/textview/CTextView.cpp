@@ -42,7 +42,7 @@ LOGFONT FixedSysFont()
 
 } // namespace
 
-CTextView::CTextView()
+CTextView::CTextView() : m_lfView(FixedSysFont())
 {
     ResetViewState();
 }
@@ -66,7 +66,6 @@ void CTextView::CreateWindowOnce()
 {
     if (m_pWnd)
         return;
-    m_lfView = FixedSysFont();
     CREATESTRUCT cs;
     PreCreateWindow(cs);
     m_pWnd = std::make_unique<CWndView>(*this, cs, this);
@@ -437,13 +436,17 @@ void CTextView::PaintLineMargin(CDC& dc, const CRect& rc, int nLine)
     }
 }
 
-// The character after the one that reaches the right edge nRight: what lies
-// beyond it is never seen, however long the line is.
-int CTextView::VisibleEndChar(const char* pChars, int nLen, int nRight)
+// The characters [nFirst, nEnd) of a line that reach into the text area
+// between its left edge and nRight; nFirstColumn is where nFirst starts.
+// Whatever lies beyond them is never seen, however long the line is.
+void CTextView::VisibleChars(const char* pChars, int nLen, int nRight, int& nFirst, int& nFirstColumn, int& nEnd)
 {
+    nFirstColumn = 0;
+    nFirst = CLineLayout::CharCoveringColumnFrom(pChars, nLen, 0, nFirstColumn, m_nFirstColumn, m_nTabWidth);
     const int nLastColumn = m_nFirstColumn + (nRight - MARGIN_WIDTH) / CellWidth() + 1;
-    const int nChar = CLineLayout::CharCoveringColumn(pChars, nLen, nLastColumn, m_nTabWidth);
-    return nChar < nLen ? nChar + CUtf8::CharLength(pChars + nChar, pChars + nLen) : nLen;
+    int nColumn = nFirstColumn;
+    const int nLast = CLineLayout::CharCoveringColumnFrom(pChars, nLen, nFirst, nColumn, nLastColumn, m_nTabWidth);
+    nEnd = nLast < nLen ? nLast + CUtf8::CharLength(pChars + nLast, pChars + nLen) : nLen;
 }
 
 void CTextView::PaintLineText(CDC& dc, const CRect& rc, int nLine)
@@ -464,16 +467,15 @@ void CTextView::PaintLineText(CDC& dc, const CRect& rc, int nLine)
         return;
     }
     const char* pChars = LineChars(nLine);
-    const int nEnd = VisibleEndChar(pChars, nLen, rc.right);
-    m_runs.Reset(nEnd);
+    int nFirstVisible, nColumn, nEnd;
+    VisibleChars(pChars, nLen, rc.right, nFirstVisible, nColumn, nEnd);
+    m_runs.Reset(nFirstVisible, nEnd);
     const ScanState state = ScanLine(LineEndState(nLine - 1), nLine, &m_runs);
     if (!m_runs.WasCut())
         m_LineStates.Set(nLine, state);
 
     // Pieces left of the first visible column are skipped: the origin of
     // each drawn piece comes from the column where it starts.
-    const int nFirstVisible = CLineLayout::CharCoveringColumn(pChars, nLen, m_nFirstColumn, m_nTabWidth);
-    int nColumn = CLineLayout::ColumnOfChar(pChars, nLen, nFirstVisible, m_nTabWidth);
     CPoint ptOrigin(rc.left + (nColumn - m_nFirstColumn) * CellWidth(), rc.top);
     dc.SetBkColor(ColourOf(CI_TEXT_BACK));
     const int nRuns = m_runs.Count();

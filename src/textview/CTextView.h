@@ -148,7 +148,7 @@ private:
     void TakeSiblingPositions();
     void ForgetCaches(uint32_t dwHints, int nLine);
     void AdjustPositions(const CEditHint& hint);
-    int VisibleEndChar(const char* pChars, int nLen, int nRight);
+    void VisibleChars(const char* pChars, int nLen, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
 
     std::unique_ptr<CWndView> m_pWnd;
     CColourRuns m_runs; // reused by every painted line

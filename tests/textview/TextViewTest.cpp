@@ -37,7 +37,6 @@ public:
         m_ptCaret = pos;
         RefreshCaret();
     }
-    void SetFirstColumn(int nColumn) { m_nFirstColumn = nColumn; }
     ScanState CachedState(int nLine) const { return m_LineStates.Get(nLine); }
 
     std::vector<int> m_vecScanned;
@@ -263,10 +262,11 @@ TEST_F(TextViewTest, CaretAndSelectionShowOnlyWithTheFocus)
 
 TEST_F(TextViewTest, HorizontallyScrolledSelectedLineEndStandsAtTheLeftEdge)
 {
-    Load("ab\r\n\r\nabcdefghijklmnopqrstuvwxyz");
+    Load(("ab\r\n\r\n" + std::string(200, 'x')).c_str());
     m_view.ShowSelectionAlways();
     m_view.ChangeSelection(CPoint(0, 0), CPoint(0, 2));
-    m_view.SetFirstColumn(5);
+    Area()->show();
+    m_view.ScrollColumnsTo(5, true);
     const QImage img = Grab();
     const int w = m_view.CellWidth(), h = m_view.RowHeight();
     const int x0 = CTextView::MARGIN_WIDTH;
@@ -275,6 +275,26 @@ TEST_F(TextViewTest, HorizontallyScrolledSelectedLineEndStandsAtTheLeftEdge)
         EXPECT_EQ(img.pixelColor(x0 + 1, nRow * h + 1), QColor(0, 0, 0));
         EXPECT_NE(img.pixelColor(x0 + w + 1, nRow * h + 1), QColor(0, 0, 0));
     }
+}
+
+TEST_F(TextViewTest, HorizontallyScrolledLineKeepsTheColourOfTheRunItStartsIn)
+{
+    Load(("ab <tagname> cd" + std::string(200, ' ') + ".").c_str());
+    Area()->show();
+    m_view.ScrollColumnsTo(6, true); // the view starts at the "g" of the tag
+    const QImage img = Grab();
+    const int w = m_view.CellWidth(), h = m_view.RowHeight();
+    const auto inkOf = [&](int nColumn) {
+        QColor darkest(255, 255, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = CTextView::MARGIN_WIDTH + nColumn * w; x < CTextView::MARGIN_WIDTH + (nColumn + 1) * w; ++x)
+                if (img.pixelColor(x, y).value() < darkest.value())
+                    darkest = img.pixelColor(x, y);
+        return darkest;
+    };
+    const QColor tag = inkOf(0), text = inkOf(8); // "g" and "c"
+    EXPECT_GT(tag.red(), tag.green() + 60);
+    EXPECT_LT(text.red(), 100);
 }
 
 TEST_F(TextViewTest, ScrollBarCommandsMoveTheFirstRow)
