@@ -1,0 +1,123 @@
+#include "ParsedDocFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class ContentHandlerTest : public ::testing::Test {
+protected:
+    bool Parse(const std::string& strText)
+    {
+        SetText(m_doc, strText);
+        return m_doc.ParseDocument();
+    }
+    CQuilletDoc m_doc;
+};
+
+TEST_F(ContentHandlerTest, DepthMapHoldsTheLastTagOfEachLine)
+{
+    struct Case {
+        const char* pszText;
+        std::vector<int> depths;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\"?>\n<root>\n<a>text</a>\n<b>\n<c/>\n</b>\n<!-- comment -->\n</root>",
+         {-1, 0, 1, 1, 2, 1, -1, 0}},
+        // start of x, empty y inside it, end of x: the end tag writes last
+        {"<r>\n<x><y/></x>\n</r>", {0, 1, 0}},
+        {"<r>\n<x><y>\n</y></x><z/>\n\n</r>\n", {0, 2, 1, -1, 0, -1}},
+        {"<r\n  a='1'\n>\n</r\n>", {0, -1, -1, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszText);
+        EXPECT_TRUE(Parse(c.pszText));
+        EXPECT_EQ(Depths(m_doc.m_mapLineDepth, m_doc.m_TextBuffer.LineCount()), c.depths);
+    }
+}
+
+TEST_F(ContentHandlerTest, ItemsCarryLabelsImagesAndLines)
+{
+    struct Case {
+        const char* pszText;
+        const char* pszTree;
+    };
+    const Case cases[] = {
+        {"<book id=\"b1\" lang=\"en\">\n<title>T</title>\n</book>",
+         "book id=\"b1\" @1 0/1\n"
+         "  id=\"b1\" @1 3/3\n"
+         "  lang=\"en\" @1 3/3\n"
+         "  title @2 0/1\n"},
+        {"<e Name='1' x='2' VALUE='3' iD='4' ids='5' valued='6'/>",
+         "e Name=\"1\" VALUE=\"3\" iD=\"4\" @1 0/1\n"
+         "  Name=\"1\" @1 3/3\n  x=\"2\" @1 3/3\n  VALUE=\"3\" @1 3/3\n  iD=\"4\" @1 3/3\n"
+         "  ids=\"5\" @1 3/3\n  valued=\"6\" @1 3/3\n"},
+        {"<p:item xmlns:p='urn:p' p:name='n' xml:lang='en'>\n  <p:sub/></p:item>",
+         "item name=\"n\" @1 0/1\n  name=\"n\" @1 3/3\n  lang=\"en\" @1 3/3\n  sub @2 0/1\n"},
+        {"<r>\n<a v='x &amp; &quot;y&quot;'/><b/>\n</r>",
+         "r @1 0/1\n  a @2 0/1\n    v=\"x & \"y\"\" @2 3/3\n  b @2 0/1\n"},
+        {"<r\n  id='multi'\n>\n<s/></r>", "r id=\"multi\" @1 0/1\n  id=\"multi\" @1 3/3\n  s @4 0/1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszText);
+        EXPECT_TRUE(Parse(c.pszText));
+        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
+    }
+}
+
+TEST_F(ContentHandlerTest, ErrorKeepsWhatWasReportedBeforeIt)
+{
+    EXPECT_FALSE(Parse("<a>\n<b>\n</c>\n<d/>\n</a>"));
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "a @1 0/1\n  b @2 0/1\n");
+    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), (std::vector<int>{0, 1, -1, -1, -1}));
+}
+
+TEST_F(ContentHandlerTest, EmptyDocumentEmptiesTheTree)
+{
+    ASSERT_TRUE(Parse("<a>\n<b/>\n</a>"));
+    EXPECT_FALSE(Parse(""));
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "");
+    // Lines beyond the new text keep what the earlier, longer one recorded.
+    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), (std::vector<int>{-1, 1, 0}));
+}
+
+TEST_F(ContentHandlerTest, ParsingTwiceGivesTheSameTreeAndMap)
+{
+    SetText(m_doc, "<r id='1'>\n<a name='x'><b/></a>\n<c/>\n</r>\n");
+    ASSERT_TRUE(m_doc.ParseDocument());
+    const std::string strTree = DumpTree(m_doc.m_ElementTree);
+    const std::vector<int> depths = Depths(m_doc.m_mapLineDepth);
+    ASSERT_TRUE(m_doc.ParseDocument());
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree);
+    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), depths);
+    EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 6u);
+}
+
+TEST_F(ContentHandlerTest, EditsLeaveTreeAndMapAsParsed)
+{
+    ASSERT_TRUE(Parse("<r>\n<a/>\n</r>"));
+    int nEndLine = 0;
+    int nEndChar = 0;
+    m_doc.m_TextBuffer.InsertNoUndo(nullptr, 0, 0, "\r\n\r\n", nEndLine, nEndChar);
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "r @1 0/1\n  a @2 0/1\n");
+    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), (std::vector<int>{0, 1, 0}));
+}
+
+// Small files shaped like real ones, with the tree they must give.
+TEST_F(ContentHandlerTest, RealWorldFilesGiveTheirTrees)
+{
+    for (const char* pszName : {"pom", "feed", "drawing", "settings"}) {
+        SCOPED_TRACE(pszName);
+        const std::string strBase = std::string(QUILLET_TEST_DATA) + "/xml/" + pszName;
+        ASSERT_TRUE(m_doc.OnOpenDocument(strBase + ".xml"));
+        std::ifstream expected(strBase + ".tree");
+        ASSERT_TRUE(expected.good());
+        std::stringstream strExpected;
+        strExpected << expected.rdbuf();
+        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strExpected.str());
+    }
+}
+
+} // namespace

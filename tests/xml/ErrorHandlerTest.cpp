@@ -1,0 +1,123 @@
+#include "ParsedDocFixture.h"
+
+#include "xml/CXmlErrorHandler.h"
+#include "xml/ISAXLocator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CFixedLocator : public ISAXLocator {
+public:
+    CFixedLocator(int nLine, int nColumn) : m_nLine(nLine), m_nColumn(nColumn) {}
+    int getLineNumber() const override { return m_nLine; }
+    int getColumnNumber() const override { return m_nColumn; }
+
+private:
+    int m_nLine;
+    int m_nColumn;
+};
+
+class ErrorHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_doc.AddView(&m_receiver);
+        SetText(m_doc, "<a>\n  <b>\n</c>\n</a>");
+    }
+    void TearDown() override { m_doc.RemoveView(&m_receiver); }
+
+    CQuilletDoc m_doc;
+    CReportReceiver m_receiver;
+    CXmlErrorHandler m_handler{&m_doc};
+};
+
+TEST_F(ErrorHandlerTest, ReportsReadAsPrefixMessageAndPosition)
+{
+    using Callback = int (CXmlErrorHandler::*)(const ISAXLocator&, std::string_view, int);
+    struct Case {
+        Callback pfn;
+        const char* pszMessage;
+        int nLine;
+        int nColumn;
+        const char* pszText; // null: nothing posted
+        int nSelectedLine;
+        int nLength;
+    };
+    const Case cases[] = {
+        {&CXmlErrorHandler::fatalError, "Opening and ending tag mismatch: b line 2 and c\n", 3, 5,
+         "Fatal XML error: Opening and ending tag mismatch: b line 2 and c Line 3, Column 5", 2, 4},
+        {&CXmlErrorHandler::error, "spaced out \t\r\n \v\f", 2, 1, "XML error: spaced out Line 2, Column 1", 1, 5},
+        {&CXmlErrorHandler::ignorableWarning, "odd", 1, 7, "XML warning: odd Line 1, Column 7", 0, 3},
+        {&CXmlErrorHandler::fatalError, "\n", 4, 2, "Fatal XML error: Line 4, Column 2", 3, 4},
+        {&CXmlErrorHandler::fatalError, "past the text", 9, 1, "Fatal XML error: past the text Line 9, Column 1", 8, 0},
+        {&CXmlErrorHandler::fatalError, "no line", 0, 3, nullptr, 0, 0},
+        {&CXmlErrorHandler::error, "before the text", -2, 3, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszMessage);
+        const size_t nBefore = m_receiver.Reports().size();
+        EXPECT_EQ((m_handler.*c.pfn)(CFixedLocator(c.nLine, c.nColumn), c.pszMessage, 76), 76);
+        const auto& reports = m_receiver.Reports();
+        if (!c.pszText) {
+            EXPECT_EQ(reports.size(), nBefore);
+            continue;
+        }
+        ASSERT_EQ(reports.size(), nBefore + 1);
+        const CShowXmlLineMessage& report = *reports.back();
+        ASSERT_TRUE(report.Text());
+        EXPECT_EQ(*report.Text(), c.pszText);
+        EXPECT_EQ(report.Info().pView, &m_receiver);
+        EXPECT_EQ(report.Info().ptStart, CPoint(0, c.nSelectedLine));
+        EXPECT_EQ(report.Info().nLength, c.nLength);
+    }
+}
+
+TEST_F(ErrorHandlerTest, LineLengthIsTakenWhenTheReportIsMade)
+{
+    m_handler.fatalError(CFixedLocator(2, 1), "m", 1);
+    int nEndLine = 0;
+    int nEndChar = 0;
+    m_doc.m_TextBuffer.InsertNoUndo(nullptr, 1, 0, "longer ", nEndLine, nEndChar);
+    ASSERT_EQ(m_receiver.Reports().size(), 1u);
+    EXPECT_EQ(m_receiver.Reports()[0]->Info().nLength, 5);
+}
+
+TEST_F(ErrorHandlerTest, WithoutXmlViewTheReportIsDropped)
+{
+    m_doc.RemoveView(&m_receiver);
+    m_handler.fatalError(CFixedLocator(1, 1), "m", 1);
+    m_doc.AddView(&m_receiver);
+    EXPECT_TRUE(m_receiver.Reports().empty());
+}
+
+// The whole path: the reader's report reaches the XML view once the parse is over.
+TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
+{
+    struct Case {
+        const char* pszText;
+        const char* pszReport;
+        int nLine;
+        int nLength;
+    };
+    const Case cases[] = {
+        {"<a>\n  <b>\n</c>\n</a>", "Fatal XML error: Opening and ending tag mismatch: b line 2 and c Line 3, Column 5",
+         2, 4},
+        {"<a></b>", "Fatal XML error: Opening and ending tag mismatch: a line 1 and b Line 1, Column 8", 0, 7},
+        {"", "Fatal XML error: Document is empty Line 1, Column 1", 0, 0},
+        {"<r>\n<p:a/>\n<b/>\n</r>", "XML error: Namespace prefix p on a is not defined Line 2, Column 5", 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszText);
+        SetText(m_doc, c.pszText);
+        const size_t nBefore = m_receiver.Reports().size();
+        EXPECT_FALSE(m_doc.ParseDocument());
+        const auto& reports = m_receiver.Reports();
+        ASSERT_EQ(reports.size(), nBefore + 1);
+        EXPECT_EQ(*reports.back()->Text(), c.pszReport);
+        EXPECT_EQ(reports.back()->Info().ptStart, CPoint(0, c.nLine));
+        EXPECT_EQ(reports.back()->Info().nLength, c.nLength);
+    }
+}
+
+} // namespace
