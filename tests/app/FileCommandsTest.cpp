@@ -1,0 +1,192 @@
+#include "AppFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+using FileCommandsTest = AppTest;
+
+TEST_F(FileCommandsTest, CtrlSWritesAnOpenedFileBackByteForByte)
+{
+    const std::string cases[] = {
+        "<a>\r\n  <b/>\r\n</a>\r\n",
+        "<a>\n  <b/>\n</a>",
+        "<a>\n\r  <b/>\n\r</a>\n\r",
+    };
+    Start();
+    Activate();
+    for (const std::string& strBytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(strBytes));
+        WriteFile(Path("a.xml"), strBytes);
+        ASSERT_NE(m_pApp->OpenDocumentFile(Path("a.xml")), nullptr);
+        WriteFile(Path("a.xml"), "changed behind our back");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(ReadFile(Path("a.xml")), strBytes);
+    }
+    EXPECT_TRUE(m_arrMessages.empty());
+    EXPECT_EQ(m_nFileDialogs, 0);
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheTextUnderTheChosenName)
+{
+    WriteFile(Path("a.xml"), "<a/>\n");
+    Start({Path("a.xml")});
+    Type("<!-- -->");
+    m_arrFileNames = {Path("b.xml")};
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(ReadFile(Path("b.xml")), "<!-- --><a/>\n");
+    EXPECT_EQ(ReadFile(Path("a.xml")), "<a/>\n");
+    EXPECT_EQ(Doc()->GetPathName(), Path("b.xml"));
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "b.xml - Quillet");
+    EXPECT_EQ(Frame()->GetMessageText(), Path("b.xml"));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentAsksForAName)
+{
+    Start();
+    Type("<new/>");
+    m_arrFileNames = {Path("new.xml")};
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(m_nFileDialogs, 1);
+    EXPECT_EQ(ReadFile(Path("new.xml")), "<new/>");
+}
+
+TEST_F(FileCommandsTest, SavePromptBeforeNewHonoursEachAnswer)
+{
+    struct Case {
+        int nAnswer;
+        bool bReplaced;   // the new document took the place of the old one
+        bool bFileSaved;
+    };
+    const Case cases[] = {
+        {IDYES, true, true},
+        {IDNO, true, false},
+        {IDCANCEL, false, false},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nAnswer);
+        WriteFile(Path("a.xml"), "<a/>");
+        ASSERT_NE(m_pApp->OpenDocumentFile(Path("a.xml")), nullptr);
+        Type("<b/>");
+        m_arrMessages.clear();
+        m_arrAnswers = {c.nAnswer};
+        Frame()->ExecuteCommand(ID_FILE_NEW);
+        ASSERT_EQ(m_arrMessages.size(), 1u);
+        EXPECT_EQ(m_arrMessages[0], "Save changes to " + Path("a.xml") + "?");
+        EXPECT_EQ(ReadFile(Path("a.xml")), c.bFileSaved ? "<b/><a/>" : "<a/>");
+        EXPECT_EQ(Doc()->GetTitle(), c.bReplaced ? "Untitled" : "a.xml");
+        EXPECT_EQ(Text(), c.bReplaced ? "" : "<b/><a/>");
+        EXPECT_EQ(Doc()->IsModified(), !c.bReplaced);
+    }
+}
+
+TEST_F(FileCommandsTest, ClosingAModifiedDocumentAsksToSave)
+{
+    Start();
+    Type("x");
+    m_arrAnswers = {IDCANCEL};
+    EXPECT_FALSE(Frame()->close());
+    EXPECT_TRUE(Frame()->isVisible());
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0], "Save changes to Untitled?");
+
+    m_arrAnswers = {IDNO};
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_FALSE(Frame()->isVisible());
+}
+
+TEST_F(FileCommandsTest, UnmodifiedDocumentClosesWithoutAsking)
+{
+    Start();
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
+TEST_F(FileCommandsTest, ReadOnlyFileIsSavedUnderAnotherName)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every file is writable for root";
+    WriteFile(Path("ro.xml"), "<ro/>");
+    QFile::setPermissions(QString::fromStdString(Path("ro.xml")), QFileDevice::ReadOwner);
+    Start({Path("ro.xml")});
+    PumpMessages();
+    EXPECT_TRUE(Doc()->m_TextBuffer.IsReadOnly());
+    EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "Read-only");
+
+    m_arrFileNames = {Path("rw.xml")};
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(m_nFileDialogs, 1);
+    EXPECT_EQ(ReadFile(Path("rw.xml")), "<ro/>");
+    EXPECT_FALSE(Doc()->m_TextBuffer.IsReadOnly());
+    PumpMessages();
+    EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "");
+}
+
+TEST_F(FileCommandsTest, SavingToAReadOnlyFileSaysWhyAndKeepsItsText)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every file is writable for root";
+    WriteFile(Path("ro.xml"), "<ro/>");
+    QFile::setPermissions(QString::fromStdString(Path("ro.xml")), QFileDevice::ReadOwner);
+    Start();
+    Type("<new/>");
+    m_arrFileNames = {Path("ro.xml")};
+    m_arrAnswers = {IDOK};
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(ReadFile(Path("ro.xml")), "<ro/>");
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_NE(m_arrMessages[0].find("Permission denied"), std::string::npos);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, FailedSaveAsSaysWhyAndChangesNothing)
+{
+    WriteFile(Path("a.xml"), "<a/>");
+    Start({Path("a.xml")});
+    Type("x");
+    m_arrFileNames = {Path("missing-folder/b.xml")};
+    m_arrAnswers = {IDOK};
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE_AS));
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0], "Cannot save " + Path("missing-folder/b.xml") + ".\nNo such file or directory");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), Path("a.xml"));
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.xml - Quillet");
+}
+
+TEST_F(FileCommandsTest, OpenOfAMissingFileKeepsTheCurrentDocument)
+{
+    WriteFile(Path("a.xml"), "<a/>");
+    Start({Path("a.xml")});
+    Type("x");
+    m_arrAnswers = {IDNO, IDOK}; // don't save; then the failure message
+    EXPECT_EQ(m_pApp->OpenDocumentFile(Path("missing.xml")), nullptr);
+    ASSERT_EQ(m_arrMessages.size(), 2u);
+    EXPECT_EQ(m_arrMessages[1], "Cannot open " + Path("missing.xml") + ".\nNo such file or directory");
+    EXPECT_EQ(Text(), "x<a/>");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), Path("a.xml"));
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.xml - Quillet");
+}
+
+TEST_F(FileCommandsTest, OpenThatFailsAfterDiscardingLeavesAnEmptyNewDocument)
+{
+    WriteFile(Path("a.xml"), "<a/>");
+    Start({Path("a.xml")});
+    EXPECT_EQ(m_pApp->OpenDocumentFile("/proc/self/mem"), nullptr);
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_NE(m_arrMessages[0].find("Input/output error"), std::string::npos);
+    EXPECT_EQ(Doc()->m_TextBuffer.LineCount(), 1);
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "Untitled - Quillet");
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "AppFixture.h"
+
+#include "platform/CCmdUI.h"
+#include "platform/CSplitterWnd.h"
+#include "platform/CView.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using MainFrameTest = AppTest;
+
+TEST_F(MainFrameTest, OpenedFilesFillTheRecentFileListNewestFirst)
+{
+    Start();
+    for (const char* psz : {"1.xml", "2.xml", "3.xml", "4.xml", "5.xml"}) {
+        WriteFile(Path(psz), "<a/>");
+        ASSERT_NE(m_pApp->OpenDocumentFile(Path(psz)), nullptr);
+    }
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), Path("5.xml"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File4"), Path("2.xml"));
+
+    // The File menu lists them in place of the greyed "Recent File" item,
+    // and choosing one opens it.
+    QAction* pPlace = Frame()->FindMenuAction(ID_FILE_MRU_FILE1);
+    auto* pFileMenu = qobject_cast<QMenu*>(pPlace->associatedObjects().first());
+    emit pFileMenu->aboutToShow();
+    EXPECT_FALSE(pPlace->isVisible());
+    QStringList arrItems;
+    for (QAction* pAction : pFileMenu->actions()) {
+        if (pAction->data().toUInt() >= ID_FILE_MRU_FIRST && pAction->data().toUInt() <= ID_FILE_MRU_LAST
+            && pAction->isVisible())
+            arrItems << pAction->text();
+    }
+    ASSERT_EQ(arrItems.size(), 4);
+    EXPECT_EQ(arrItems[0].toStdString(), "&1 " + Path("5.xml"));
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_MRU_FILE1 + 3));
+    EXPECT_EQ(Doc()->GetPathName(), Path("2.xml"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), Path("2.xml"));
+}
+
+TEST_F(MainFrameTest, CommandsReachTheViewTheDocumentOrNobody)
+{
+    Start();
+    Activate();
+    // F6 is handled by the active view: the focus moves to the tree.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(Frame()->GetActiveView(), Pane(0));
+    EXPECT_EQ(QApplication::focusWidget(), Pane(0)->GetWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(Frame()->GetActiveView(), Pane(1));
+
+    // Save As is the document's, from either pane.
+    m_arrFileNames = {Path("b.xml")};
+    Frame()->SetActiveView(Pane(0));
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(Doc()->GetPathName(), Path("b.xml"));
+
+    // Nobody handles Close: disabled, and nothing runs.
+    CCmdUI state(ID_FILE_CLOSE, CCmdUI::MENU_ITEM);
+    state.DoUpdate(Frame());
+    EXPECT_FALSE(state.IsEnabled());
+    EXPECT_FALSE(Frame()->ExecuteCommand(ID_FILE_CLOSE));
+}
+
+TEST_F(MainFrameTest, IdleTextIsThePathOrReady)
+{
+    Start();
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(Frame(), &leave);
+    EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+
+    WriteFile(Path("a.xml"), "<a/>");
+    m_pApp->OpenDocumentFile(Path("a.xml"));
+    QStatusTipEvent prompt(QStringLiteral("Create a new document"));
+    QApplication::sendEvent(Frame(), &prompt);
+    EXPECT_EQ(Frame()->GetMessageText(), "Create a new document");
+    QApplication::sendEvent(Frame(), &leave);
+    EXPECT_EQ(Frame()->GetMessageText(), Path("a.xml"));
+}
+
+TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptWhileTheMouseIsOverIt)
+{
+    Start();
+    CToolBar* pToolBar = Frame()->GetToolBar();
+    QWidget* pNewButton = pToolBar->widgetForAction(pToolBar->GetItemAction(0));
+    ASSERT_NE(pNewButton, nullptr);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(pNewButton, &enter);
+    EXPECT_EQ(Frame()->GetMessageText(), "Create a new document");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pNewButton, &leave);
+    EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+}
+
+TEST_F(MainFrameTest, ToolbarHasNineteenButtonsInSixGroups)
+{
+    Start();
+    const CToolBar* pToolBar = Frame()->GetToolBar();
+    std::vector<UINT> arrIDs;
+    for (int i = 0; i < pToolBar->GetButtonCount(); ++i)
+        arrIDs.push_back(pToolBar->GetItemID(i));
+    const std::vector<UINT> arrExpected = {
+        ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+        ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_FIND_PREVIOUS, ID_EDIT_REPLACE, 0,
+        ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK, ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS, 0,
+        ID_XML_PARSE, ID_XML_FIND_IN_TREE};
+    EXPECT_EQ(arrIDs, arrExpected);
+    for (int i = 0; i < pToolBar->GetButtonCount(); ++i) {
+        if (pToolBar->GetItemID(i) == 0)
+            continue;
+        SCOPED_TRACE(pToolBar->GetItemID(i));
+        EXPECT_FALSE(pToolBar->GetItemAction(i)->icon().isNull());
+        EXPECT_FALSE(pToolBar->GetItemAction(i)->toolTip().isEmpty());
+    }
+}
+
+TEST_F(MainFrameTest, StatusBarHasEightPanesSizedByTheirTexts)
+{
+    Start();
+    const CStatusBar* pStatus = Frame()->GetStatusBar();
+    const std::vector<UINT> arrExpected = {0,     37903, 37902, 59140, 37901, 59137, 59138, 59139};
+    std::vector<UINT> arrIDs;
+    for (int i = 0; i < pStatus->GetCount(); ++i)
+        arrIDs.push_back(pStatus->GetItemID(i));
+    EXPECT_EQ(arrIDs, arrExpected);
+    // "============" > "========" > "OVR" < "Read-only"
+    EXPECT_GT(pStatus->GetPaneWidth(1), pStatus->GetPaneWidth(2));
+    EXPECT_GT(pStatus->GetPaneWidth(2), pStatus->GetPaneWidth(3));
+    EXPECT_GT(pStatus->GetPaneWidth(4), pStatus->GetPaneWidth(3));
+}
+
+TEST_F(MainFrameTest, ModifiedPaneFollowsTheDocument)
+{
+    Start();
+    PumpMessages();
+    EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "");
+    Type("x");
+    PumpMessages();
+    EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "Modified");
+    Frame()->SetActiveView(Pane(0)); // the tree pane serves no indicator
+    PumpMessages();
+    EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "");
+}
+
+TEST_F(MainFrameTest, ViewMenuHidesAndShowsTheBars)
+{
+    Start();
+    for (UINT nID : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        SCOPED_TRACE(nID);
+        QWidget* pBar = nID == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(Frame()->GetToolBar())
+                                               : Frame()->GetStatusBar();
+        EXPECT_TRUE(Frame()->ExecuteCommand(nID));
+        EXPECT_TRUE(pBar->isHidden());
+        EXPECT_TRUE(Frame()->ExecuteCommand(nID));
+        EXPECT_FALSE(pBar->isHidden());
+    }
+}
+
+TEST_F(MainFrameTest, DroppedFileOpensAfterTheSavePrompt)
+{
+    Start();
+    Type("x");
+    WriteFile(Path("dropped.xml"), "<dropped/>");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("dropped.xml")))});
+    const QPoint pt = Frame()->rect().center();
+    QDragEnterEvent enter(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &drop);
+    m_arrAnswers = {IDNO};
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_arrMessages, std::vector<std::string>{"Save changes to Untitled?"});
+    EXPECT_EQ(Doc()->GetPathName(), Path("dropped.xml"));
+    EXPECT_EQ(Text(), "<dropped/>");
+}
+
+} // namespace
