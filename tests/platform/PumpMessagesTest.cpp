@@ -24,6 +24,23 @@ TEST(PumpMessagesTest, HandlesPendingEventsThenRunsIdleUpdates)
     EXPECT_EQ(pStatus->GetPaneText(nCaps), ""); // the idle update ran
 }
 
+TEST(PumpMessagesTest, IdleUpdatesRunWhenTheEventLoopRunsOutOfWork)
+{
+    CallLog log;
+    CTestApp app(log);
+    ASSERT_TRUE(app.InitInstance());
+    CStatusBar* pStatus = app.GetMainWnd()->GetStatusBar();
+    const int nCaps = pStatus->CommandToIndex(ID_INDICATOR_CAPS);
+    std::string strSeen = "not checked";
+    QTimer::singleShot(0, [&] { pStatus->SetPaneText(nCaps, "CAP"); });
+    QTimer::singleShot(200, [&] {
+        strSeen = pStatus->GetPaneText(nCaps);
+        QCoreApplication::quit();
+    });
+    app.Run();
+    EXPECT_EQ(strSeen, "");
+}
+
 TEST(PumpMessagesTest, ReturnsFalseOnceAskedToQuit)
 {
     CallLog log;
