@@ -11,7 +11,9 @@ void CElementTree::DeleteAllItems()
 {
     if (m_pObserver)
         m_pObserver->OnBeforeDeleteAll();
-    m_vecBlocks.clear();
+    // Blocks the deleted items filled are kept for the next ones: writing
+    // fresh memory costs a page fault per page.
+    m_vecBlocks.resize((m_nCount + NODE_BLOCK_SIZE - 1) / NODE_BLOCK_SIZE);
     m_nCount = 0;
     m_hFirstTop = 0;
     m_labels.Clear();
@@ -61,6 +63,7 @@ HTREEITEM CElementTree::NewNode()
     if (m_nCount == TVI_ROOT - 1)
         throw std::length_error("the element tree has too many items");
     if (m_nCount == m_vecBlocks.size() * NODE_BLOCK_SIZE)
-        m_vecBlocks.push_back(std::make_unique<TREENODE[]>(NODE_BLOCK_SIZE));
+        // Left uninitialised: each node is written whole when it is made.
+        m_vecBlocks.emplace_back(static_cast<TREENODE*>(CLargeBlock::Allocate(NODE_BLOCK_SIZE * sizeof(TREENODE))));
     return static_cast<HTREEITEM>(++m_nCount);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textbuffer/LargeBlock.h"
 #include "xml/CLabelPool.h"
 #include "xml/TreeItem.h"
 
@@ -14,7 +15,7 @@ class IElementTreeObserver;
 // selected image and an integer (the 1-based line), kept in compact nodes
 // so that the tree of a document of hundreds of megabytes fits in memory.
 // Items are only appended, as the last child of their parent, or all
-// deleted at once.
+// deleted at once; the memory of deleted items serves the next ones.
 class CElementTree {
 public:
     CElementTree();
@@ -51,15 +52,19 @@ private:
         uint8_t nImage;
         uint8_t nSelectedImage;
     };
+    // 65536 nodes of 32 bytes: one huge page a block.
     static constexpr unsigned NODE_BLOCK_BITS = 16;
     static constexpr size_t NODE_BLOCK_SIZE = size_t(1) << NODE_BLOCK_BITS;
+    struct BlockDeleter {
+        void operator()(TREENODE* p) const noexcept { CLargeBlock::Free(p, NODE_BLOCK_SIZE * sizeof(TREENODE)); }
+    };
 
     TREENODE& Node(HTREEITEM hItem) { return m_vecBlocks[(hItem - 1) >> NODE_BLOCK_BITS][(hItem - 1) & (NODE_BLOCK_SIZE - 1)]; }
     const TREENODE& Node(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Node(hItem); }
     HTREEITEM NewNode();
 
     // Nodes live in fixed blocks: growing never copies the ones there are.
-    std::vector<std::unique_ptr<TREENODE[]>> m_vecBlocks;
+    std::vector<std::unique_ptr<TREENODE[], BlockDeleter>> m_vecBlocks;
     size_t m_nCount = 0;
     HTREEITEM m_hFirstTop = 0;
     CLabelPool m_labels;

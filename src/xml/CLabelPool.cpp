@@ -2,12 +2,13 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 CLabelPool::LABELREF CLabelPool::Add(std::string_view strLabel)
 {
     const size_t nLength = strLabel.size();
     if (nLength == 0)
-        return {};
+        return {0, 0};
     uint32_t nPos;
     if (nLength > BLOCK_SIZE) {
         // A label longer than a block (a huge attribute value) gets its own.
@@ -24,9 +25,17 @@ CLabelPool::LABELREF CLabelPool::Add(std::string_view strLabel)
     return {nPos, static_cast<uint32_t>(nLength)};
 }
 
+// Filling fresh memory costs a page fault per page; a parse that follows
+// another reuses its blocks instead.
 void CLabelPool::Clear()
 {
+    m_vecSpare.clear();
+    for (size_t i = 0; i < m_vecBlocks.size(); ++i) {
+        if (!m_vecOwnBlock[i])
+            m_vecSpare.push_back(std::move(m_vecBlocks[i]));
+    }
     m_vecBlocks.clear();
+    m_vecOwnBlock.clear();
     m_nCurrent = 0;
     m_nUsed = BLOCK_SIZE;
 }
@@ -35,6 +44,14 @@ uint32_t CLabelPool::NewBlock(size_t nSize)
 {
     if (m_vecBlocks.size() == MAX_BLOCKS)
         throw std::length_error("the element tree's labels exceed 4 GiB");
-    m_vecBlocks.push_back(std::make_unique<char[]>(nSize));
+    const bool bOwn = nSize != BLOCK_SIZE;
+    if (!bOwn && !m_vecSpare.empty()) {
+        m_vecBlocks.push_back(std::move(m_vecSpare.back()));
+        m_vecSpare.pop_back();
+    } else {
+        // Not zeroed: only written bytes are read.
+        m_vecBlocks.emplace_back(static_cast<char*>(CLargeBlock::Allocate(nSize)), BlockDeleter{nSize});
+    }
+    m_vecOwnBlock.push_back(bOwn);
     return static_cast<uint32_t>(m_vecBlocks.size() - 1);
 }

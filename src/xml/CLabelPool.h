@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textbuffer/LargeBlock.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -7,12 +9,13 @@
 
 // Keeps many short strings back to back in large blocks, so that millions
 // of labels cost their bytes and not a heap block each. Strings are only
-// added; Clear drops them all.
+// added; Clear drops them all but keeps the blocks for the next strings,
+// as many as the dropped ones filled.
 class CLabelPool {
 public:
     struct LABELREF {
-        uint32_t nPos = 0; // block index << BLOCK_BITS | offset in the block
-        uint32_t nLength = 0;
+        uint32_t nPos; // block index << BLOCK_BITS | offset in the block
+        uint32_t nLength;
     };
 
     LABELREF Add(std::string_view strLabel);
@@ -23,14 +26,23 @@ public:
     void Clear();
 
 private:
-    static constexpr unsigned BLOCK_BITS = 20;
+    // Two megabytes: one huge page each.
+    static constexpr unsigned BLOCK_BITS = 21;
     static constexpr size_t BLOCK_SIZE = size_t(1) << BLOCK_BITS;
     static constexpr uint32_t OFFSET_MASK = BLOCK_SIZE - 1;
     static constexpr size_t MAX_BLOCKS = size_t(1) << (32 - BLOCK_BITS);
 
+    struct BlockDeleter {
+        size_t nSize;
+        void operator()(char* p) const noexcept { CLargeBlock::Free(p, nSize); }
+    };
+    using Block = std::unique_ptr<char[], BlockDeleter>;
+
     uint32_t NewBlock(size_t nSize);
 
-    std::vector<std::unique_ptr<char[]>> m_vecBlocks;
+    std::vector<Block> m_vecBlocks;
+    std::vector<bool> m_vecOwnBlock; // true: a long label's block of its own size
+    std::vector<Block> m_vecSpare; // full-size blocks to reuse
     uint32_t m_nCurrent = 0; // block that short labels go to
     size_t m_nUsed = BLOCK_SIZE; // bytes used in it; full before the first
 };

@@ -1,0 +1,169 @@
+// Parsing a big document into the element tree and the line-depth map.
+//
+// Reads bench/data/crlf-10M.xml and bench/data/crlf-100M.xml; make them with
+//   python3 bench/genxml.py --size 10M --seed 1 -o bench/data/crlf-10M.xml
+//   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
+// xmllint --noout --stream runs on the same files in the same run, to compare.
+// Times are CPU times (the machine may be busy with other work).
+#include "xml/CQuilletDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+std::string BenchFile(int nMegabytes)
+{
+    return QUILLET_BENCH_DATA "/crlf-" + std::to_string(nMegabytes) + "M.xml";
+}
+
+long FileSize(const std::string& strPath)
+{
+    struct stat st;
+    return stat(strPath.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// A field of /proc/self/status in MiB: VmRSS (resident now), VmHWM (peak).
+double StatusMiB(const char* pszField)
+{
+    std::ifstream in("/proc/self/status");
+    std::string strLine;
+    const size_t nLen = std::strlen(pszField);
+    while (std::getline(in, strLine))
+        if (strLine.compare(0, nLen, pszField) == 0)
+            return std::atof(strLine.c_str() + nLen + 1) / 1024.0;
+    return 0;
+}
+
+bool NeedFile(benchmark::State& state, const std::string& strPath, long nSize)
+{
+    if (nSize >= 0)
+        return true;
+    state.SkipWithError(("no benchmark file " + strPath + ": make it with bench/genxml.py").c_str());
+    return false;
+}
+
+bool LoadDocument(benchmark::State& state, CQuilletDoc& doc, const std::string& strPath)
+{
+    if (doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT))
+        return true;
+    state.SkipWithError("LoadText failed");
+    return false;
+}
+
+void ReportTree(benchmark::State& state, size_t nItems, long nSize, double dTreeMiB)
+{
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["items"] = static_cast<double>(nItems);
+    // What the tree and the map hold on to, against the size of the file.
+    state.counters["tree_MiB"] = dTreeMiB;
+    state.counters["tree_per_file_byte"] = dTreeMiB * 1048576.0 / nSize;
+    state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+}
+
+// The first parse of a document, as after Open: the tree's memory is new.
+void BM_FirstParse(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedFile(state, strPath, nSize))
+        return;
+    double dTreeMiB = 0;
+    size_t nItems = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pDoc = std::make_unique<CQuilletDoc>();
+        if (!LoadDocument(state, *pDoc, strPath))
+            return;
+        const double dBefore = StatusMiB("VmRSS:");
+        state.ResumeTiming();
+        if (!pDoc->ParseDocument()) {
+            state.SkipWithError("the document did not parse");
+            return;
+        }
+        state.PauseTiming();
+        dTreeMiB = StatusMiB("VmRSS:") - dBefore;
+        nItems = pDoc->m_ElementTree.GetCount();
+        pDoc.reset();
+        state.ResumeTiming();
+    }
+    ReportTree(state, nItems, nSize, dTreeMiB);
+}
+BENCHMARK(BM_FirstParse)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Parse Document again on the same text: the tree reuses its memory.
+void BM_ParseDocument(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedFile(state, strPath, nSize))
+        return;
+    CQuilletDoc doc;
+    if (!LoadDocument(state, doc, strPath))
+        return;
+    const double dBefore = StatusMiB("VmRSS:");
+    doc.ParseDocument();
+    const double dTreeMiB = StatusMiB("VmRSS:") - dBefore;
+    for (auto _ : state) {
+        if (!doc.ParseDocument()) {
+            state.SkipWithError("the document did not parse");
+            return;
+        }
+    }
+    ReportTree(state, doc.m_ElementTree.GetCount(), nSize, dTreeMiB);
+}
+BENCHMARK(BM_ParseDocument)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Runs under /usr/bin/time, which reports xmllint's own CPU time and peak
+// memory: a child spawned straight from this process would count this
+// process's memory as its peak.
+void BM_XmllintStream(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedFile(state, strPath, nSize))
+        return;
+    const std::string strReport = "/tmp/quillet-bench-xmllint-" + std::to_string(getpid());
+    double dPeakMiB = 0;
+    for (auto _ : state) {
+        std::string strArgs[] = {"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint", "--noout", "--stream",
+                                 strPath};
+        char* argv[] = {strArgs[0].data(), strArgs[1].data(), strArgs[2].data(), strArgs[3].data(), strArgs[4].data(),
+                        strArgs[5].data(), strArgs[6].data(), strArgs[7].data(), strArgs[8].data(), nullptr};
+        pid_t pid = 0;
+        int nStatus = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &nStatus, 0) < 0 ||
+            !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
+            state.SkipWithError("/usr/bin/time xmllint --noout --stream failed");
+            return;
+        }
+        double dUser = 0;
+        double dSystem = 0;
+        long nPeakKiB = 0;
+        std::ifstream(strReport) >> dUser >> dSystem >> nPeakKiB;
+        state.SetIterationTime(dUser + dSystem);
+        dPeakMiB = nPeakKiB / 1024.0;
+    }
+    std::remove(strReport.c_str());
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["peak_rss_MiB"] = dPeakMiB;
+}
+// Timed by xmllint's CPU time, as the parses above are by this process's.
+BENCHMARK(BM_XmllintStream)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
