@@ -1,0 +1,109 @@
+#include "xml/CElementTree.h"
+#include "xml/IElementTreeObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CObserverLog : public IElementTreeObserver {
+public:
+    std::vector<std::string> log;
+    void OnBeforeDeleteAll() override { log.push_back("before"); }
+    void OnAfterDeleteAll() override { log.push_back("after"); }
+    void OnItemInserted(HTREEITEM hItem) override { log.push_back("insert " + std::to_string(hItem)); }
+    void OnItemTextChanged(HTREEITEM hItem) override { log.push_back("text " + std::to_string(hItem)); }
+};
+
+TEST(ElementTreeTest, WalksChildrenSiblingsAndParents)
+{
+    CElementTree tree;
+    const HTREEITEM hRoot = tree.InsertItem(TVI_ROOT, "root", 0, 1, 1);
+    const HTREEITEM hA = tree.InsertItem(hRoot, "a", 0, 1, 2);
+    const HTREEITEM hAttr = tree.InsertItem(hA, "id=\"1\"", 3, 3, 2);
+    const HTREEITEM hB = tree.InsertItem(hRoot, "b", 0, 1, 5);
+    const HTREEITEM hC = tree.InsertItem(hRoot, "c", 0, 1, 6);
+    const HTREEITEM hSecondTop = tree.InsertItem(TVI_ROOT, "second", 0, 1, 9);
+
+    EXPECT_EQ(tree.GetRootItem(), hRoot);
+    EXPECT_EQ(tree.GetChildItem(hRoot), hA);
+    EXPECT_EQ(tree.GetNextSiblingItem(hA), hB);
+    EXPECT_EQ(tree.GetNextSiblingItem(hB), hC);
+    EXPECT_EQ(tree.GetNextSiblingItem(hC), 0u);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hC), hB);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hB), hA);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hA), 0u);
+    EXPECT_EQ(tree.GetParentItem(hAttr), hA);
+    EXPECT_EQ(tree.GetParentItem(hA), hRoot);
+    EXPECT_EQ(tree.GetParentItem(hRoot), 0u);
+    EXPECT_EQ(tree.GetNextSiblingItem(hRoot), hSecondTop);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hSecondTop), hRoot);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hRoot), 0u);
+    EXPECT_EQ(tree.GetChildItem(hB), 0u);
+    EXPECT_TRUE(tree.ItemHasChildren(hA));
+    EXPECT_FALSE(tree.ItemHasChildren(hAttr));
+    EXPECT_EQ(tree.GetItemText(hAttr), "id=\"1\"");
+    EXPECT_EQ(tree.GetItemData(hB), 5);
+    EXPECT_EQ(tree.GetItemImage(hAttr), 3);
+    EXPECT_EQ(tree.GetItemSelectedImage(hA), 1);
+    EXPECT_EQ(tree.GetCount(), 6u);
+}
+
+TEST(ElementTreeTest, LabelsChangeAndSurviveManyItems)
+{
+    CElementTree tree;
+    const std::string strHuge(5'000'000, 'h'); // longer than a block of labels
+    const HTREEITEM hTop = tree.InsertItem(TVI_ROOT, "top", 0, 1, 1);
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 300'000; ++i)
+        items.push_back(tree.InsertItem(hTop, i == 7 ? strHuge : "item " + std::to_string(i), 0, 1, i));
+    tree.SetItemText(items[5], "renamed");
+    EXPECT_EQ(tree.GetItemText(items[5]), "renamed");
+    EXPECT_EQ(tree.GetItemText(items[7]), strHuge);
+    EXPECT_EQ(tree.GetItemText(items[299'999]), "item 299999");
+    EXPECT_EQ(tree.GetItemText(tree.GetPrevSiblingItem(items[299'999])), "item 299998");
+    EXPECT_EQ(tree.GetItemText(hTop), "top");
+    EXPECT_EQ(tree.GetItemText(tree.InsertItem(hTop, "", 0, 1, 0)), "");
+}
+
+// The memory of deleted items is reused; nothing of the old tree may show.
+TEST(ElementTreeTest, DeleteAllStartsAFreshTree)
+{
+    CElementTree tree;
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        SCOPED_TRACE(nRound);
+        tree.DeleteAllItems();
+        EXPECT_EQ(tree.GetRootItem(), 0u);
+        EXPECT_EQ(tree.GetCount(), 0u);
+        const int nItems = nRound == 1 ? 100 : 200'000;
+        const HTREEITEM hTop = tree.InsertItem(TVI_ROOT, "top" + std::to_string(nRound), 0, 1, nRound);
+        HTREEITEM hLast = 0;
+        for (int i = 0; i < nItems; ++i)
+            hLast = tree.InsertItem(hTop, std::to_string(nRound) + "-" + std::to_string(i), 3, 3, i);
+        EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "top" + std::to_string(nRound));
+        EXPECT_EQ(tree.GetNextSiblingItem(tree.GetRootItem()), 0u);
+        EXPECT_EQ(tree.GetItemText(tree.GetChildItem(hTop)), std::to_string(nRound) + "-0");
+        EXPECT_EQ(tree.GetItemText(hLast), std::to_string(nRound) + "-" + std::to_string(nItems - 1));
+        EXPECT_EQ(tree.GetChildItem(hLast), 0u);
+        EXPECT_EQ(tree.GetNextSiblingItem(hLast), 0u);
+        EXPECT_EQ(tree.GetCount(), static_cast<size_t>(nItems) + 1);
+    }
+}
+
+TEST(ElementTreeTest, ObserverHearsEveryChange)
+{
+    CElementTree tree;
+    CObserverLog observer;
+    tree.SetObserver(&observer);
+    const HTREEITEM hTop = tree.InsertItem(TVI_ROOT, "top", 0, 1, 1);
+    tree.InsertItem(hTop, "a", 0, 1, 2);
+    tree.SetItemText(hTop, "top a");
+    tree.DeleteAllItems();
+    tree.SetObserver(nullptr);
+    tree.InsertItem(TVI_ROOT, "unheard", 0, 1, 1);
+    EXPECT_EQ(observer.log, (std::vector<std::string>{"insert 1", "insert 2", "text 1", "before", "after"}));
+}
+
+} // namespace
