@@ -1,3 +1,4 @@
+#include "platform/CSplitterWnd.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextView.h"
@@ -38,7 +39,9 @@ public:
         RefreshCaret();
     }
     ScanState CachedState(int nLine) const { return m_LineStates.Get(nLine); }
+    CTextBuffer* FindBuffer() override { return m_pFoundBuffer; }
 
+    CTextBuffer* m_pFoundBuffer = nullptr;
     std::vector<int> m_vecScanned;
     std::vector<int> m_vecPainted;
 };
@@ -351,6 +354,41 @@ TEST_F(TextViewTest, EditsKeepTheFirstRowOnItsLine)
     int nLine, nChar;
     m_buffer.InsertString(nullptr, 0, 0, "a\rb\rc\r", nLine, nChar, EA_PASTE);
     EXPECT_EQ(m_view.FirstRow(), 43);
+}
+
+// Two text views side by side in one splitter row scroll together
+// vertically; each keeps its own horizontal position.
+TEST(TextViewSiblings, PanesOfOneRowFollowVerticalScrolling)
+{
+    CTextBuffer buffer;
+    buffer.CreateEmpty(LINEEND_CRLF);
+    int nLine, nChar;
+    buffer.InsertNoUndo(nullptr, 0, 0, (Lines(100) + std::string(300, 'x')).c_str(), nLine, nChar);
+    CSplitterWnd splitter(nullptr);
+    auto pLeftOwned = std::make_unique<CRecordingView>();
+    auto pRightOwned = std::make_unique<CRecordingView>();
+    CRecordingView& left = *pLeftOwned;
+    CRecordingView& right = *pRightOwned;
+    splitter.AddPane(std::move(pLeftOwned), CSize(300, 300));
+    splitter.AddPane(std::move(pRightOwned), CSize(300, 300));
+    splitter.resize(600, 300);
+    splitter.show();
+    left.BindBuffer(&buffer);
+    right.BindBuffer(&buffer);
+
+    right.GetWnd()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(right.FirstRow(), 0);
+    EXPECT_EQ(left.FirstRow(), right.FirstRow());
+    right.GetWnd()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(right.FirstColumn(), 1);
+    EXPECT_EQ(left.FirstColumn(), 0);
+
+    // A view shown later takes the first row of the row's first pane.
+    left.ScrollRowsTo(7, true);
+    right.m_pFoundBuffer = &buffer;
+    right.OnInitialUpdate();
+    EXPECT_EQ(right.GetBuffer(), &buffer);
+    EXPECT_EQ(right.FirstRow(), 7);
 }
 
 } // namespace
