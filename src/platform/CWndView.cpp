@@ -1,6 +1,7 @@
 #include "platform/CWndView.h"
 
 #include "platform/CView.h"
+#include "res/MarkPictures.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QScrollBar>
 #include <QTimerEvent>
 
@@ -227,7 +230,26 @@ void CWndView::timerEvent(QTimerEvent* pEvent)
 
 void CWndView::SetCursorShape(CursorShape shape)
 {
-    viewport()->setCursor(shape == CursorShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
+    switch (shape) {
+    case CursorShape::IBeam: viewport()->setCursor(Qt::IBeamCursor); break;
+    case CursorShape::MarginArrow: viewport()->setCursor(MarginCursor()); break;
+    default: viewport()->setCursor(Qt::ArrowCursor); break;
+    }
+}
+
+QCursor CWndView::MarginCursor()
+{
+    static const QCursor s_cursor = [] {
+        QSvgRenderer renderer(QString::fromLatin1(MarginCursorPath()));
+        if (!renderer.isValid())
+            return QCursor(Qt::ArrowCursor);
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        return QCursor(pixmap, 12, 0);
+    }();
+    return s_cursor;
 }
 
 CPoint CWndView::GetCursorPos() const

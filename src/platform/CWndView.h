@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QCursor>
 
 #include <map>
 #include <memory>
@@ -38,7 +39,8 @@ enum {
 // System colours a view may paint with; they follow the desktop palette.
 enum { COLOR_SCROLLBAR = 0, COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8 };
 
-enum class CursorShape { Arrow, IBeam };
+// MarginArrow is the text view's arrow over its margin.
+enum class CursorShape { Arrow, IBeam, MarginArrow };
 
 // Window styles a view asks for before its window is made.
 enum : unsigned { WS_HSCROLL = 0x00100000, WS_VSCROLL = 0x00200000 };
@@ -144,6 +146,7 @@ private:
     void OnBarAction(int nBar, int nAction);
     void OnBarReleased(int nBar);
     void UpdateCursor(CPoint pt);
+    static QCursor MarginCursor();
 
     CWndEvents& m_events;
     CView* m_pView;

@@ -8,9 +8,20 @@ static void InitMarkPictures()
     Q_INIT_RESOURCE(marks);
 }
 
-const char* MarkPicturesPath()
+static void RegisterOnce()
 {
     static const bool s_bRegistered = (InitMarkPictures(), true);
     (void)s_bRegistered;
+}
+
+const char* MarkPicturesPath()
+{
+    RegisterOnce();
     return ":/marks/marks.svg";
+}
+
+const char* MarginCursorPath()
+{
+    RegisterOnce();
+    return ":/marks/margin-cursor.svg";
 }

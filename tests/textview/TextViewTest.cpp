@@ -356,6 +356,21 @@ TEST_F(TextViewTest, EditsKeepTheFirstRowOnItsLine)
     EXPECT_EQ(m_view.FirstRow(), 43);
 }
 
+TEST(WndView, MarginCursorIsAnArrowWithItsHotSpotAtTheTip)
+{
+    CRecordingView view;
+    view.GetWidget();
+    view.GetWnd()->SetCursorShape(CursorShape::MarginArrow);
+    const QCursor cursor = view.GetWnd()->viewport()->cursor();
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(12, 0));
+    const QImage img = cursor.pixmap().toImage();
+    ASSERT_EQ(img.size(), QSize(16, 16));
+    EXPECT_GT(qAlpha(img.pixel(12, 1)), 0);   // the outline at the tip
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);    // transparent around it
+    EXPECT_EQ(qAlpha(img.pixel(15, 15)), 0);
+}
+
 // Two text views side by side in one splitter row scroll together
 // vertically; each keeps its own horizontal position.
 TEST(TextViewSiblings, PanesOfOneRowFollowVerticalScrolling)
