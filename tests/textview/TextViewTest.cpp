@@ -107,6 +107,14 @@ TEST_F(TextViewTest, PointsMapToPositionsUnderTheirCells)
     EXPECT_EQ(m_view.PosToPoint(CPoint(2, 3)), CPoint(x0 + 2 * w, 3 * h));
 }
 
+TEST_F(TextViewTest, ExpandTabsCountsTabStopsFromTheLineStart)
+{
+    Load("ab\tc\t");
+    std::string strOut;
+    m_view.ExpandTabs(m_view.LineChars(0), 2, 3, strOut);
+    EXPECT_EQ(strOut, "  c   ");
+}
+
 TEST_F(TextViewTest, WidestLineFollowsEdits)
 {
     Load("ab\r\n\tabc\r\nx");
