@@ -1,7 +1,118 @@
 #include "xmlui/CLeftView.h"
 
+#include "platform/CFrameWnd.h"
+#include "res/TreePictures.h"
+#include "xml/CQuilletDoc.h"
+#include "xml/CShowXmlLineMessage.h"
+#include "xmlui/CElementTreeModel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleFactory>
+
+namespace {
+
+constexpr int TREE_IMAGE_SIZE = 16;
+constexpr int TREE_IMAGES = 4;
+
+std::vector<QPixmap> Pictures(const CImageList& images)
+{
+    std::vector<QPixmap> arrPictures;
+    for (int i = 0; i < images.ImageCount(); ++i) {
+        QPixmap picture(TREE_IMAGE_SIZE, TREE_IMAGE_SIZE);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        images.Draw(painter, i, CPoint(0, 0));
+        arrPictures.push_back(picture);
+    }
+    return arrPictures;
+}
+
+} // namespace
+
 CLeftView::CLeftView()
 {
+    m_imlTree.Create(QString::fromLatin1(TreePicturesPath()), TREE_IMAGE_SIZE, TREE_IMAGE_SIZE);
+    // The classic tree look: dotted lines between items, plus and minus
+    // buttons, also at the top level.
+    m_pStyle.reset(QStyleFactory::create(QStringLiteral("Windows")));
+    if (m_pStyle)
+        setStyle(m_pStyle.get());
     setHeaderHidden(true);
     setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setIconSize(QSize(TREE_IMAGE_SIZE, TREE_IMAGE_SIZE));
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    // The pane has its own right-click menu; the window's must not follow it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+// The view lets go of the model and the style before they are destroyed.
+CLeftView::~CLeftView()
+{
+    setModel(nullptr);
+    setStyle(nullptr);
+}
+
+CQuilletDoc* CLeftView::GetDocument() const
+{
+    return static_cast<CQuilletDoc*>(CView::GetDocument());
+}
+
+void CLeftView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    if (m_pModel || !GetDocument())
+        return;
+    m_pModel = std::make_unique<CElementTreeModel>(GetDocument()->m_ElementTree, Pictures(m_imlTree));
+    setModel(m_pModel.get());
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnSelChanged(m_pModel->ItemOf(current)); });
+}
+
+HTREEITEM CLeftView::GetSelectedItem() const
+{
+    return m_pModel ? m_pModel->ItemOf(currentIndex()) : 0;
+}
+
+// Selecting an item expands its ancestors and scrolls it into view.
+void CLeftView::SelectItem(HTREEITEM hItem)
+{
+    if (!m_pModel)
+        return;
+    const QModelIndex index = m_pModel->IndexOf(hItem);
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+// The XML view selects the item's line once the event loop gets to it.
+void CLeftView::OnSelChanged(HTREEITEM hNewItem)
+{
+    if (!hNewItem)
+        return;
+    CView* pView = GetDocument()->FindXmlView();
+    if (!pView)
+        return;
+    const int nLine = GetDocument()->m_ElementTree.GetItemData(hNewItem) - 1;
+    const SHOWLINEINFO info = {pView, CPoint(0, nLine), GetDocument()->XmlViewLineLength(nLine)};
+    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, nullptr));
+}
+
+void CLeftView::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() != Qt::RightButton) {
+        QTreeView::mousePressEvent(pEvent);
+        return;
+    }
+    // A right click leaves the selection alone.
+    const QPoint ptGlobal = pEvent->globalPosition().toPoint();
+    pEvent->accept();
+    OnRightClick(CPoint(ptGlobal.x(), ptGlobal.y()));
+}
+
+void CLeftView::OnRightClick(CPoint ptScreen)
+{
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->TrackPopupMenu(IDR_POPUPS, 0, ptScreen);
 }
