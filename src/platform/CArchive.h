@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 class QIODevice;
 
@@ -13,11 +12,9 @@ public:
     CArchive(QIODevice* pFile, Mode nMode) : m_pFile(pFile), m_nMode(nMode) {}
 
     bool IsStoring() const { return m_nMode == store; }
-    bool IsLoading() const { return m_nMode == load; }
 
     // False, and Failed() from then on, when the bytes could not be written.
     bool Write(const char* pch, std::size_t nLen);
-    bool WriteString(const std::string& str) { return Write(str.data(), str.size()); }
     bool Failed() const { return m_bFailed; }
 
 private:

@@ -77,11 +77,6 @@ void CDocument::SetPathName(const std::string& strPath, bool bAddToMRU)
         CWinApp::Get()->AddToRecentFileList(m_strPathName);
 }
 
-void CDocument::ClearPathName()
-{
-    m_strPathName.clear();
-}
-
 void CDocument::SetTitle(const std::string& strTitle)
 {
     m_strTitle = strTitle;

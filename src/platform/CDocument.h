@@ -19,7 +19,6 @@ public:
     // Makes strPath (made absolute) the document's file and its file name
     // the title; adds it to the recent-file list when asked.
     void SetPathName(const std::string& strPath, bool bAddToMRU = true);
-    void ClearPathName();
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& strTitle);
 

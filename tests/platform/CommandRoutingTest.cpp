@@ -2,6 +2,7 @@
 
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
+#include "platform/Prompts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -167,6 +168,37 @@ TEST_F(CommandRoutingTest, NextPaneWrapsAroundBothWays)
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pLeft);
     EXPECT_TRUE(m_pFrame->ExecuteCommand(ID_PREV_PANE));
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pRight);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandRoutingTest, PopupMenuChoiceGoesThroughTheRouting)
+{
+    m_pFrame->SetActiveView(m_pRight);
+    m_log.clear();
+    QStringList arrItems;
+    CPoint ptShown;
+    CPromptHookScope hook({nullptr, nullptr, nullptr, [&](QMenu& menu, CPoint pt) {
+                               emit menu.aboutToShow();
+                               for (QAction* pAction : menu.actions()) {
+                                   if (!pAction->isSeparator())
+                                       arrItems << pAction->text() + (pAction->isEnabled() ? "" : " (off)");
+                               }
+                               ptShown = pt;
+                               return ID_EDIT_SELECT_ALL;
+                           }});
+    m_pFrame->TrackPopupMenu(IDR_POPUPS, 1, CPoint(-1, -1));
+    EXPECT_EQ(ptShown, CPoint(-1, -1));
+    ASSERT_EQ(arrItems.size(), 15);
+    EXPECT_EQ(arrItems[0].toStdString(), "&Parse Document (off)");
+    EXPECT_EQ(arrItems[8].toStdString(), "Select &All\tCtrl+A");
+    EXPECT_EQ(m_log, CallLog{"right:view"});
+
+    arrItems.clear();
+    m_pFrame->TrackPopupMenu(IDR_POPUPS, 0, CPoint(10, 20));
+    EXPECT_EQ(arrItems, QStringList{"&Parse Document (off)"});
 }
 
 } // namespace
