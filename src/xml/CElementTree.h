@@ -24,10 +24,17 @@ public:
     void SetObserver(IElementTreeObserver* pObserver) { m_pObserver = pObserver; }
 
     void DeleteAllItems();
-    // Appends an item as the last child of hParent (TVI_ROOT: at the top level).
+    // Appends an item as the last child of hParent (TVI_ROOT: at the top
+    // level). Images are 0 to 3 and labels shorter than 256 MiB; anything
+    // else throws std::out_of_range. A label that is part of the label of
+    // the item inserted just before shares its bytes.
     HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData);
 
-    std::string_view GetItemText(HTREEITEM hItem) const { return m_labels.Get(Node(hItem).label); }
+    std::string_view GetItemText(HTREEITEM hItem) const
+    {
+        const TREENODE& node = Node(hItem);
+        return m_labels.Get({node.nLabelPos, node.nLabelLength});
+    }
     void SetItemText(HTREEITEM hItem, std::string_view strLabel);
     int GetItemData(HTREEITEM hItem) const { return Node(hItem).nData; }
     int GetItemImage(HTREEITEM hItem) const { return Node(hItem).nImage; }
@@ -42,26 +49,31 @@ public:
     size_t GetCount() const { return m_nCount; }
 
 private:
+    // 28 bytes an item: the whole cost of an item besides its label.
     struct TREENODE {
         HTREEITEM hParent;     // 0 at the top level
         HTREEITEM hFirstChild;
         HTREEITEM hNext;
         HTREEITEM hPrev;       // for a first child: the last child, so appending needs no walk
-        CLabelPool::LABELREF label;
+        uint32_t nLabelPos;
         int32_t nData;
-        uint8_t nImage;
-        uint8_t nSelectedImage;
+        uint32_t nLabelLength : 28;
+        uint32_t nImage : 2;
+        uint32_t nSelectedImage : 2;
     };
-    // 65536 nodes of 32 bytes: one huge page a block.
-    static constexpr unsigned NODE_BLOCK_BITS = 16;
-    static constexpr size_t NODE_BLOCK_SIZE = size_t(1) << NODE_BLOCK_BITS;
+    static constexpr size_t MAX_LABEL_LENGTH = (size_t(1) << 28) - 1;
+    static constexpr int MAX_IMAGE = 3;
+    // A block fills one huge page.
+    static constexpr size_t NODE_BLOCK_BYTES = size_t(2) << 20;
+    static constexpr size_t NODE_BLOCK_SIZE = NODE_BLOCK_BYTES / sizeof(TREENODE);
     struct BlockDeleter {
-        void operator()(TREENODE* p) const noexcept { CLargeBlock::Free(p, NODE_BLOCK_SIZE * sizeof(TREENODE)); }
+        void operator()(TREENODE* p) const noexcept { CLargeBlock::Free(p, NODE_BLOCK_BYTES); }
     };
 
-    TREENODE& Node(HTREEITEM hItem) { return m_vecBlocks[(hItem - 1) >> NODE_BLOCK_BITS][(hItem - 1) & (NODE_BLOCK_SIZE - 1)]; }
+    TREENODE& Node(HTREEITEM hItem) { return m_vecBlocks[(hItem - 1) / NODE_BLOCK_SIZE][(hItem - 1) % NODE_BLOCK_SIZE]; }
     const TREENODE& Node(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Node(hItem); }
     HTREEITEM NewNode();
+    CLabelPool::LABELREF AddLabel(std::string_view strLabel);
 
     // Nodes live in fixed blocks: growing never copies the ones there are.
     std::vector<std::unique_ptr<TREENODE[], BlockDeleter>> m_vecBlocks;

@@ -1,6 +1,7 @@
 #include "xml/CLabelPool.h"
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +10,11 @@ CLabelPool::LABELREF CLabelPool::Add(std::string_view strLabel)
     const size_t nLength = strLabel.size();
     if (nLength == 0)
         return {0, 0};
+    const std::less_equal<const char*> notAfter;
+    if (m_pCurrent && notAfter(m_pCurrent, strLabel.data()) &&
+        notAfter(strLabel.data() + nLength, m_pCurrent + m_nUsed))
+        return {m_nCurrent << BLOCK_BITS | static_cast<uint32_t>(strLabel.data() - m_pCurrent),
+                static_cast<uint32_t>(nLength)};
     uint32_t nPos;
     if (nLength > BLOCK_SIZE) {
         // A label longer than a block (a huge attribute value) gets its own.
@@ -16,6 +22,7 @@ CLabelPool::LABELREF CLabelPool::Add(std::string_view strLabel)
     } else {
         if (BLOCK_SIZE - m_nUsed < nLength) {
             m_nCurrent = NewBlock(BLOCK_SIZE);
+            m_pCurrent = m_vecBlocks[m_nCurrent].get();
             m_nUsed = 0;
         }
         nPos = m_nCurrent << BLOCK_BITS | static_cast<uint32_t>(m_nUsed);
@@ -37,6 +44,7 @@ void CLabelPool::Clear()
     m_vecBlocks.clear();
     m_vecOwnBlock.clear();
     m_nCurrent = 0;
+    m_pCurrent = nullptr;
     m_nUsed = BLOCK_SIZE;
 }
 

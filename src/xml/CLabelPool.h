@@ -8,7 +8,9 @@
 #include <vector>
 
 // Keeps many short strings back to back in large blocks, so that millions
-// of labels cost their bytes and not a heap block each. Strings are only
+// of labels cost their bytes and not a heap block each. A string that lies
+// in the block being filled (a part of a label just added) is not copied
+// again but shared. Strings are only
 // added; Clear drops them all but keeps the blocks for the next strings,
 // as many as the dropped ones filled.
 class CLabelPool {
@@ -44,5 +46,6 @@ private:
     std::vector<bool> m_vecOwnBlock; // true: a long label's block of its own size
     std::vector<Block> m_vecSpare; // full-size blocks to reuse
     uint32_t m_nCurrent = 0; // block that short labels go to
+    const char* m_pCurrent = nullptr; // its bytes; null before the first
     size_t m_nUsed = BLOCK_SIZE; // bytes used in it; full before the first
 };

@@ -46,20 +46,28 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
     ++m_nDepth;
 
     // The element's label is complete before its item goes in, so that the
-    // item is written once.
+    // item is written once and the labels of its id, name and value
+    // attributes can share the label's bytes.
     const int nAttributes = attributes.getLength();
     m_strLabel.assign(strLocalName);
+    m_arrLabelParts.assign(nAttributes, std::string_view::npos);
     for (int i = 0; i < nAttributes; ++i) {
         if (!IsLabelAttribute(attributes.getLocalName(i)))
             continue;
         MakeAttributeLabel(attributes.getLocalName(i), attributes.getValue(i));
-        m_strLabel.append(1, ' ').append(m_strAttrLabel);
+        m_strLabel.append(1, ' ');
+        m_arrLabelParts[i] = m_strLabel.size();
+        m_strLabel.append(m_strAttrLabel);
     }
     CElementTree& tree = m_pDoc->m_ElementTree;
     m_hCurItem = tree.InsertItem(m_hCurItem, m_strLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
+    const std::string_view strElementLabel = tree.GetItemText(m_hCurItem);
     for (int i = 0; i < nAttributes; ++i) {
         MakeAttributeLabel(attributes.getLocalName(i), attributes.getValue(i));
-        tree.InsertItem(m_hCurItem, m_strAttrLabel, IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
+        const std::string_view strLabel = m_arrLabelParts[i] == std::string_view::npos
+            ? std::string_view(m_strAttrLabel)
+            : strElementLabel.substr(m_arrLabelParts[i], m_strAttrLabel.size());
+        tree.InsertItem(m_hCurItem, strLabel, IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
     }
 }
 

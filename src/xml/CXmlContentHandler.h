@@ -4,6 +4,7 @@
 #include "xml/TreeItem.h"
 
 #include <string>
+#include <vector>
 
 class CQuilletDoc;
 
@@ -34,4 +35,7 @@ private:
     // Reused for every element, so labels cost no allocation each.
     std::string m_strLabel;
     std::string m_strAttrLabel;
+    // Where each attribute's label starts in the element's label; npos for
+    // attributes that are not part of it.
+    std::vector<size_t> m_arrLabelParts;
 };

@@ -68,6 +68,19 @@ TEST(ElementTreeTest, LabelsChangeAndSurviveManyItems)
     EXPECT_EQ(tree.GetItemText(tree.InsertItem(hTop, "", 0, 1, 0)), "");
 }
 
+TEST(ElementTreeTest, LabelsSharedWithTheItemBeforeStayTheirOwn)
+{
+    CElementTree tree;
+    const HTREEITEM hElement = tree.InsertItem(TVI_ROOT, "book id=\"b1\"", 0, 1, 1);
+    const HTREEITEM hAttribute = tree.InsertItem(hElement, tree.GetItemText(hElement).substr(5), 3, 3, 1);
+    EXPECT_EQ(tree.GetItemText(hAttribute), "id=\"b1\"");
+    tree.SetItemText(hElement, "renamed");
+    EXPECT_EQ(tree.GetItemText(hAttribute), "id=\"b1\"");
+    EXPECT_EQ(tree.GetItemText(hElement), "renamed");
+    EXPECT_THROW(tree.InsertItem(hElement, "x", 4, 0, 1), std::out_of_range);
+    EXPECT_EQ(tree.GetCount(), 2u);
+}
+
 // The memory of deleted items is reused; nothing of the old tree may show.
 TEST(ElementTreeTest, DeleteAllStartsAFreshTree)
 {
