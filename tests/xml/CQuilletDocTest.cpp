@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,23 @@ TEST_F(CQuilletDocTest, UndoAwayFromTheSavedTextMarksTheDocumentModified)
     ASSERT_TRUE(m_doc.m_TextBuffer.UndoGroup(ptCaret));
     EXPECT_EQ(Text(), "<a/>");
     EXPECT_TRUE(m_doc.IsModified()); // the text differs from the file
+}
+
+TEST_F(CQuilletDocTest, SaveKeepsTheFilesPermissionsAndLinks)
+{
+    const QString strTarget = QString::fromStdString(Path("private.xml"));
+    const QString strLink = QString::fromStdString(Path("link.xml"));
+    WriteFile(strTarget, "<a/>");
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(strTarget, perms));
+    ASSERT_TRUE(QFile::link(strTarget, strLink));
+
+    ASSERT_TRUE(m_doc.OnOpenDocument(strLink.toStdString()));
+    Type("<!-- -->");
+    ASSERT_TRUE(m_doc.OnSaveDocument(strLink.toStdString()));
+    EXPECT_TRUE(QFileInfo(strLink).isSymLink());
+    EXPECT_EQ(ReadFile(strTarget), "<!-- --><a/>");
+    EXPECT_EQ(QFile::permissions(strTarget) & 0x7077, perms); // owner, group, others
 }
 
 TEST_F(CQuilletDocTest, SaveClearsReadOnly)
