@@ -6,6 +6,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("OrrinQuillet"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     std::vector<std::string> arrArgs;
     for (const QString& strArg : QCoreApplication::arguments().mid(1))
         arrArgs.push_back(strArg.toStdString());
