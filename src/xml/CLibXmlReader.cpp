@@ -146,7 +146,10 @@ void CLibXmlReader::OnStartDocument(void* pCtx)
 
 void CLibXmlReader::OnEndDocument(void* pCtx)
 {
+    // libxml2 ends a stopped parse too; a failed document has no end.
     CLibXmlReader* pReader = ReaderOf(pCtx);
+    if (pReader->m_bStopped)
+        return;
     pReader->Guarded([pReader] {
         if (pReader->m_pContentHandler)
             pReader->m_pContentHandler->endDocument();

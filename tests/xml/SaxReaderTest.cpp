@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <random>
 
 namespace {
 
@@ -130,6 +131,59 @@ TEST(SaxReaderTest, ChunkBoundariesDoNotMoveLines)
         CPiecewiseSource input(strText, nPiece);
         EXPECT_TRUE(reader.parse(input));
         EXPECT_EQ(pieces.events, whole.events);
+    }
+}
+
+// Damaged documents, fed in small pieces: the events still nest, nothing is
+// reported after a fatal error, and the result says whether one came.
+TEST(SaxReaderTest, DamagedDocumentsStillGiveConsistentReports)
+{
+    const std::string strValid =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \"<x a='1'/>\">]>\n<r xmlns:p=\"urn:p\">\n"
+        "  <p:a id=\"1\"\n     name='n&amp;'>text &e; <![CDATA[<raw>]]></p:a><!-- c -->\n  <b/><?pi x?>\n</r>\n";
+    std::mt19937 rng(4);
+    const char damage[] = "<>/&;'\"=\n\r\t\0\xff\xc3" "ax:!?[]-";
+    for (int nCase = 0; nCase < 400; ++nCase) {
+        std::string strText = strValid;
+        for (int nEdit = 0; nEdit <= nCase % 4; ++nEdit) {
+            const size_t nAt = rng() % strText.size();
+            const char ch = damage[rng() % (sizeof(damage) - 1)];
+            switch (rng() % 3) {
+            case 0: strText.erase(nAt, 1 + rng() % 3); break;
+            case 1: strText.insert(nAt, 1, ch); break;
+            default: strText[nAt] = ch; break;
+            }
+        }
+        SCOPED_TRACE(strText);
+        CSaxRecorder recorder;
+        recorder.nErrorResult = nCase % 2;
+        CLibXmlReader reader;
+        reader.putContentHandler(&recorder);
+        reader.putErrorHandler(&recorder);
+        CPiecewiseSource input(strText, 1 + nCase % 5);
+        const bool bResult = reader.parse(input);
+
+        std::vector<std::string> open;
+        bool bFailed = false;
+        bool bFatal = false;
+        for (const std::string& strEvent : recorder.events) {
+            EXPECT_FALSE(bFatal) << "reported after a fatal error: " << strEvent;
+            const std::string strName = strEvent.substr(strEvent.find(' ') + 1, strEvent.find(" @") - strEvent.find(' ') - 1);
+            if (strEvent.rfind("start ", 0) == 0)
+                open.push_back(strName);
+            if (strEvent.rfind("end ", 0) == 0) {
+                ASSERT_FALSE(open.empty());
+                EXPECT_EQ(open.back(), strName);
+                open.pop_back();
+            }
+            bFailed = bFailed || strEvent.rfind("error", 0) == 0 || strEvent.rfind("fatal", 0) == 0;
+            bFatal = bFatal || strEvent.rfind("fatal", 0) == 0;
+        }
+        EXPECT_EQ(bResult, !bFailed);
+        EXPECT_EQ(recorder.events.front(), "startDocument");
+        if (bResult) {
+            EXPECT_EQ(recorder.events.back(), "endDocument");
+        }
     }
 }
 
