@@ -76,7 +76,8 @@ QVariant CElementTreeModel::data(const QModelIndex& index, int nRole) const
     const HTREEITEM hItem = ItemOf(index);
     if (!hItem)
         return {};
-    if (nRole == Qt::DisplayRole) {
+    // The pane is narrow; a tip shows a label in full.
+    if (nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole) {
         const std::string_view strLabel = m_tree.GetItemText(hItem);
         if (strLabel.size() <= MAX_SHOWN_LABEL)
             return QString::fromUtf8(strLabel.data(), static_cast<qsizetype>(strLabel.size()));
