@@ -41,17 +41,15 @@ TAGPOS TagStart(const xmlParserInputPtr pInput)
     int nLine = pInput->line;
     bool bCrossedLine = false;
     const xmlChar* p = pInput->cur;
-    while (p > pInput->base) {
+    do {
+        if (p == pInput->base)
+            return {pInput->line, pInput->col}; // the start has left the parser's window
         --p;
-        if (*p == '<')
-            break;
         if (*p == '\n') {
             --nLine;
             bCrossedLine = true;
         }
-    }
-    if (*p != '<')
-        return {pInput->line, pInput->col};
+    } while (*p != '<');
     if (!bCrossedLine)
         return {nLine, pInput->col - static_cast<int>(pInput->cur - p)};
     const xmlChar* pLineStart = p;
