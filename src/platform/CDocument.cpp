@@ -53,6 +53,13 @@ int OpenForReading(const std::string& strPath, QFile& file)
     return 0;
 }
 
+// Whether this user may write the file, as the running program (effective
+// ids); errno says why not.
+bool MayWrite(const QString& strPath)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(strPath).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 std::string ReasonOf(const QFileDevice& file)
 {
     return file.errorString().toStdString();
@@ -147,7 +154,7 @@ bool CDocument::OnSaveDocument(const std::string& strPath)
     std::string strReason;
     // Replacing a file goes through a new file and a rename, which a
     // directory's rights allow even where the file's own forbid it.
-    if (QFileInfo::exists(strFile) && ::access(QFile::encodeName(strFile).constData(), W_OK) != 0)
+    if (QFileInfo::exists(strFile) && !MayWrite(strFile))
         strReason = std::strerror(errno);
     else {
         QSaveFile file(strFile);
@@ -208,9 +215,8 @@ bool CDocument::DoSave(const std::string& strPath, bool bReplace)
 bool CDocument::DoFileSave()
 {
     // A file this user may not write is saved under another name.
-    const QByteArray path = QFile::encodeName(QString::fromStdString(m_strPathName));
-    if (!m_strPathName.empty() && QFileInfo::exists(QString::fromStdString(m_strPathName))
-        && ::access(path.constData(), W_OK) != 0)
+    const QString strPath = QString::fromStdString(m_strPathName);
+    if (!m_strPathName.empty() && QFileInfo::exists(strPath) && !MayWrite(strPath))
         return DoSave({});
     return DoSave(m_strPathName);
 }

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <unistd.h>
-
 namespace {
 
 using FileCommandsTest = AppTest;
@@ -110,8 +108,7 @@ TEST_F(FileCommandsTest, UnmodifiedDocumentClosesWithoutAsking)
 
 TEST_F(FileCommandsTest, ReadOnlyFileIsSavedUnderAnotherName)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is writable for root";
+    const CFilePermissionsApply permissions;
     WriteFile(Path("ro.xml"), "<ro/>");
     QFile::setPermissions(QString::fromStdString(Path("ro.xml")), QFileDevice::ReadOwner);
     Start({Path("ro.xml")});
@@ -130,8 +127,7 @@ TEST_F(FileCommandsTest, ReadOnlyFileIsSavedUnderAnotherName)
 
 TEST_F(FileCommandsTest, SavingToAReadOnlyFileSaysWhyAndKeepsItsText)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is writable for root";
+    const CFilePermissionsApply permissions;
     WriteFile(Path("ro.xml"), "<ro/>");
     QFile::setPermissions(QString::fromStdString(Path("ro.xml")), QFileDevice::ReadOwner);
     Start();
