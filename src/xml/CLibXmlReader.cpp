@@ -159,6 +159,8 @@ void CLibXmlReader::OnStartElement(void* pCtx, const xmlChar* pszLocalName, cons
                                    const xmlChar** pAttributes)
 {
     CLibXmlReader* pReader = ReaderOf(pCtx);
+    if (pReader->StopsHere(pCtx))
+        return;
     pReader->Guarded([&] { pReader->StartElement(pCtx, pszLocalName, pszPrefix, pszUri, nAttributes, pAttributes); });
 }
 
@@ -166,6 +168,8 @@ void CLibXmlReader::OnEndElement(void* pCtx, const xmlChar* pszLocalName, const 
                                  const xmlChar* pszUri)
 {
     CLibXmlReader* pReader = ReaderOf(pCtx);
+    if (pReader->StopsHere(pCtx))
+        return;
     pReader->Guarded([&] { pReader->EndElement(pCtx, pszLocalName, pszPrefix, pszUri); });
 }
 
@@ -262,6 +266,17 @@ void CLibXmlReader::Report(int nLevel, const char* pszMessage, int nCode)
     });
     if (bStop)
         Stop();
+}
+
+// The replacement text of an entity may be read by a parser of libxml2's
+// own, which goes on after the document's parser has been stopped.
+bool CLibXmlReader::StopsHere(void* pCtx)
+{
+    if (!m_bStopped)
+        return false;
+    if (pCtx != m_pCtxt)
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(pCtx));
+    return true;
 }
 
 // xmlStopParser overwrites the parser's error number, which is why the

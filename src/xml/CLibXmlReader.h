@@ -41,6 +41,7 @@ private:
     void SetReferencePosition();
     std::string_view QName(const xmlChar* pszPrefix, const xmlChar* pszLocalName);
     void Stop();
+    bool StopsHere(void* pCtx);
     template <class Call> void Guarded(Call call);
 
     xmlSAXHandler m_sax;

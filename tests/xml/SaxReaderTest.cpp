@@ -200,6 +200,10 @@ TEST(SaxReaderTest, HandlerExceptionStopsParseAndReachesCaller)
     } recorder;
     EXPECT_THROW(Parse("<a><b/><c/></a>", recorder), std::bad_alloc);
     EXPECT_EQ(recorder.events, (Events{"startDocument", "a"}));
+    // libxml2 reads an entity's elements with a parser of its own.
+    recorder.events.clear();
+    EXPECT_THROW(Parse("<!DOCTYPE a [<!ENTITY e '<x/><b/><y/><z/>'>]><a>&e;<c/></a>", recorder), std::bad_alloc);
+    EXPECT_EQ(recorder.events, (Events{"startDocument", "a", "x", "end x @1"}));
 }
 
 } // namespace
