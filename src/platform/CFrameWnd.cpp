@@ -94,18 +94,17 @@ CView* CFrameWnd::GetInitialView() const
 
 void CFrameWnd::SetActiveView(CView* pView, bool bNotify)
 {
-    if (pView && pView->GetWidget() && !pView->GetWidget()->hasFocus())
-        pView->GetWidget()->setFocus(Qt::OtherFocusReason);
-    if (pView == m_pActiveView)
-        return;
     CView* pOld = m_pActiveView;
     m_pActiveView = pView;
-    if (!bNotify)
-        return;
-    if (pOld)
-        pOld->OnActivateView(false, pView, pOld);
-    if (pView)
-        pView->OnActivateView(true, pView, pOld);
+    if (pView != pOld && bNotify) {
+        if (pOld)
+            pOld->OnActivateView(false, pView, pOld);
+        if (pView)
+            pView->OnActivateView(true, pView, pOld);
+    }
+    // The focus follows; its change notice then finds the view active already.
+    if (pView && pView->GetWidget() && !pView->GetWidget()->hasFocus())
+        pView->GetWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CFrameWnd::OnFocusChanged(QWidget* pNow)

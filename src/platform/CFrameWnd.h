@@ -37,6 +37,8 @@ public:
     void InitialUpdateFrame(CDocument* pDoc);
 
     CView* GetActiveView() const { return m_pActiveView; }
+    // Makes pView the view that commands reach first and gives it the focus;
+    // both views hear of it when bNotify is set.
     void SetActiveView(CView* pView, bool bNotify = true);
     CDocument* GetActiveDocument() const;
     CSplitterWnd* GetSplitter() const { return m_pSplitter; }
