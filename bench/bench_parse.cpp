@@ -6,6 +6,10 @@
 // xmllint --noout --stream runs on the same files in the same run, to compare.
 // Times are CPU times (the machine may be busy with other work).
 #include "xml/CQuilletDoc.h"
+#include "xmlui/CElementTreeModel.h"
+#include "xmlui/CLeftView.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +131,42 @@ void BM_ParseDocument(benchmark::State& state)
 }
 BENCHMARK(BM_ParseDocument)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The tree pane over the parsed document: open the document element (tens
+// of thousands of children), jump to its last child and draw the pane.
+void BM_TreePaneOpenAndJumpToEnd(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedFile(state, strPath, nSize))
+        return;
+    CQuilletDoc doc;
+    if (!LoadDocument(state, doc, strPath))
+        return;
+    CLeftView tree;
+    doc.AddView(&tree);
+    tree.OnInitialUpdate();
+    tree.resize(300, 800);
+    tree.show();
+    doc.ParseDocument();
+    QCoreApplication::processEvents();
+    int nRows = 0;
+    for (auto _ : state) {
+        const QModelIndex top = tree.GetModel()->index(0, 0, {});
+        tree.expand(top);
+        nRows = tree.GetModel()->rowCount(top);
+        tree.setCurrentIndex(tree.GetModel()->index(nRows - 1, 0, top));
+        tree.scrollToBottom();
+        tree.repaint();
+        state.PauseTiming();
+        tree.collapse(top);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = nRows;
+    doc.RemoveView(&tree);
+}
+BENCHMARK(BM_TreePaneOpenAndJumpToEnd)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // Runs under /usr/bin/time, which reports xmllint's own CPU time and peak
 // memory: a child spawned straight from this process would count this
 // process's memory as its peak.
@@ -166,4 +206,13 @@ BENCHMARK(BM_XmllintStream)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->U
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
