@@ -270,9 +270,10 @@ COLORREF CWndView::GetSysColor(int nIndex) const
 
 bool CWndView::event(QEvent* pEvent)
 {
-    // The view's key table comes before the frame's shortcuts.
-    if (pEvent->type() == QEvent::ShortcutOverride && m_pView
-        && m_pView->TranslateKey(static_cast<QKeyEvent*>(pEvent))) {
+    // The view's key table comes before the frame's shortcuts, and before
+    // the widget's own use of keys such as Tab for moving the focus.
+    const bool bKey = pEvent->type() == QEvent::ShortcutOverride || pEvent->type() == QEvent::KeyPress;
+    if (bKey && m_pView && m_pView->TranslateKey(static_cast<QKeyEvent*>(pEvent))) {
         pEvent->accept();
         return true;
     }
@@ -361,8 +362,6 @@ void CWndView::contextMenuEvent(QContextMenuEvent* pEvent)
 
 void CWndView::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (m_pView && m_pView->TranslateKey(pEvent))
-        return;
     if (m_events.OnKeyDown(pEvent->key(), KeyFlags(pEvent->modifiers(), Qt::NoButton)))
         return;
     const QString strText = pEvent->text();

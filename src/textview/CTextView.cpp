@@ -69,6 +69,7 @@ void CTextView::CreateWindowOnce()
     CREATESTRUCT cs;
     PreCreateWindow(cs);
     m_pWnd = std::make_unique<CWndView>(*this, cs, this);
+    LoadKeyTable(IDR_VIEW_KEYS);
 }
 
 QWidget* CTextView::GetWidget()
@@ -102,7 +103,9 @@ void CTextView::ResetViewState()
     m_LineStates.Free();
     m_LineWidths.Free();
     m_ptCaret = m_ptSelFrom = m_ptSelTo = CPoint(0, 0);
-    m_bMouseSelecting = false;
+    if (m_bMouseSelecting)
+        EndMouseSelection();
+    m_bDragPending = false;
     m_bHScrollFrozen = false;
     m_bShowSelAlways = false;
     if (m_pWnd)
@@ -579,56 +582,6 @@ void CTextView::RefreshCaret()
     } else {
         caret.Hide();
     }
-}
-
-// Selection.
-
-void CTextView::SortSelection()
-{
-    m_ptSelLow = std::min(m_ptSelFrom, m_ptSelTo);
-    m_ptSelHigh = std::max(m_ptSelFrom, m_ptSelTo);
-}
-
-bool CTextView::PosInSelection(CPoint pos) const
-{
-    if (pos.y < m_ptSelLow.y || pos.y > m_ptSelHigh.y)
-        return false;
-    if (m_ptSelLow.y == m_ptSelHigh.y)
-        return m_ptSelLow.x <= pos.x && pos.x < m_ptSelHigh.x;
-    if (pos.y == m_ptSelLow.y)
-        return pos.x >= m_ptSelLow.x;
-    if (pos.y == m_ptSelHigh.y)
-        return pos.x < m_ptSelHigh.x;
-    return true;
-}
-
-void CTextView::ChangeSelection(CPoint ptFrom, CPoint ptTo)
-{
-    if (ptFrom == m_ptSelFrom) {
-        if (ptTo != m_ptSelTo)
-            RepaintRows(ptTo.y, m_ptSelTo.y);
-    } else {
-        RepaintRows(ptFrom.y, ptTo.y);
-        RepaintRows(m_ptSelFrom.y, m_ptSelTo.y);
-    }
-    m_ptSelFrom = ptFrom;
-    m_ptSelTo = ptTo;
-}
-
-void CTextView::OnSetFocus()
-{
-    m_bHasFocus = true;
-    if (HasSelection())
-        RepaintRows(m_ptSelFrom.y, m_ptSelTo.y);
-    RefreshCaret();
-}
-
-void CTextView::OnKillFocus()
-{
-    m_bHasFocus = false;
-    RefreshCaret();
-    if (HasSelection())
-        RepaintRows(m_ptSelFrom.y, m_ptSelTo.y);
 }
 
 // Scrolling.

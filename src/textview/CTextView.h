@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class CCmdUI;
 class CImageList;
 class CTextBuffer;
 
@@ -84,12 +85,53 @@ public:
 
     // Caret and selection.
     void SortSelection();
+    void SelectionBounds(CPoint& ptLow, CPoint& ptHigh);
     bool HasSelection() const { return m_ptSelFrom != m_ptSelTo; }
+    // Tests against the bounds as last sorted; the second form sorts first.
     bool PosInSelection(CPoint pos) const;
+    bool PosInSortedSelection(CPoint pos);
     void ChangeSelection(CPoint ptFrom, CPoint ptTo);
+    void PlaceCaret(CPoint pos);
     CPoint CaretPos() const { return m_ptCaret; }
+    void SetSelAnchor(CPoint pos) { m_ptSelAnchor = pos; }
+    CPoint SelAnchor() const { return m_ptSelAnchor; }
+    void BringIntoView(CPoint pos);
+    void SelectEverything();
+    bool HighlightRange(CPoint ptStart, int nLength);
+    void CaretOn();
+    void CaretOff();
     int FirstRow() const { return m_nFirstRow; }
     int FirstColumn() const { return m_nFirstColumn; }
+
+    // Cursor commands; bExtend keeps the anchor and selects up to the caret.
+    void CaretLeft(bool bExtend);
+    void CaretRight(bool bExtend);
+    void CaretWordLeft(bool bExtend);
+    void CaretWordRight(bool bExtend);
+    void CaretUp(bool bExtend);
+    void CaretDown(bool bExtend);
+    void CaretPageUp(bool bExtend);
+    void CaretPageDown(bool bExtend);
+    void CaretLineEnd(bool bExtend);
+    void CaretLineStart(bool bExtend);
+    void CaretTextStart(bool bExtend);
+    void CaretTextEnd(bool bExtend);
+    void ScrollRowUp();
+    void ScrollRowDown();
+    void ScrollColumnLeft();
+    void ScrollColumnRight();
+
+    // Words and lines for the mouse.
+    CPoint WordStartBefore(CPoint pos) const;
+    CPoint WordEndAfter(CPoint pos) const;
+    CPoint PointAfterLine(int nLine) const;
+
+    // Clipboard. Lines of the text are joined with LF.
+    void CopySelection();
+    virtual void TextBetween(CPoint ptFrom, CPoint ptTo, std::string& strOut);
+    virtual bool PutOnClipboard(const std::string& strText);
+    virtual bool TakeFromClipboard(std::string& strOut);
+    virtual bool ClipboardHasText();
 
     // Scrolling.
     void ScrollRowsTo(int nLine, bool bTrack);
@@ -99,11 +141,19 @@ public:
 
 protected:
     virtual void PreCreateWindow(CREATESTRUCT& cs);
+    const CMDMAP* GetCommandMap() const override;
 
     void OnDraw(CDC& dc, const CRect& rcUpdate) override;
     void OnSize(int cx, int cy) override;
     void OnSetFocus() override;
     void OnKillFocus() override;
+    void OnLButtonDown(unsigned nFlags, CPoint pt) override;
+    void OnLButtonUp(unsigned nFlags, CPoint pt) override;
+    void OnLButtonDblClk(unsigned nFlags, CPoint pt) override;
+    void OnRButtonDown(unsigned nFlags, CPoint pt) override;
+    void OnMouseMove(unsigned nFlags, CPoint pt) override;
+    bool OnSetCursor(CPoint pt) override;
+    void OnTimer(int nIDEvent) override;
     void OnVScroll(int nCode, int nPos) override;
     void OnHScroll(int nCode, int nPos) override;
     void OnSysColorChange() override;
@@ -134,6 +184,10 @@ protected:
     bool m_bShowSelAlways = false;
 
     bool m_bMouseSelecting = false;
+    bool m_bByWords = false;
+    bool m_bByLines = false;
+    int m_nScrollTimer = 0;
+    bool m_bDragPending = false;
     bool m_bDragActive = false;
     CPoint m_ptDragFrom;
     CPoint m_ptDragTo;
@@ -141,8 +195,25 @@ protected:
     std::unique_ptr<CImageList> m_pMarkImages;
     bool m_bHScrollFrozen = false;
 
+    void OnCursorCommand(UINT nID);
+    void OnEditSelectAll();
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdatePositionPane(CCmdUI* pCmdUI);
+    void OnUpdateLineEndPane(CCmdUI* pCmdUI);
+
 private:
     bool HasBufferLine(int nLine) const;
+    void FinishMove(bool bExtend, bool bKeepWantedColumn = false);
+    bool IsCollapsing(bool bExtend) const { return !bExtend && HasSelection(); }
+    void StartMouseSelection(bool bByWords, bool bByLines);
+    void EndMouseSelection();
+    void SetCaretByMouse(CPoint pos);
+    void MoveByLines(CPoint pos);
+    void WordSelectionTo(CPoint pos, CPoint& ptStart, CPoint& ptEnd) const;
+    void LineSelectionTo(CPoint pos, CPoint& ptStart, CPoint& ptEnd) const;
+    bool AutoScrollRows(CPoint pt, const CRect& rcClient);
+    bool AutoScrollColumns(CPoint pt, const CRect& rcClient);
     CRect ClientRect() const;
     void CreateWindowOnce();
     void TakeSiblingPositions();

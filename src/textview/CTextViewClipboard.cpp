@@ -1,0 +1,98 @@
+// Copying the selection and the view's status-bar panes.
+
+#include "textview/CTextView.h"
+
+#include "platform/CClipboard.h"
+#include "platform/CCmdUI.h"
+#include "platform/CWaitCursor.h"
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CTextSteps.h"
+
+#include <cstdio>
+
+void CTextView::OnEditCopy()
+{
+    CopySelection();
+}
+
+void CTextView::OnUpdateEditCopy(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection());
+}
+
+void CTextView::CopySelection()
+{
+    if (!HasSelection())
+        return;
+    SortSelection();
+    std::string strText;
+    TextBetween(m_ptSelLow, m_ptSelHigh, strText);
+    PutOnClipboard(strText);
+}
+
+// Clipboard and drag text join lines with LF, the desktop's convention,
+// whatever the document's own line ends are.
+void CTextView::TextBetween(CPoint ptFrom, CPoint ptTo, std::string& strOut)
+{
+    strOut.clear();
+    if (m_pBuffer && m_pBuffer->LineCount() > 0)
+        m_pBuffer->CopyText(ptFrom.y, ptFrom.x, ptTo.y, ptTo.x, strOut, "\n");
+}
+
+bool CTextView::PutOnClipboard(const std::string& strText)
+{
+    if (strText.empty())
+        return false;
+    CWaitCursor wait;
+    return CClipboard::PutText(strText);
+}
+
+// Lines come in split at CR LF, so a lone LF from the desktop becomes one.
+bool CTextView::TakeFromClipboard(std::string& strOut)
+{
+    std::string strText;
+    if (!CClipboard::TakeText(strText))
+        return false;
+    strOut.clear();
+    strOut.reserve(strText.size());
+    for (size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\n' && (i == 0 || strText[i - 1] != '\r'))
+            strOut += '\r';
+        strOut += strText[i];
+    }
+    return true;
+}
+
+bool CTextView::ClipboardHasText()
+{
+    return CClipboard::HasText();
+}
+
+// The column counts characters: a tab is one, and so is a whole UTF-8
+// sequence however many bytes it takes.
+void CTextView::OnUpdatePositionPane(CCmdUI* pCmdUI)
+{
+    const char* pChars = LineChars(m_ptCaret.y);
+    const int nLen = LineLength(m_ptCaret.y);
+    int nChars = 0;
+    for (int x = 0; x < m_ptCaret.x && x < nLen; x = CTextSteps::NextChar(pChars, nLen, x))
+        ++nChars;
+    char szText[48];
+    std::snprintf(szText, sizeof szText, "Ln %d, Col %d", m_ptCaret.y + 1, nChars + 1);
+    pCmdUI->SetText(szText);
+    pCmdUI->Enable(true);
+}
+
+void CTextView::OnUpdateLineEndPane(CCmdUI* pCmdUI)
+{
+    const char* pszStyle = nullptr;
+    switch (m_pBuffer ? m_pBuffer->LineEndStyle() : LINEEND_DETECT) {
+    case LINEEND_CRLF: pszStyle = "DOS"; break;
+    case LINEEND_LFCR: pszStyle = "UNIX"; break;
+    case LINEEND_LF: pszStyle = "MAC"; break;
+    default: break;
+    }
+    pCmdUI->SetText(pszStyle ? pszStyle : "");
+    pCmdUI->Enable(pszStyle != nullptr);
+}
