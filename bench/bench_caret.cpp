@@ -1,0 +1,122 @@
+// Costs of moving the caret, selecting and copying over large documents.
+//
+//   build-caret/bench/bench_caret --benchmark_counters_tabular=true
+
+#include "platform/CCmdUI.h"
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CTextView.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string MakeDocument(int nLines)
+{
+    std::string strText;
+    strText.reserve(size_t(nLines) * 50);
+    for (int i = 0; i < nLines; ++i) {
+        strText += "\t<item id=\"" + std::to_string(i) + "\">caf\xC3\xA9 value, some words</item>";
+        if (i + 1 < nLines)
+            strText += "\r\n";
+    }
+    return strText;
+}
+
+struct Fixture {
+    explicit Fixture(int nLines)
+    {
+        buffer.CreateEmpty(LINEEND_LF);
+        int nEndLine, nEndChar;
+        buffer.InsertNoUndo(nullptr, 0, 0, MakeDocument(nLines).c_str(), nEndLine, nEndChar);
+        view.GetWidget()->resize(1000, 800);
+        view.BindBuffer(&buffer);
+        view.GetWidget()->show();
+        QApplication::processEvents();
+    }
+    CTextBuffer buffer;
+    CTextView view;
+};
+
+Fixture& Million()
+{
+    static Fixture s_fixture(1000000);
+    return s_fixture;
+}
+
+// Ctrl+End then Ctrl+Home: both ends of the text brought into view.
+void BM_TextEndAndStart(benchmark::State& state)
+{
+    Fixture& f = Million();
+    for (auto _ : state) {
+        f.view.CaretTextEnd(false);
+        f.view.CaretTextStart(false);
+    }
+}
+BENCHMARK(BM_TextEndAndStart)->Unit(benchmark::kMicrosecond);
+
+// Shift+Page Down through the first 10000 lines.
+void BM_PageDownSelecting(benchmark::State& state)
+{
+    Fixture& f = Million();
+    for (auto _ : state) {
+        f.view.CaretTextStart(false);
+        while (f.view.CaretPos().y < 10000)
+            f.view.CaretPageDown(true);
+    }
+}
+BENCHMARK(BM_PageDownSelecting)->Unit(benchmark::kMillisecond);
+
+// Word moves along one line of markup.
+void BM_WordRightAcrossLines(benchmark::State& state)
+{
+    Fixture& f = Million();
+    f.view.CaretTextStart(false);
+    for (auto _ : state)
+        f.view.CaretWordRight(false);
+}
+BENCHMARK(BM_WordRightAcrossLines)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+A, Ctrl+C of the whole text (about 50 MB).
+void BM_SelectAllAndCopy(benchmark::State& state)
+{
+    Fixture& f = Million();
+    for (auto _ : state) {
+        f.view.SelectEverything();
+        f.view.CopySelection();
+    }
+    state.counters["MB"] = double(QApplication::clipboard()->text().size()) / 1e6;
+}
+BENCHMARK(BM_SelectAllAndCopy)->Unit(benchmark::kMillisecond);
+
+// The idle update of the caret pane.
+void BM_PositionPane(benchmark::State& state)
+{
+    Fixture& f = Million();
+    f.view.PlaceCaret(CPoint(40, 500000));
+    for (auto _ : state) {
+        CCmdUI pane(ID_INDICATOR_POSITION, CCmdUI::STATUS_PANE);
+        pane.DoUpdate(&f.view);
+        benchmark::DoNotOptimize(pane.GetText());
+    }
+}
+BENCHMARK(BM_PositionPane)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

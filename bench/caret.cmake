@@ -1,0 +1,1 @@
+quillet_bench(caret quillet_textview Qt6::Widgets)
