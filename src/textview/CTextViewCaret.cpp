@@ -320,11 +320,12 @@ void CTextView::CaretDown(bool bExtend)
 }
 
 // A page move keeps the caret's row on the screen: view and caret go the
-// same p - 1 lines.
+// same p - 1 lines. A window shorter than a row counts as one row, so a
+// page move never goes the wrong way.
 void CTextView::CaretPageUp(bool bExtend)
 {
     SortSelection();
-    const int p = RowsInView();
+    const int p = std::max(RowsInView(), 1);
     const int nTop = std::max(m_nFirstRow - p + 1, 0);
     if (nTop != m_nFirstRow) {
         ScrollRowsTo(nTop, true);
@@ -338,7 +339,7 @@ void CTextView::CaretPageUp(bool bExtend)
 void CTextView::CaretPageDown(bool bExtend)
 {
     SortSelection();
-    const int p = RowsInView();
+    const int p = std::max(RowsInView(), 1);
     const int nLast = LineCount() - 1;
     const int nTop = std::min(m_nFirstRow + p - 1, nLast);
     if (nTop != m_nFirstRow) {

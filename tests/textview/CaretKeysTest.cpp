@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QTest>
 
@@ -158,6 +159,38 @@ TEST_F(ViewFixture, HighlightRangeSelectsAStretchAndShowsIt)
     Press("Shift+Left");
     EXPECT_EQ(Low(), CPoint(4, 80));
     EXPECT_EQ(High(), CPoint(5, 80));
+}
+
+TEST_F(ViewFixture, PageKeysInAWindowShorterThanARowStay)
+{
+    Load(NumberedLines(20).c_str());
+    const int nBars = m_view.GetWidget()->height() - Viewport()->height();
+    m_view.GetWidget()->resize(420, nBars + m_view.RowHeight() / 2);
+    QApplication::processEvents();
+    ASSERT_EQ(m_view.RowsInView(), 0);
+    for (const char* pszKey : {"PgDown", "PgUp"}) {
+        SCOPED_TRACE(pszKey);
+        m_view.ScrollRowsTo(5, true);
+        Select({1, 5}, {1, 5});
+        Press(pszKey);
+        EXPECT_EQ(m_view.CaretPos(), CPoint(1, 5));
+        EXPECT_EQ(m_view.FirstRow(), 5);
+    }
+}
+
+TEST_F(ViewFixture, CaretShowsWithTheFocusUnlessTurnedOff)
+{
+    Load("abc");
+    CCaret& caret = m_view.GetWnd()->Caret();
+    ASSERT_TRUE(m_view.GetWidget()->hasFocus());
+    EXPECT_TRUE(caret.IsShown());
+    m_view.CaretOff();
+    EXPECT_FALSE(caret.IsShown());
+    Press("Right");
+    EXPECT_FALSE(caret.IsShown());
+    m_view.CaretOn();
+    EXPECT_TRUE(caret.IsShown());
+    EXPECT_EQ(caret.Pos(), m_view.PosToPoint({1, 0}));
 }
 
 TEST_F(ViewFixture, ViewKeysComeBeforeTheWindowsShortcuts)
