@@ -94,7 +94,6 @@ public:
     void PlaceCaret(CPoint pos);
     CPoint CaretPos() const { return m_ptCaret; }
     void SetSelAnchor(CPoint pos) { m_ptSelAnchor = pos; }
-    CPoint SelAnchor() const { return m_ptSelAnchor; }
     void BringIntoView(CPoint pos);
     void SelectEverything();
     bool HighlightRange(CPoint ptStart, int nLength);

@@ -147,6 +147,19 @@ TEST_F(ViewFixture, MovesBringTheCaretIntoView)
     EXPECT_EQ(m_view.FirstColumn(), 0);
 }
 
+TEST_F(ViewFixture, ColumnScrollsStopAtTheEnds)
+{
+    Load("abc\nabcdefghij");
+    m_view.ScrollColumnLeft();
+    EXPECT_EQ(m_view.FirstColumn(), 0);
+    for (int i = 0; i < 12; ++i)
+        m_view.ScrollColumnRight();
+    EXPECT_EQ(m_view.FirstColumn(), 9); // the widest line's last column
+    m_view.ScrollColumnLeft();
+    EXPECT_EQ(m_view.FirstColumn(), 8);
+    EXPECT_EQ(m_view.CaretPos(), CPoint(0, 0));
+}
+
 TEST_F(ViewFixture, HighlightRangeSelectsAStretchAndShowsIt)
 {
     Load(NumberedLines(100).c_str());
