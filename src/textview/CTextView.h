@@ -207,6 +207,8 @@ private:
     bool IsCollapsing(bool bExtend) const { return !bExtend && HasSelection(); }
     void StartMouseSelection(bool bByWords, bool bByLines);
     void EndMouseSelection();
+    void OnMarginButtonDown(bool bShift, bool bCtrl, CPoint pt);
+    void OnTextButtonDown(bool bShift, bool bCtrl, CPoint pt);
     void SetCaretByMouse(CPoint pos);
     void MoveByLines(CPoint pos);
     void WordSelectionTo(CPoint pos, CPoint& ptStart, CPoint& ptEnd) const;

@@ -60,22 +60,34 @@ void CTextView::OnLButtonDown(unsigned nFlags, CPoint pt)
 {
     const bool bShift = nFlags & MK_SHIFT;
     const bool bCtrl = nFlags & MK_CONTROL;
-    if (pt.x < MARGIN_WIDTH) {
-        NudgeHalfCell(pt);
-        if (bCtrl) {
-            SelectEverything();
-            return;
-        }
-        SetCaretByMouse(CPoint(0, PointToPos(pt).y));
-        if (!bShift)
-            m_ptSelAnchor = m_ptCaret;
-        RefreshCaret();
-        BringIntoView(m_ptCaret);
-        ChangeSelection(PointAfterLine(m_ptSelAnchor.y), CPoint(0, m_ptCaret.y));
-        StartMouseSelection(false, true);
+    if (pt.x < MARGIN_WIDTH)
+        OnMarginButtonDown(bShift, bCtrl, pt);
+    else
+        OnTextButtonDown(bShift, bCtrl, pt);
+}
+
+// Whole lines: the clicked one, or from the anchor's line with Shift; with
+// Ctrl the whole text.
+void CTextView::OnMarginButtonDown(bool bShift, bool bCtrl, CPoint pt)
+{
+    NudgeHalfCell(pt);
+    if (bCtrl) {
+        SelectEverything();
         return;
     }
-    // A press inside the selection keeps it: the release places the caret.
+    SetCaretByMouse(CPoint(0, PointToPos(pt).y));
+    if (!bShift)
+        m_ptSelAnchor = m_ptCaret;
+    RefreshCaret();
+    BringIntoView(m_ptCaret);
+    ChangeSelection(PointAfterLine(m_ptSelAnchor.y), CPoint(0, m_ptCaret.y));
+    StartMouseSelection(false, true);
+}
+
+// Characters, or whole words with Ctrl; Shift keeps the anchor. A press
+// inside the selection keeps it: the release places the caret.
+void CTextView::OnTextButtonDown(bool bShift, bool bCtrl, CPoint pt)
+{
     if (PosInSortedSelection(PointToPos(pt))) {
         m_bDragPending = true;
         return;
