@@ -247,6 +247,29 @@ TEST_F(MouseFixture, HoldingTheButtonOutsideScrollsOneRowNearTheEdgeAndThreeFurt
     EXPECT_EQ(m_view.FirstRow(), nAfter);
 }
 
+TEST_F(MouseFixture, HoldingTheButtonBesideTheWindowScrollsAColumnPerTick)
+{
+    Load((std::string(300, 'x') + "\nshort").c_str());
+    const int nRight = Viewport()->width();
+    Press(At({5, 0}));
+    struct Case { const char* what; int x; int columns; };
+    const Case cases[] = {
+        {"right of the window", nRight, 1},
+        {"far right", nRight + 200, 1},
+        {"over the margin", 3, 0},
+        {"left of the window", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QCursor::setPos(Viewport()->mapToGlobal(QPoint(c.x, 5)));
+        const int nBefore = m_view.FirstColumn();
+        Tick();
+        EXPECT_EQ(m_view.FirstColumn(), nBefore + c.columns);
+        EXPECT_EQ(m_view.FirstRow(), 0);
+    }
+    Release(At({5, 0}));
+}
+
 TEST_F(MouseFixture, TheSelectionTimerRunsWhileTheButtonIsHeld)
 {
     Load(NumberedLines(200).c_str());
