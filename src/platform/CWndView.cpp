@@ -364,12 +364,25 @@ void CWndView::keyPressEvent(QKeyEvent* pEvent)
 {
     if (m_events.OnKeyDown(pEvent->key(), KeyFlags(pEvent->modifiers(), Qt::NoButton)))
         return;
+    // Control and Alt keys name commands, not characters; Enter types a
+    // carriage return.
+    const bool bCommandKey = pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
     const QString strText = pEvent->text();
-    if (!strText.isEmpty() && strText.at(0).isPrint()) {
+    if (!bCommandKey && bEnter) {
+        m_events.OnChar("\r");
+        return;
+    }
+    if (!bCommandKey && !strText.isEmpty() && strText.at(0).isPrint()) {
         m_events.OnChar(strText.toStdString());
         return;
     }
     QAbstractScrollArea::keyPressEvent(pEvent);
+}
+
+unsigned CWndView::AsyncButtonState()
+{
+    return KeyFlags(Qt::NoModifier, QGuiApplication::mouseButtons());
 }
 
 void CWndView::changeEvent(QEvent* pEvent)

@@ -76,7 +76,7 @@ public:
     virtual void OnContextMenu(CPoint /*ptScreen*/) {}
     // A key went down; false lets the widget handle it.
     virtual bool OnKeyDown(int /*nKey*/, unsigned /*nFlags*/) { return false; }
-    // Text typed, as UTF-8.
+    // Text typed, as UTF-8; Enter arrives as "\r".
     virtual void OnChar(const std::string& /*strText*/) {}
     // The desktop colours changed.
     virtual void OnSysColorChange() {}
@@ -115,6 +115,9 @@ public:
 
     int SetTimer(int nIDEvent, int nElapse);
     void KillTimer(int nIDEvent);
+
+    // MK_LBUTTON, MK_RBUTTON and MK_MBUTTON for the buttons held down now.
+    static unsigned AsyncButtonState();
 
     void SetCursorShape(CursorShape shape);
     CPoint GetCursorPos() const;

@@ -2,10 +2,27 @@
 
 #include "platform/CCmdUI.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CSplitterWnd.h"
+#include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"
+#include "xml/CShowXmlLineMessage.h"
 #include "xmlui/CXmlScanner.h"
 
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
+
+namespace {
+
+// The desktop's lines per wheel notch when it scrolls a page per notch.
+constexpr int WHEEL_PAGESCROLL = -1;
+constexpr unsigned WHEEL_DELTA = 120;
+// The "Editor" pop-up of the pop-up menus.
+constexpr int EDITOR_POPUP = 1;
+
+} // namespace
 
 CQuilletDoc* CQuilletView::GetDocument() const
 {
@@ -16,7 +33,7 @@ void CQuilletView::PreCreateWindow(CREATESTRUCT& cs)
 {
     // The view has its own scroll bars although it sits in a splitter.
     cs.style |= WS_HSCROLL | WS_VSCROLL;
-    CTextView::PreCreateWindow(cs);
+    CTextEditView::PreCreateWindow(cs);
 }
 
 CTextBuffer* CQuilletView::FindBuffer()
@@ -26,7 +43,7 @@ CTextBuffer* CQuilletView::FindBuffer()
 
 void CQuilletView::OnInitialUpdate()
 {
-    CTextView::OnInitialUpdate();
+    CTextEditView::OnInitialUpdate();
     if (GetDocument())
         ApplyViewFont(GetDocument()->m_lfEditor);
     if (CFrameWnd* pFrame = GetParentFrame())
@@ -43,16 +60,66 @@ const CMDMAP* CQuilletView::GetCommandMap() const
     static const CMDENTRY s_aEntries[] = {
         OnUpdateCommand(ID_INDICATOR_READ, &CQuilletView::OnUpdateModifiedPane),
     };
-    static const CMDMAP s_map = {CTextView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    static const CMDMAP s_map = {CTextEditView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
 }
 
+void CQuilletView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
+{
+    if (pMessage->Message() == WM_SHOWXMLLINE)
+        OnShowXmlLine(static_cast<const CShowXmlLineMessage&>(*pMessage));
+}
+
+// The record may be older than the text: its line may be gone or shorter
+// now, so the span is clamped to the text and to whole characters.
+void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame && pFrame->GetSplitter() && pFrame->GetSplitter()->IndexOf(this) >= 0)
+        pFrame->GetSplitter()->SetActivePane(pFrame->GetSplitter()->IndexOf(this));
+    else if (pFrame)
+        pFrame->SetActiveView(this);
+
+    const SHOWLINEINFO& info = message.Info();
+    const int nLine = std::clamp(info.ptStart.y, 0, LineCount() - 1);
+    const int nLen = LineLength(nLine);
+    const int nStart = std::clamp(info.ptStart.x, 0, nLen);
+    int nEnd = nStart + std::clamp(info.nLength, 0, nLen - nStart);
+    if (nEnd < nLen)
+        nEnd = CTextSteps::NextChar(LineChars(nLine), nLen, CTextSteps::PrevChar(LineChars(nLine), nEnd));
+    HighlightRange(CPoint(nStart, nLine), nEnd - nStart);
+
+    if (message.Text() && pFrame)
+        pFrame->SetMessageText(*message.Text());
+}
+
+// The lines per notch follow the desktop; a part of a notch too small for
+// one line is dropped.
+bool CQuilletView::OnMouseWheel(unsigned, int nDelta, CPoint)
+{
+    const int nLines = QApplication::wheelScrollLines();
+    if (nLines == WHEEL_PAGESCROLL) {
+        OnVScroll(nDelta >= 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        return true;
+    }
+    const unsigned nCount = unsigned(std::abs(nDelta)) * unsigned(std::max(nLines, 0)) / WHEEL_DELTA;
+    for (unsigned i = 0; i < nCount; ++i)
+        OnVScroll(nDelta >= 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    return true;
+}
+
+void CQuilletView::OnContextMenu(CPoint ptScreen)
+{
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->TrackPopupMenu(IDR_POPUPS, EDITOR_POPUP, ptScreen);
+}
+
+// Read-only comes before modified.
 void CQuilletView::OnUpdateModifiedPane(CCmdUI* pCmdUI)
 {
-    const CTextBuffer* pBuffer = FindBuffer();
-    if (pBuffer && pBuffer->IsReadOnly())
+    if (m_pBuffer && m_pBuffer->IsReadOnly())
         pCmdUI->SetText("Read-only");
-    else if (pBuffer && GetDocument()->IsModified())
+    else if (m_pBuffer && GetDocument()->IsModified())
         pCmdUI->SetText("Modified");
     else {
         pCmdUI->Enable(false);

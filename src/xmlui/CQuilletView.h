@@ -1,21 +1,28 @@
 #pragma once
 
-#include "textview/CTextView.h"
+#include "textview/CTextEditView.h"
 
 class CQuilletDoc;
+class CShowXmlLineMessage;
 class CTextBuffer;
 
-// The right pane: the document's text, coloured as XML.
-class CQuilletView : public CTextView {
+// The right pane: the document's text, coloured as XML and editable. It
+// selects lines for the tree pane and the parser's error reports.
+class CQuilletView : public CTextEditView {
 public:
     CQuilletDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
     ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override;
     CTextBuffer* FindBuffer() override;
+    void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage) override;
 
 protected:
     void PreCreateWindow(CREATESTRUCT& cs) override;
     const CMDMAP* GetCommandMap() const override;
+
+    void OnShowXmlLine(const CShowXmlLineMessage& message);
+    bool OnMouseWheel(unsigned nFlags, int nDelta, CPoint pt) override;
+    void OnContextMenu(CPoint ptScreen) override;
     void OnUpdateModifiedPane(CCmdUI* pCmdUI);
 };

@@ -1,0 +1,158 @@
+#include "EditTestSupport.h"
+
+#include "textbuffer/TextBufferDefs.h"
+
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+using TypingTest = EditFixture;
+
+struct EditCase {
+    const char* what;
+    const char* text;
+    CPoint anchor;
+    CPoint caret;
+    bool overwrite;
+    const char* keys;  // pressed first
+    const char* typed; // then typed
+    const char* expected;
+    CPoint caretAfter;
+};
+
+TEST_F(TypingTest, TypedCharactersInsertOrOverwrite)
+{
+    const EditCase cases[] = {
+        {"insert inside a line", "abc", {1, 0}, {1, 0}, false, "", "xy", "axybc", {3, 0}},
+        {"overwrite inside a line", "abc", {2, 0}, {2, 0}, true, "", "x", "abx", {3, 0}},
+        {"overwrite at a line end appends", "abc\nd", {3, 0}, {3, 0}, true, "", "xy", "abcxy\nd", {5, 0}},
+        {"a selection is replaced, also in overwrite mode", "abc", {0, 0}, {2, 0}, true, "", "x", "xc", {1, 0}},
+        {"a selection over a line break", "ab\ncd", {1, 1}, {1, 0}, false, "", "x", "axd", {2, 0}},
+        {"a non-ASCII character goes in as its bytes", "abc", {1, 0}, {1, 0}, false, "", "\xC3\xA9",
+         "a\xC3\xA9" "bc", {3, 0}},
+        {"overwrite takes a UTF-8 character whole", "a\xE2\x82\xAC" "b", {1, 0}, {1, 0}, true, "", "x", "axb", {2, 0}},
+        {"Enter splits the line", "abc", {1, 0}, {1, 0}, false, "Return", "", "a\nbc", {0, 1}},
+        {"Enter replaces a selection", "abc\ndef", {1, 0}, {2, 1}, false, "Enter", "", "a\nf", {0, 1}},
+        {"Enter in overwrite mode moves to the next line", "abc\ndef", {1, 0}, {1, 0}, true, "Return", "",
+         "abc\ndef", {0, 1}},
+        {"Enter in overwrite mode on the last line breaks it", "abc\ndef", {1, 1}, {1, 1}, true, "Return", "",
+         "abc\nd\nef", {0, 2}},
+        {"Shift+Enter is Enter", "ab", {1, 0}, {1, 0}, false, "Shift+Return", "", "a\nb", {0, 1}},
+        {"keys that are not characters type nothing", "ab", {1, 0}, {1, 0}, false,
+         "Esc Tab Ctrl+Backspace Alt+X Ctrl+Return", "", "ab", {1, 0}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        Select(c.anchor, c.caret);
+        if (c.overwrite)
+            Press("Ins");
+        Press(c.keys);
+        Type(c.typed);
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(m_view.CaretPos(), c.caretAfter);
+        EXPECT_FALSE(m_view.HasSelection());
+    }
+}
+
+TEST_F(TypingTest, DeleteAndBackspaceTakeACharacterOrALineBreak)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        CPoint anchor;
+        CPoint caret;
+        const char* keys;
+        const char* expected;
+        CPoint caretAfter;
+    };
+    const Case cases[] = {
+        {"Delete inside a line", "abc", {1, 0}, {1, 0}, "Del", "ac", {1, 0}},
+        {"Delete at a line end joins the next line", "ab\ncd", {2, 0}, {2, 0}, "Del", "abcd", {2, 0}},
+        {"Delete at the end of the text", "ab\ncd", {2, 1}, {2, 1}, "Del", "ab\ncd", {2, 1}},
+        {"Delete takes a UTF-8 character whole", "a\xF0\x9F\x98\x80" "b", {1, 0}, {1, 0}, "Del", "ab", {1, 0}},
+        {"Delete removes a selection", "abc\ndef", {2, 1}, {1, 0}, "Del", "af", {1, 0}},
+        {"Backspace inside a line", "abc", {2, 0}, {2, 0}, "Backspace", "ac", {1, 0}},
+        {"Backspace at a line start joins the line above", "ab\ncd\nef", {0, 2}, {0, 2}, "Backspace", "ab\ncdef",
+         {2, 1}},
+        {"Backspace at the start of the text", "ab", {0, 0}, {0, 0}, "Backspace", "ab", {0, 0}},
+        {"Backspace takes a UTF-8 character whole", "a\xC3\xA9", {3, 0}, {3, 0}, "Backspace", "a", {1, 0}},
+        {"Backspace removes a selection", "abcd", {1, 0}, {3, 0}, "Backspace", "ad", {1, 0}},
+        {"Ctrl+Backspace does nothing", "ab cd", {5, 0}, {5, 0}, "Ctrl+Backspace", "ab cd", {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        Select(c.anchor, c.caret);
+        Press(c.keys);
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(m_view.CaretPos(), c.caretAfter);
+        EXPECT_FALSE(m_view.HasSelection());
+    }
+}
+
+TEST_F(TypingTest, InsertTogglesOverwriteAndItsPane)
+{
+    Load("abc");
+    EXPECT_FALSE(Update(ID_INDICATOR_OVR, CCmdUI::STATUS_PANE).IsEnabled());
+    EXPECT_EQ(Update(ID_EDIT_SWITCH_OVRMODE).GetCheck(), 0);
+    Press("Ins");
+    EXPECT_TRUE(m_view.IsOverwrite());
+    EXPECT_TRUE(Update(ID_INDICATOR_OVR, CCmdUI::STATUS_PANE).IsEnabled());
+    EXPECT_EQ(Update(ID_EDIT_SWITCH_OVRMODE).GetCheck(), 1);
+    Press("Ins");
+    EXPECT_FALSE(m_view.IsOverwrite());
+
+    // A new text starts in insert mode.
+    Press("Ins");
+    Load("abc");
+    EXPECT_FALSE(m_view.IsOverwrite());
+}
+
+TEST_F(TypingTest, AReadOnlyTextRefusesEveryChange)
+{
+    const char* const keys[] = {"X", "Return", "Del", "Backspace", "Shift+Right Del", "Shift+Right Backspace",
+                                "Shift+Right X", "Ins X"};
+    for (const char* pszKeys : keys) {
+        SCOPED_TRACE(pszKeys);
+        Load("abc\ndef");
+        m_buffer.SetReadOnlyFlag(true);
+        Select({1, 0}, {1, 0});
+        Press(pszKeys);
+        EXPECT_EQ(Text(), "abc\ndef");
+        EXPECT_FALSE(m_buffer.HasUndo());
+    }
+    EXPECT_FALSE(Update(ID_EDIT_DELETE).IsEnabled());
+    EXPECT_FALSE(m_view.CanEdit());
+    EXPECT_TRUE(Update(ID_INDICATOR_READ, CCmdUI::STATUS_PANE).IsEnabled());
+
+    // Enter in overwrite mode still moves the caret.
+    Load("abc\ndef");
+    m_buffer.SetReadOnlyFlag(true);
+    Press("Ins Return");
+    EXPECT_EQ(m_view.CaretPos(), CPoint(0, 1));
+    EXPECT_EQ(Text(), "abc\ndef");
+
+    m_buffer.SetReadOnlyFlag(false);
+    EXPECT_TRUE(Update(ID_EDIT_DELETE).IsEnabled());
+    EXPECT_FALSE(Update(ID_INDICATOR_READ, CCmdUI::STATUS_PANE).IsEnabled());
+}
+
+TEST_F(TypingTest, CharactersTypedWhileAMouseButtonIsDownAreIgnored)
+{
+    Load("abc");
+    QWindow* pWindow = m_view.GetWidget()->window()->windowHandle();
+    ASSERT_NE(pWindow, nullptr);
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        const QPoint pt = m_view.GetWnd()->viewport()->mapTo(m_view.GetWidget()->window(), QPoint(200, 5));
+        QTest::mousePress(pWindow, button, {}, pt);
+        Type("x");
+        EXPECT_EQ(Text(), "abc");
+        QTest::mouseRelease(pWindow, button, {}, pt);
+    }
+    Type("x");
+    EXPECT_EQ(Text(), "abcx");
+}
+
+} // namespace
