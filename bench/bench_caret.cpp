@@ -108,6 +108,29 @@ void BM_PositionPane(benchmark::State& state)
 }
 BENCHMARK(BM_PositionPane)->Unit(benchmark::kMicrosecond);
 
+// The caret at the end of a 10 MB line: the move there and the caret pane.
+void BM_LongLineEnd(benchmark::State& state)
+{
+    static Fixture s_fixture(1);
+    static bool s_bFilled = false;
+    if (!s_bFilled) {
+        std::string strLong;
+        while (strLong.size() < 10000000)
+            strLong += "<a href=\"caf\xC3\xA9\">text</a>";
+        int nEndLine, nEndChar;
+        s_fixture.buffer.InsertNoUndo(nullptr, 0, 0, strLong.c_str(), nEndLine, nEndChar);
+        s_bFilled = true;
+    }
+    for (auto _ : state) {
+        s_fixture.view.CaretLineStart(false);
+        s_fixture.view.CaretLineEnd(false);
+        CCmdUI pane(ID_INDICATOR_POSITION, CCmdUI::STATUS_PANE);
+        pane.DoUpdate(&s_fixture.view);
+        benchmark::DoNotOptimize(pane.GetText());
+    }
+}
+BENCHMARK(BM_LongLineEnd)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
