@@ -125,7 +125,8 @@ public:
     CPoint WordEndAfter(CPoint pos) const;
     CPoint PointAfterLine(int nLine) const;
 
-    // Clipboard. Lines of the text are joined with LF.
+    // Clipboard: text goes out with LF between lines and comes in with
+    // CR LF, the buffer's separator.
     void CopySelection();
     virtual void TextBetween(CPoint ptFrom, CPoint ptTo, std::string& strOut);
     virtual bool PutOnClipboard(const std::string& strText);

@@ -185,6 +185,13 @@ TEST_F(MouseFixture, APressInsideTheSelectionKeepsItUntilTheRelease)
     // The anchor did not move with the click.
     Click(At({9, 0}), Qt::ShiftModifier);
     ExpectSelection({1, 0}, {9, 0}, {9, 0});
+    // Nor do Shift and Ctrl extend from inside the selection: the click
+    // collapses it there.
+    Click(At({4, 0}), Qt::ShiftModifier);
+    ExpectSelection({4, 0}, {4, 0}, {4, 0});
+    Select({1, 0}, {8, 0});
+    Click(At({4, 0}), Qt::ControlModifier);
+    ExpectSelection({4, 0}, {4, 0}, {4, 0});
 }
 
 TEST_F(MouseFixture, RightClickMovesTheCaretOnlyOutsideTheSelection)
