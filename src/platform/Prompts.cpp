@@ -69,10 +69,15 @@ int AnswerOf(int nButton)
 
 int AfxMessageBox(const std::string& strText, UINT nType)
 {
+    return MessageBoxWithTitle(strText, AppTitle().toStdString(), nType);
+}
+
+int MessageBoxWithTitle(const std::string& strText, const std::string& strTitle, UINT nType)
+{
     if (Hooks().pfnMessageBox)
         return Hooks().pfnMessageBox(strText, nType);
-    QMessageBox box(IconOf(nType), AppTitle(), QString::fromStdString(strText), ButtonsOf(nType),
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(nType), QString::fromStdString(strTitle), QString::fromStdString(strText),
+                    ButtonsOf(nType), QApplication::activeWindow());
     return AnswerOf(box.exec());
 }
 

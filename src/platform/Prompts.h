@@ -26,6 +26,8 @@ constexpr int IDNO = 7;
 // Every question the program asks the user goes through these, so that a
 // test can answer them instead of a person.
 int AfxMessageBox(const std::string& strText, UINT nType = MB_OK);
+// The same with a title of its own instead of the program's name.
+int MessageBoxWithTitle(const std::string& strText, const std::string& strTitle, UINT nType = MB_OK);
 // Asks for a file to open or to save as; strPath holds the proposed path
 // and receives the chosen one. The filters are strFilter ("Quillet Files
 // (*.xml)"), then "All Files (*)"; a name typed without extension gets

@@ -33,7 +33,7 @@ CQuilletDoc::CQuilletDoc() : m_TextBuffer(this)
     m_lfEditor.lfWeight = 400;
     std::strcpy(m_lfEditor.lfFaceName, "Courier");
     if (!CreateReader())
-        AfxMessageBox("Can't create SAX Reader!", MB_OK | MB_ICONERROR);
+        MessageBoxWithTitle("Can't create SAX Reader!", "XML Error", MB_OK | MB_ICONERROR);
 }
 
 CQuilletDoc::~CQuilletDoc()
