@@ -364,6 +364,11 @@ void CWndView::keyPressEvent(QKeyEvent* pEvent)
 {
     if (m_events.OnKeyDown(pEvent->key(), KeyFlags(pEvent->modifiers(), Qt::NoButton)))
         return;
+    // Shift+F10 asks for the context menu as the Menu key does.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
+        m_events.OnContextMenu(CPoint(-1, -1));
+        return;
+    }
     // Control and Alt keys name commands, not characters; Enter types a
     // carriage return.
     const bool bCommandKey = pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier);

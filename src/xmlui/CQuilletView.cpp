@@ -16,8 +16,6 @@
 
 namespace {
 
-// The desktop's lines per wheel notch when it scrolls a page per notch.
-constexpr int WHEEL_PAGESCROLL = -1;
 constexpr unsigned WHEEL_DELTA = 120;
 // The "Editor" pop-up of the pop-up menus.
 constexpr int EDITOR_POPUP = 1;
@@ -85,7 +83,7 @@ void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
     const int nLen = LineLength(nLine);
     const int nStart = std::clamp(info.ptStart.x, 0, nLen);
     int nEnd = nStart + std::clamp(info.nLength, 0, nLen - nStart);
-    if (nEnd < nLen)
+    if (nEnd > nStart && nEnd < nLen)
         nEnd = CTextSteps::NextChar(LineChars(nLine), nLen, CTextSteps::PrevChar(LineChars(nLine), nEnd));
     HighlightRange(CPoint(nStart, nLine), nEnd - nStart);
 
@@ -94,14 +92,10 @@ void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
 }
 
 // The lines per notch follow the desktop; a part of a notch too small for
-// one line is dropped.
+// one line is dropped. (This desktop has no page-per-notch setting.)
 bool CQuilletView::OnMouseWheel(unsigned, int nDelta, CPoint)
 {
     const int nLines = QApplication::wheelScrollLines();
-    if (nLines == WHEEL_PAGESCROLL) {
-        OnVScroll(nDelta >= 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
-        return true;
-    }
     const unsigned nCount = unsigned(std::abs(nDelta)) * unsigned(std::max(nLines, 0)) / WHEEL_DELTA;
     for (unsigned i = 0; i < nCount; ++i)
         OnVScroll(nDelta >= 0 ? SB_LINEUP : SB_LINEDOWN, 0);

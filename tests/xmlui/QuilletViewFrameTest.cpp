@@ -1,0 +1,343 @@
+#include "xml/ParsedDocFixture.h"
+
+#include "platform/CFrameWnd.h"
+#include "platform/CSplitterWnd.h"
+#include "platform/CStatusBar.h"
+#include "platform/CToolBar.h"
+#include "platform/Prompts.h"
+#include "xmlui/CElementTreeModel.h"
+#include "xmlui/CLeftView.h"
+#include "xmlui/CQuilletView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace {
+
+const UINT s_aPanes[] = {ID_SEPARATOR, ID_INDICATOR_POSITION, ID_INDICATOR_CRLF, ID_INDICATOR_OVR, ID_INDICATOR_READ};
+
+// The main window's panes as the program lays them out: the tree on the
+// left, the XML view on the right, with the real menus, toolbar and status bar.
+class CTestFrame : public CFrameWnd {
+protected:
+    bool OnCreate() override
+    {
+        return CFrameWnd::OnCreate() && CreateToolBar(IDR_MAINFRAME)
+            && CreateStatusBar(s_aPanes, static_cast<int>(std::size(s_aPanes)));
+    }
+    bool OnCreateClient(CDocument* pDoc) override
+    {
+        auto* pSplitter = new CSplitterWnd(this);
+        setCentralWidget(pSplitter);
+        SetSplitter(pSplitter);
+        auto pTree = std::make_unique<CLeftView>();
+        auto pXml = std::make_unique<CQuilletView>();
+        pDoc->AddView(pTree.get());
+        pDoc->AddView(pXml.get());
+        pSplitter->AddPane(std::move(pTree), CSize(200, 100));
+        pSplitter->AddPane(std::move(pXml), CSize(100, 100));
+        return true;
+    }
+    CView* GetInitialView() const override { return GetSplitter()->GetPane(1); }
+};
+
+class QuilletViewFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_frame.LoadFrame(IDR_MAINFRAME, &m_doc));
+        m_frame.resize(800, 500);
+        m_frame.show();
+        m_frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    }
+
+    // Shows strText unmodified and parsed, as if opened.
+    void Show(const std::string& strText)
+    {
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        SetText(m_doc, strText);
+        m_doc.SetModifiedFlag(false);
+        m_doc.ParseDocument();
+        m_frame.InitialUpdateFrame(&m_doc);
+        QApplication::processEvents();
+    }
+    void Open(const std::string& strBytes)
+    {
+        const std::string strPath = Path("doc.xml");
+        QFile file(QString::fromStdString(strPath));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(strBytes.data(), static_cast<qint64>(strBytes.size()));
+        file.close();
+        ASSERT_TRUE(m_doc.OnOpenDocument(strPath));
+        m_doc.SetPathName(strPath, false);
+        m_frame.InitialUpdateFrame(&m_doc);
+        QApplication::processEvents();
+    }
+    std::string Path(const char* pszName) const { return m_dir.filePath(QLatin1String(pszName)).toStdString(); }
+
+    CQuilletView& Xml() const { return *static_cast<CQuilletView*>(m_frame.GetSplitter()->GetPane(1)); }
+    CLeftView& Tree() const { return *static_cast<CLeftView*>(m_frame.GetSplitter()->GetPane(0)); }
+    QWidget* XmlWidget() const { return Xml().GetWidget(); }
+    void Press(const char* pszKeys)
+    {
+        for (const QString& strKey : QString::fromLatin1(pszKeys).split(' ', Qt::SkipEmptyParts)) {
+            const QKeyCombination key = QKeySequence::fromString(strKey)[0];
+            QTest::keyClick(XmlWidget(), key.key(), key.keyboardModifiers());
+        }
+    }
+    void Type(const char* pszText) { QTest::keyClicks(XmlWidget(), QString::fromLatin1(pszText)); }
+    std::string Pane(UINT nID)
+    {
+        m_frame.OnIdleUpdateCmdUI();
+        const CStatusBar* pStatus = m_frame.GetStatusBar();
+        return pStatus->GetPaneText(pStatus->CommandToIndex(nID));
+    }
+    std::string Text() const
+    {
+        std::string str;
+        m_doc.m_TextBuffer.SavedText(str);
+        return str;
+    }
+    void ExpectSelection(CPoint ptLow, CPoint ptHigh)
+    {
+        CPoint ptSelLow, ptSelHigh;
+        Xml().SelectionBounds(ptSelLow, ptSelHigh);
+        EXPECT_EQ(ptSelLow, ptLow);
+        EXPECT_EQ(ptSelHigh, ptHigh);
+        EXPECT_EQ(Xml().CaretPos(), ptHigh);
+    }
+
+    QTemporaryDir m_dir;
+    CQuilletDoc m_doc;
+    CTestFrame m_frame;
+};
+
+const char* const BOOKS =
+    "<?xml version=\"1.0\"?>\n"
+    "<library>\n"
+    "  <book id=\"b1\">\n"
+    "    <title>One</title>\n"
+    "  </book>\n"
+    "</library>";
+
+TEST_F(QuilletViewFrameTest, SelectingATreeItemSelectsItsLineAndFocusesTheText)
+{
+    Show(BOOKS);
+    m_frame.GetSplitter()->SetActivePane(0);
+    ASSERT_TRUE(Tree().hasFocus());
+    Tree().expandAll();
+    const QModelIndex title = Tree().GetModel()->match(Tree().GetModel()->index(0, 0, {}), Qt::DisplayRole,
+                                                        "title", 1, Qt::MatchExactly | Qt::MatchRecursive)
+                                  .value(0);
+    ASSERT_TRUE(title.isValid());
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(title).center());
+    QApplication::processEvents();
+
+    EXPECT_EQ(m_frame.GetActiveView(), &Xml());
+    EXPECT_TRUE(XmlWidget()->hasFocus());
+    ExpectSelection({0, 3}, {22, 3});
+}
+
+TEST_F(QuilletViewFrameTest, AParseErrorSelectsItsLineAndShowsItsReport)
+{
+    Show("<ok/>");
+    m_frame.GetSplitter()->SetActivePane(0);
+    ASSERT_TRUE(Tree().hasFocus());
+    Open("<a>\n<b>\n</a>\n");
+    EXPECT_EQ(m_frame.GetActiveView(), &Xml());
+    EXPECT_TRUE(XmlWidget()->hasFocus());
+    ExpectSelection({0, 2}, {4, 2});
+    const std::string strMessage = m_frame.GetMessageText();
+    EXPECT_EQ(strMessage.rfind("Fatal XML error: ", 0), 0u) << strMessage;
+    EXPECT_NE(strMessage.find(" Line 3, Column "), std::string::npos) << strMessage;
+}
+
+// Records made before the text changed may name lines and spans that are no
+// longer there.
+TEST_F(QuilletViewFrameTest, StaleLineRecordsAreClampedToTheText)
+{
+    struct Case {
+        const char* what;
+        CPoint start;
+        int length;
+        CPoint low;
+        CPoint high;
+    };
+    const Case cases[] = {
+        {"a line past the end", {0, 7}, 3, {0, 2}, {3, 2}},
+        {"a negative line", {0, -2}, 1, {0, 0}, {1, 0}},
+        {"a span longer than the line", {0, 0}, 40, {0, 0}, {2, 0}},
+        {"a start past the line end", {9, 1}, 2, {5, 1}, {5, 1}},
+        {"a negative start and length", {-3, 1}, -1, {0, 1}, {0, 1}},
+        {"an end inside a character", {0, 1}, 1, {0, 1}, {2, 1}},
+    };
+    Show("ab\n\xC3\xA9\xC3\xA9z\nlast");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Xml().PostMessage(std::make_unique<CShowXmlLineMessage>(SHOWLINEINFO{&Xml(), c.start, c.length}, nullptr));
+        QApplication::processEvents();
+        ExpectSelection(c.low, c.high);
+    }
+}
+
+TEST_F(QuilletViewFrameTest, ModifiedPaneFollowsEditsUndoAndSaving)
+{
+    Show("");
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "");
+    Type("a");
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "Modified");
+    Press("Ctrl+Z");
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "Modified"); // back at the new text, still modified
+
+    Type("bc");
+    ASSERT_TRUE(m_doc.DoSave(Path("saved.xml")));
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "");
+    Press("Ctrl+Z");
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "Modified"); // away from the saved text
+    ASSERT_TRUE(m_doc.DoSave(Path("saved.xml")));
+    Press("Ctrl+Y");
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "Modified");
+
+    m_doc.m_TextBuffer.SetReadOnlyFlag(true);
+    EXPECT_EQ(Pane(ID_INDICATOR_READ), "Read-only"); // before modified
+    Type("x");
+    EXPECT_EQ(Text(), "bc");
+}
+
+TEST_F(QuilletViewFrameTest, InsertShowsOvrInTheStatusBar)
+{
+    Show("abc");
+    EXPECT_EQ(Pane(ID_INDICATOR_OVR), "");
+    Press("Ins");
+    EXPECT_EQ(Pane(ID_INDICATOR_OVR), "OVR");
+    Press("Ins");
+    EXPECT_EQ(Pane(ID_INDICATOR_OVR), "");
+}
+
+TEST_F(QuilletViewFrameTest, UndoAndRedoWorkFromTheMenuTheToolbarAndTheKeys)
+{
+    Show("");
+    Type("ab cd");
+    QAction* pUndo = m_frame.FindMenuAction(ID_EDIT_UNDO);
+    QAction* pRedo = m_frame.FindMenuAction(ID_EDIT_REDO);
+    ASSERT_TRUE(pUndo && pRedo);
+    QMenu* pEditMenu = nullptr;
+    for (QObject* pObject : pUndo->associatedObjects())
+        if (auto* pMenu = qobject_cast<QMenu*>(pObject))
+            pEditMenu = pMenu;
+    ASSERT_NE(pEditMenu, nullptr);
+    emit pEditMenu->aboutToShow();
+    EXPECT_EQ(pUndo->text(), "&Undo Typing\tCtrl+Z");
+    EXPECT_EQ(pRedo->text(), "&Redo\tCtrl+Y");
+    EXPECT_FALSE(pRedo->isEnabled());
+    pUndo->trigger();
+    EXPECT_EQ(Text(), "ab");
+
+    // The toolbar's buttons are enabled by the same handlers.
+    m_frame.OnIdleUpdateCmdUI();
+    const CToolBar* pToolBar = m_frame.GetToolBar();
+    QAction* pRedoButton = nullptr;
+    for (int i = 0; i < pToolBar->GetButtonCount(); ++i)
+        if (pToolBar->GetItemID(i) == ID_EDIT_REDO)
+            pRedoButton = pToolBar->GetItemAction(i);
+    ASSERT_NE(pRedoButton, nullptr);
+    EXPECT_TRUE(pRedoButton->isEnabled());
+    pRedoButton->trigger();
+    EXPECT_EQ(Text(), "ab cd");
+
+    Press("Ctrl+Z Ctrl+Z");
+    EXPECT_EQ(Text(), "");
+    emit pEditMenu->aboutToShow();
+    EXPECT_EQ(pUndo->text(), "&Undo\tCtrl+Z");
+    EXPECT_FALSE(pUndo->isEnabled());
+    EXPECT_EQ(pRedo->text(), "&Redo Typing\tCtrl+Y");
+}
+
+TEST_F(QuilletViewFrameTest, TheEditorPopUpOpensByMouseAndKeyboardAndRunsItsCommands)
+{
+    struct Shown {
+        QString title;
+        QPoint at;
+        QString undoText;
+    };
+    std::vector<Shown> arrShown;
+    UINT nChoice = 0;
+    CPromptHookScope hooks({nullptr, nullptr, nullptr, [&](QMenu& menu, CPoint pt) {
+                                emit menu.aboutToShow();
+                                Shown shown{menu.title(), QPoint(pt.x, pt.y), {}};
+                                for (QAction* pAction : menu.actions())
+                                    if (pAction->data().toUInt() == ID_EDIT_UNDO)
+                                        shown.undoText = pAction->text();
+                                arrShown.push_back(shown);
+                                return nChoice;
+                            }});
+    Show("abc");
+    Press("End");
+    Type("d");
+
+    // A right click; Shift+F10; the Menu key, which the desktop turns into
+    // a request from the keyboard.
+    const QPoint ptClick(60, 10);
+    QWidget* pViewport = Xml().GetWnd()->viewport();
+    QTest::mouseClick(m_frame.windowHandle(), Qt::RightButton, {}, pViewport->mapTo(&m_frame, ptClick));
+    Press("Shift+F10");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QApplication::sendEvent(pViewport, &menuKey);
+    ASSERT_EQ(arrShown.size(), 3u);
+    EXPECT_EQ(arrShown[0].title, "Editor");
+    EXPECT_EQ(arrShown[0].at, pViewport->mapToGlobal(ptClick));
+    EXPECT_EQ(arrShown[0].undoText, "&Undo Typing\tCtrl+Z");
+    EXPECT_EQ(arrShown[1].at, QPoint(-1, -1));
+    EXPECT_EQ(arrShown[2].at, QPoint(-1, -1));
+
+    nChoice = ID_EDIT_UNDO;
+    Press("Shift+F10");
+    EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(QuilletViewFrameTest, TheWheelScrollsByTheDesktopsLinesPerNotch)
+{
+    struct Case {
+        int linesPerNotch;
+        int delta;
+        int rowsDown;
+    };
+    const Case cases[] = {
+        {3, -120, 3}, {3, 120, -3}, {3, 40, -1}, {3, 30, 0}, {3, -240, 6}, {1, -120, 1}, {5, -72, 3},
+    };
+    std::string strText;
+    for (int i = 0; i < 200; ++i)
+        strText += "line\n";
+    Show(strText);
+    const int nLinesBefore = QApplication::wheelScrollLines();
+    QWidget* pViewport = Xml().GetWnd()->viewport();
+    const auto Wheel = [&](int nDelta) {
+        const QPointF pt(50, 50);
+        QWheelEvent wheel(pt, pViewport->mapToGlobal(pt), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pViewport, &wheel);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.linesPerNotch << " lines per notch, delta " << c.delta);
+        QApplication::setWheelScrollLines(c.linesPerNotch);
+        Xml().ScrollRowsTo(50, false);
+        const CPoint ptCaret = Xml().CaretPos();
+        Wheel(c.delta);
+        EXPECT_EQ(Xml().FirstRow(), 50 + c.rowsDown);
+        EXPECT_EQ(Xml().CaretPos(), ptCaret);
+    }
+
+    QApplication::setWheelScrollLines(nLinesBefore);
+}
+
+} // namespace
