@@ -5,6 +5,7 @@
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // xmllint --noout --stream runs on the same files in the same run, to compare.
 // Times are CPU times (the machine may be busy with other work).
+#include "BenchSupport.h"
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CElementTreeModel.h"
 #include "xmlui/CLeftView.h"
@@ -13,51 +14,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
 std::string BenchFile(int nMegabytes)
 {
-    return QUILLET_BENCH_DATA "/crlf-" + std::to_string(nMegabytes) + "M.xml";
-}
-
-long FileSize(const std::string& strPath)
-{
-    struct stat st;
-    return stat(strPath.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-// A field of /proc/self/status in MiB: VmRSS (resident now), VmHWM (peak).
-double StatusMiB(const char* pszField)
-{
-    std::ifstream in("/proc/self/status");
-    std::string strLine;
-    const size_t nLen = std::strlen(pszField);
-    while (std::getline(in, strLine))
-        if (strLine.compare(0, nLen, pszField) == 0)
-            return std::atof(strLine.c_str() + nLen + 1) / 1024.0;
-    return 0;
-}
-
-bool NeedFile(benchmark::State& state, const std::string& strPath, long nSize)
-{
-    if (nSize >= 0)
-        return true;
-    state.SkipWithError(("no benchmark file " + strPath + ": make it with bench/genxml.py").c_str());
-    return false;
+    return BenchDataPath("crlf-" + std::to_string(nMegabytes) + "M.xml");
 }
 
 bool LoadDocument(benchmark::State& state, CQuilletDoc& doc, const std::string& strPath)
@@ -75,7 +44,7 @@ void ReportTree(benchmark::State& state, size_t nItems, long nSize, double dTree
     // What the tree and the map hold on to, against the size of the file.
     state.counters["tree_MiB"] = dTreeMiB;
     state.counters["tree_per_file_byte"] = dTreeMiB * 1048576.0 / nSize;
-    state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+    state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
 }
 
 // The first parse of a document, as after Open: the tree's memory is new.
@@ -83,7 +52,7 @@ void BM_FirstParse(benchmark::State& state)
 {
     const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, strPath, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     double dTreeMiB = 0;
     size_t nItems = 0;
@@ -92,14 +61,14 @@ void BM_FirstParse(benchmark::State& state)
         auto pDoc = std::make_unique<CQuilletDoc>();
         if (!LoadDocument(state, *pDoc, strPath))
             return;
-        const double dBefore = StatusMiB("VmRSS:");
+        const double dBefore = ProcStatusMiB("VmRSS:");
         state.ResumeTiming();
         if (!pDoc->ParseDocument()) {
             state.SkipWithError("the document did not parse");
             return;
         }
         state.PauseTiming();
-        dTreeMiB = StatusMiB("VmRSS:") - dBefore;
+        dTreeMiB = ProcStatusMiB("VmRSS:") - dBefore;
         nItems = pDoc->m_ElementTree.GetCount();
         pDoc.reset();
         state.ResumeTiming();
@@ -113,14 +82,14 @@ void BM_ParseDocument(benchmark::State& state)
 {
     const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, strPath, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     CQuilletDoc doc;
     if (!LoadDocument(state, doc, strPath))
         return;
-    const double dBefore = StatusMiB("VmRSS:");
+    const double dBefore = ProcStatusMiB("VmRSS:");
     doc.ParseDocument();
-    const double dTreeMiB = StatusMiB("VmRSS:") - dBefore;
+    const double dTreeMiB = ProcStatusMiB("VmRSS:") - dBefore;
     for (auto _ : state) {
         if (!doc.ParseDocument()) {
             state.SkipWithError("the document did not parse");
@@ -137,7 +106,7 @@ void BM_TreePaneOpenAndJumpToEnd(benchmark::State& state)
 {
     const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, strPath, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     CQuilletDoc doc;
     if (!LoadDocument(state, doc, strPath))
@@ -174,19 +143,13 @@ void BM_XmllintStream(benchmark::State& state)
 {
     const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, strPath, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     const std::string strReport = "/tmp/quillet-bench-xmllint-" + std::to_string(getpid());
     double dPeakMiB = 0;
     for (auto _ : state) {
-        std::string strArgs[] = {"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint", "--noout", "--stream",
-                                 strPath};
-        char* argv[] = {strArgs[0].data(), strArgs[1].data(), strArgs[2].data(), strArgs[3].data(), strArgs[4].data(),
-                        strArgs[5].data(), strArgs[6].data(), strArgs[7].data(), strArgs[8].data(), nullptr};
-        pid_t pid = 0;
-        int nStatus = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &nStatus, 0) < 0 ||
-            !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
+        if (!SpawnAndWait({"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint", "--noout", "--stream",
+                           strPath})) {
             state.SkipWithError("/usr/bin/time xmllint --noout --stream failed");
             return;
         }
@@ -205,14 +168,3 @@ void BM_XmllintStream(benchmark::State& state)
 BENCHMARK(BM_XmllintStream)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,75 +4,44 @@
 // named by QUILLET_BENCH_XML); make it with
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // xmllint --noout --stream runs on the same file in the same run, to compare.
+#include "BenchSupport.h"
 #include "textbuffer/CTextBuffer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
 std::string BenchFile()
 {
     const char* pszPath = std::getenv("QUILLET_BENCH_XML");
-    return pszPath ? pszPath : QUILLET_BENCH_DATA "/crlf-100M.xml";
-}
-
-long FileSize(const std::string& strPath)
-{
-    struct stat st;
-    return stat(strPath.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
-// Resident and peak resident memory of this process, in MiB.
-double StatusMiB(const char* pszField)
-{
-    std::ifstream in("/proc/self/status");
-    std::string strLine;
-    const size_t nLen = std::strlen(pszField);
-    while (std::getline(in, strLine))
-        if (strLine.compare(0, nLen, pszField) == 0)
-            return std::atof(strLine.c_str() + nLen + 1) / 1024.0;
-    return 0;
-}
-
-bool NeedFile(benchmark::State& state, long nSize)
-{
-    if (nSize >= 0)
-        return true;
-    state.SkipWithError("no benchmark file: python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml");
-    return false;
+    return pszPath ? pszPath : BenchDataPath("crlf-100M.xml");
 }
 
 void BM_LoadText(benchmark::State& state)
 {
     const std::string strPath = BenchFile();
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     double dGrowth = 0;
     int nLines = 0;
     for (auto _ : state) {
         auto pBuffer = std::make_unique<CTextBuffer>();
-        const double dBefore = StatusMiB("VmRSS:");
+        const double dBefore = ProcStatusMiB("VmRSS:");
         if (!pBuffer->LoadText(strPath.c_str(), LINEEND_DETECT)) {
             state.SkipWithError("LoadText failed");
             return;
         }
-        dGrowth = StatusMiB("VmRSS:") - dBefore;
+        dGrowth = ProcStatusMiB("VmRSS:") - dBefore;
         nLines = pBuffer->LineCount();
         state.PauseTiming();
         pBuffer.reset();
@@ -82,7 +51,7 @@ void BM_LoadText(benchmark::State& state)
     state.counters["lines"] = nLines;
     state.counters["rss_growth_MiB"] = dGrowth;
     state.counters["rss_per_file_byte"] = dGrowth * 1048576.0 / nSize;
-    state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+    state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
 }
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -90,18 +59,10 @@ void BM_XmllintStream(benchmark::State& state)
 {
     const std::string strPath = BenchFile();
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     for (auto _ : state) {
-        char szTool[] = "xmllint";
-        char szNoOut[] = "--noout";
-        char szStream[] = "--stream";
-        std::string strArg = strPath;
-        char* argv[] = {szTool, szNoOut, szStream, strArg.data(), nullptr};
-        pid_t pid = 0;
-        int nStatus = 0;
-        if (posix_spawnp(&pid, "xmllint", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &nStatus, 0) < 0 ||
-            !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
+        if (!SpawnAndWait({"xmllint", "--noout", "--stream", strPath})) {
             state.SkipWithError("xmllint --noout --stream failed");
             return;
         }
@@ -114,7 +75,7 @@ void BM_SavedText(benchmark::State& state)
 {
     const std::string strPath = BenchFile();
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     CTextBuffer buffer;
     if (!buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
@@ -138,7 +99,7 @@ void BM_WriteSavedText(benchmark::State& state)
 {
     const std::string strPath = BenchFile();
     const long nSize = FileSize(strPath);
-    if (!NeedFile(state, nSize))
+    if (!NeedBenchFile(state, strPath, nSize))
         return;
     CTextBuffer buffer;
     if (!buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {

@@ -1,1 +1,1 @@
-quillet_bench(caret quillet_textview Qt6::Widgets)
+quillet_bench(caret quillet_textview quillet_bench_gui_main)

@@ -1,1 +1,1 @@
-quillet_bench(textview quillet_textview quillet_xmlui Qt6::Widgets)
+quillet_bench(textview quillet_textview quillet_xmlui quillet_bench_gui_main)

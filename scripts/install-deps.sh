@@ -9,7 +9,7 @@ packages=(
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick time
 )
 
 missing=()

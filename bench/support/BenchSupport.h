@@ -1,0 +1,17 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+// A file of bench/data (git-ignored; made with bench/genxml.py).
+std::string BenchDataPath(const std::string& strName);
+// The file's size in bytes, or -1 when it does not exist.
+long FileSize(const std::string& strPath);
+// Skips the benchmark, saying how to make the file, when it is missing.
+bool NeedBenchFile(benchmark::State& state, const std::string& strPath, long nSize);
+// A field of /proc/self/status in MiB: "VmRSS:" (resident now), "VmHWM:" (peak).
+double ProcStatusMiB(const char* pszField);
+// Runs a program (looked up on PATH) and waits; true when it exits with 0.
+bool SpawnAndWait(std::vector<std::string> arrArgs);
