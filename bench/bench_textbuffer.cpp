@@ -26,6 +26,14 @@ std::string BenchFile()
     return pszPath ? pszPath : BenchDataPath("crlf-100M.xml");
 }
 
+bool LoadOrSkip(benchmark::State& state, CTextBuffer& buffer, const std::string& strPath)
+{
+    if (buffer.LoadText(strPath.c_str(), LINEEND_DETECT))
+        return true;
+    state.SkipWithError("LoadText failed");
+    return false;
+}
+
 void BM_LoadText(benchmark::State& state)
 {
     const std::string strPath = BenchFile();
@@ -78,10 +86,8 @@ void BM_SavedText(benchmark::State& state)
     if (!NeedBenchFile(state, strPath, nSize))
         return;
     CTextBuffer buffer;
-    if (!buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
-        state.SkipWithError("LoadText failed");
+    if (!LoadOrSkip(state, buffer, strPath))
         return;
-    }
     for (auto _ : state) {
         std::string strText;
         buffer.SavedText(strText);
@@ -102,10 +108,8 @@ void BM_WriteSavedText(benchmark::State& state)
     if (!NeedBenchFile(state, strPath, nSize))
         return;
     CTextBuffer buffer;
-    if (!buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
-        state.SkipWithError("LoadText failed");
+    if (!LoadOrSkip(state, buffer, strPath))
         return;
-    }
     for (auto _ : state) {
         size_t nTotal = 0;
         buffer.WriteSavedText([&](const char* pch, size_t nLen) {
