@@ -1,0 +1,122 @@
+// Costs of typing, Enter, Backspace, Delete and undo through the edit view's
+// real key events, in the middle of a large document.
+//
+//   build-edit/bench/bench_typing --benchmark_counters_tabular=true
+
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CTextEditView.h"
+
+#include <QApplication>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string MakeDocument(int nLines)
+{
+    std::string strText;
+    strText.reserve(size_t(nLines) * 50);
+    for (int i = 0; i < nLines; ++i) {
+        strText += "\t<item id=\"" + std::to_string(i) + "\">caf\xC3\xA9 value, some words</item>";
+        if (i + 1 < nLines)
+            strText += "\r\n";
+    }
+    return strText;
+}
+
+// An edit view on a document of nLines, the caret in the middle line.
+struct Fixture {
+    explicit Fixture(int nLines)
+    {
+        buffer.CreateEmpty(LINEEND_CRLF);
+        int nEndLine, nEndChar;
+        buffer.InsertNoUndo(nullptr, 0, 0, MakeDocument(nLines).c_str(), nEndLine, nEndChar);
+        view.GetWidget()->resize(1000, 800);
+        view.BindBuffer(&buffer);
+        view.GetWidget()->show();
+        QApplication::processEvents();
+    }
+    void CaretToMiddle()
+    {
+        const CPoint pt(14, buffer.LineCount() / 2);
+        view.SetSelAnchor(pt);
+        view.ChangeSelection(pt, pt);
+        view.PlaceCaret(pt);
+        view.BringIntoView(pt);
+    }
+    void Key(Qt::Key nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(view.GetWidget(), nKey, modifiers);
+    }
+    CTextBuffer buffer;
+    CTextEditView view;
+};
+
+Fixture& Million()
+{
+    static Fixture s_fixture(1000000);
+    return s_fixture;
+}
+
+// One character typed and erased again, with repainting.
+void BM_TypeAndBackspace(benchmark::State& state)
+{
+    Fixture& f = Million();
+    f.CaretToMiddle();
+    for (auto _ : state) {
+        f.Key(Qt::Key_X);
+        f.Key(Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_TypeAndBackspace)->Unit(benchmark::kMicrosecond);
+
+// Enter splits the middle line; Backspace joins it again: the line count
+// changes twice in a million lines.
+void BM_EnterAndJoin(benchmark::State& state)
+{
+    Fixture& f = Million();
+    f.CaretToMiddle();
+    for (auto _ : state) {
+        f.Key(Qt::Key_Return);
+        f.Key(Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_EnterAndJoin)->Unit(benchmark::kMicrosecond);
+
+// A typed word undone and redone as one group.
+void BM_UndoRedoTypedWord(benchmark::State& state)
+{
+    Fixture& f = Million();
+    f.CaretToMiddle();
+    QTest::keyClicks(f.view.GetWidget(), QStringLiteral(" word"));
+    for (auto _ : state) {
+        f.Key(Qt::Key_Z, Qt::ControlModifier);
+        f.Key(Qt::Key_Y, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_UndoRedoTypedWord)->Unit(benchmark::kMicrosecond);
+
+// Select All, Delete and Undo on a document of state.range(0) lines.
+void BM_DeleteAllAndUndo(benchmark::State& state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.Key(Qt::Key_A, Qt::ControlModifier);
+        f.Key(Qt::Key_Delete);
+        f.Key(Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+BENCHMARK(BM_DeleteAllAndUndo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
