@@ -155,4 +155,40 @@ TEST_F(TypingTest, CharactersTypedWhileAMouseButtonIsDownAreIgnored)
     EXPECT_EQ(Text(), "abcx");
 }
 
+TEST_F(TypingTest, ReplacingTheSelectionSelectsTheNewText)
+{
+    struct Case {
+        const char* what;
+        CPoint anchor;
+        CPoint caret;
+        const char* with;
+        bool replaced;
+        const char* expected;
+        CPoint low;
+        CPoint high;
+    };
+    const Case cases[] = {
+        {"within a line", {4, 0}, {1, 0}, "XY", true, "aXYe\nfgh", {1, 0}, {3, 0}},
+        {"over a line break, by lines", {1, 0}, {1, 1}, "1\r\n2", true, "a1\n2gh", {1, 0}, {1, 1}},
+        {"nothing selected", {2, 0}, {2, 0}, "XY", false, "abcde\nfgh", {2, 0}, {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("abcde\nfgh");
+        Select(c.anchor, c.caret);
+        EXPECT_EQ(m_view.ReplaceSelectedText(c.with), c.replaced);
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(Low(), c.low);
+        EXPECT_EQ(High(), c.high);
+        EXPECT_EQ(m_view.CaretPos(), c.high);
+    }
+    // The removal and the insertion are two undo steps of their own.
+    Load("abc");
+    Select({0, 0}, {3, 0});
+    m_view.ReplaceSelectedText("x");
+    Press("Ctrl+Z");
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Update(ID_EDIT_UNDO).GetText(), "&Undo Delete Selection\tCtrl+Z");
+}
+
 } // namespace
