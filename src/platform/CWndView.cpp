@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -65,6 +66,8 @@ CWndView::CWndView(CWndEvents& events, const CREATESTRUCT& cs, CView* pView)
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Dead keys, compose sequences and input methods deliver finished text.
+    setAttribute(Qt::WA_InputMethodEnabled);
     setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy((cs.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     for (int nBar : {SB_HORZ, SB_VERT}) {
@@ -383,6 +386,23 @@ void CWndView::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QAbstractScrollArea::keyPressEvent(pEvent);
+}
+
+// Only finished text is typed; what an input method is still composing is
+// not shown.
+void CWndView::inputMethodEvent(QInputMethodEvent* pEvent)
+{
+    if (!pEvent->commitString().isEmpty())
+        m_events.OnChar(pEvent->commitString().toStdString());
+    pEvent->accept();
+}
+
+QVariant CWndView::inputMethodQuery(Qt::InputMethodQuery nQuery) const
+{
+    if (nQuery != Qt::ImCursorRectangle)
+        return QAbstractScrollArea::inputMethodQuery(nQuery);
+    const CRect rc = m_caret.Rect();
+    return QRect(viewport()->mapToParent(QPoint(rc.left, rc.top)), QSize(rc.Width(), rc.Height()));
 }
 
 unsigned CWndView::AsyncButtonState()

@@ -140,6 +140,8 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void inputMethodEvent(QInputMethodEvent* pEvent) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery nQuery) const override;
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -2,6 +2,8 @@
 
 #include "textbuffer/TextBufferDefs.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -153,6 +155,25 @@ TEST_F(TypingTest, CharactersTypedWhileAMouseButtonIsDownAreIgnored)
     }
     Type("x");
     EXPECT_EQ(Text(), "abcx");
+}
+
+TEST_F(TypingTest, TextAnInputMethodFinishesIsTyped)
+{
+    Load("ab");
+    Select({1, 0}, {1, 0});
+    QInputMethodEvent composing(QStringLiteral("\u00B4"), {});
+    QApplication::sendEvent(m_view.GetWidget(), &composing);
+    EXPECT_EQ(Text(), "ab");
+    QInputMethodEvent finished;
+    finished.setCommitString(QString::fromUtf8("\xC3\xA9\xE6\x97\xA5"));
+    QApplication::sendEvent(m_view.GetWidget(), &finished);
+    EXPECT_EQ(Text(), "a\xC3\xA9\xE6\x97\xA5" "b");
+    EXPECT_EQ(m_view.CaretPos(), CPoint(6, 0));
+    // The input method places its window at the caret.
+    const QRect rcCaret = m_view.GetWidget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(rcCaret.topLeft(), m_view.GetWnd()->viewport()->mapToParent(QPoint(
+                                     m_view.GetWnd()->Caret().Pos().x, m_view.GetWnd()->Caret().Pos().y)));
+    EXPECT_GT(rcCaret.height(), 0);
 }
 
 TEST_F(TypingTest, ReplacingTheSelectionSelectsTheNewText)
