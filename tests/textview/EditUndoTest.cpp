@@ -2,6 +2,9 @@
 
 #include "textbuffer/TextBufferDefs.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <vector>
 
 namespace {
@@ -110,6 +113,38 @@ TEST_F(EditUndoTest, OnlyMenuItemsGetTheDescribedText)
         EXPECT_TRUE(undo.IsEnabled());
         EXPECT_FALSE(undo.HasText());
         EXPECT_FALSE(Update(ID_EDIT_REDO, nKind).IsEnabled());
+    }
+}
+
+// A CR inside a line of an LF file is one character of that line; deleting
+// and undoing gives back the same bytes.
+TEST_F(EditUndoTest, UndoGivesBackACarriageReturnInsideALine)
+{
+    QTemporaryDir dir;
+    const std::string strBytes = "x\ra\nb\rc\ny";
+    const QString strPath = dir.filePath(QStringLiteral("cr.xml"));
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(strBytes.data(), qint64(strBytes.size()));
+    file.close();
+    Load("");
+    ASSERT_TRUE(m_buffer.LoadText(strPath.toLocal8Bit().constData(), LINEEND_DETECT));
+    ASSERT_EQ(m_buffer.LineCount(), 3);
+
+    const char* const keys[] = {"Ctrl+A Del", "Down Right Right Backspace Backspace", "Right Shift+Down Del"};
+    for (const char* pszKeys : keys) {
+        SCOPED_TRACE(pszKeys);
+        Press("Ctrl+Home");
+        Press(pszKeys);
+        std::string strEdited;
+        m_buffer.SavedText(strEdited);
+        EXPECT_NE(strEdited, strBytes);
+        while (m_buffer.HasUndo())
+            Press("Ctrl+Z");
+        std::string strText;
+        m_buffer.SavedText(strText);
+        EXPECT_EQ(strText, strBytes);
+        EXPECT_EQ(m_buffer.LineCount(), 3);
     }
 }
 
