@@ -92,9 +92,12 @@ void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
 }
 
 // The lines per notch follow the desktop; a part of a notch too small for
-// one line is dropped. (This desktop has no page-per-notch setting.)
+// one line is dropped. (This desktop has no page-per-notch setting.) A wheel
+// turned sideways is left to the horizontal scroll bar.
 bool CQuilletView::OnMouseWheel(unsigned, int nDelta, CPoint)
 {
+    if (nDelta == 0)
+        return false;
     const int nLines = QApplication::wheelScrollLines();
     const unsigned nCount = unsigned(std::abs(nDelta)) * unsigned(std::max(nLines, 0)) / WHEEL_DELTA;
     for (unsigned i = 0; i < nCount; ++i)

@@ -317,14 +317,14 @@ TEST_F(QuilletViewFrameTest, TheWheelScrollsByTheDesktopsLinesPerNotch)
     };
     std::string strText;
     for (int i = 0; i < 200; ++i)
-        strText += "line\n";
+        strText += "line" + std::string(i == 0 ? 300 : 0, '-') + "\n";
     Show(strText);
     const int nLinesBefore = QApplication::wheelScrollLines();
     QWidget* pViewport = Xml().GetWnd()->viewport();
-    const auto Wheel = [&](int nDelta) {
+    const auto Wheel = [&](int nDelta, int nSideways = 0) {
         const QPointF pt(50, 50);
-        QWheelEvent wheel(pt, pViewport->mapToGlobal(pt), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(pt, pViewport->mapToGlobal(pt), QPoint(), QPoint(nSideways, nDelta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(pViewport, &wheel);
     };
     for (const Case& c : cases) {
@@ -337,6 +337,12 @@ TEST_F(QuilletViewFrameTest, TheWheelScrollsByTheDesktopsLinesPerNotch)
         EXPECT_EQ(Xml().CaretPos(), ptCaret);
     }
 
+    // Sideways the scroll bar takes the wheel.
+    Xml().ScrollRowsTo(50, false);
+    Xml().ScrollColumnsTo(0, false);
+    Wheel(0, -120);
+    EXPECT_GT(Xml().FirstColumn(), 0);
+    EXPECT_EQ(Xml().FirstRow(), 50);
     QApplication::setWheelScrollLines(nLinesBefore);
 }
 
