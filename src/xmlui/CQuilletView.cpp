@@ -2,7 +2,6 @@
 
 #include "platform/CCmdUI.h"
 #include "platform/CFrameWnd.h"
-#include "platform/CSplitterWnd.h"
 #include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
@@ -73,9 +72,7 @@ void CQuilletView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
 void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
 {
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame && pFrame->GetSplitter() && pFrame->GetSplitter()->IndexOf(this) >= 0)
-        pFrame->GetSplitter()->SetActivePane(pFrame->GetSplitter()->IndexOf(this));
-    else if (pFrame)
+    if (pFrame)
         pFrame->SetActiveView(this);
 
     const SHOWLINEINFO& info = message.Info();
@@ -101,7 +98,7 @@ bool CQuilletView::OnMouseWheel(unsigned, int nDelta, CPoint)
     const int nLines = QApplication::wheelScrollLines();
     const unsigned nCount = unsigned(std::abs(nDelta)) * unsigned(std::max(nLines, 0)) / WHEEL_DELTA;
     for (unsigned i = 0; i < nCount; ++i)
-        OnVScroll(nDelta >= 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        OnVScroll(nDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
     return true;
 }
 
