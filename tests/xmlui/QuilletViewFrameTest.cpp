@@ -5,6 +5,7 @@
 #include "platform/CStatusBar.h"
 #include "platform/CToolBar.h"
 #include "platform/Prompts.h"
+#include "res/ResourceData.h"
 #include "xmlui/CElementTreeModel.h"
 #include "xmlui/CLeftView.h"
 #include "xmlui/CQuilletView.h"
@@ -52,6 +53,7 @@ class QuilletViewFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InitResourceData();
         ASSERT_TRUE(m_frame.LoadFrame(IDR_MAINFRAME, &m_doc));
         m_frame.resize(800, 500);
         m_frame.show();
