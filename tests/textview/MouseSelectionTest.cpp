@@ -296,6 +296,8 @@ TEST_F(MouseFixture, LosingTheFocusEndsAMouseSelectionAtItsExtent)
     EXPECT_FALSE(m_view.GetWnd()->HasCapture());
     Move(At({2, 2}));
     ExpectSelection({1, 0}, {4, 1}, {4, 1});
+    // Let go of the button, so later tests do not start with it held.
+    Release(At({2, 2}));
 }
 
 } // namespace
