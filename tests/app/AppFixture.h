@@ -4,6 +4,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/Prompts.h"
 #include "xml/CQuilletDoc.h"
+#include "support/FilePermissions.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Makes file permissions hold for this thread while it lives, also for
-// root, which may otherwise write any file.
-class CFilePermissionsApply {
-public:
-    CFilePermissionsApply();
-    ~CFilePermissionsApply();
-    CFilePermissionsApply(const CFilePermissionsApply&) = delete;
-    CFilePermissionsApply& operator=(const CFilePermissionsApply&) = delete;
-
-private:
-    unsigned m_nSavedEffective = 0;
-};
 
 // Runs the real application with its prompts answered by the test.
 class AppTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "BufferTestSupport.h"
+#include "support/FilePermissions.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,7 @@ TEST(LoadSave, UnreadablePathFailsAndKeepsTheText)
     ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
     const std::string strLocked = dir.Write("locked", "secret");
     chmod(strLocked.c_str(), 0);
+    const CFilePermissionsApply permissions;
     const struct {
         std::string strPath;
         int nErrno;
@@ -215,12 +217,10 @@ TEST(LoadSave, UnreadablePathFailsAndKeepsTheText)
         {dir.Path("missing/below"), ENOENT},
         {dir.Path(""), EISDIR},
         {strFifo, EINVAL},  // a pipe would block or never end
-        {strLocked, EACCES}, // skipped below for a user who may read anything
+        {strLocked, EACCES},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.strPath);
-        if (c.nErrno == EACCES && access(c.strPath.c_str(), R_OK) == 0)
-            continue;
         CTextBuffer buffer;
         SetLines(buffer, {"keep", "me"});
         CRecordingView view;
@@ -238,8 +238,7 @@ TEST(LoadSave, FileThisUserMayNotWriteLoadsReadOnly)
     CTempDir dir;
     const std::string strPath = dir.Write("ro.xml", "<a/>");
     chmod(strPath.c_str(), 0444);
-    if (access(strPath.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user may write any file";
+    const CFilePermissionsApply permissions;
     CTextBuffer buffer;
     ASSERT_TRUE(buffer.LoadText(strPath.c_str(), LINEEND_DETECT));
     EXPECT_TRUE(buffer.IsReadOnly());
