@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeySequence>
-#include <QStringList>
 #include <QTest>
 
 void EditFixture::SetUp()
@@ -13,39 +11,6 @@ void EditFixture::SetUp()
         if (QGuiApplication::mouseButtons() & button)
             QTest::mouseRelease(&other, button);
     ASSERT_EQ(CWndView::AsyncButtonState(), 0u);
-}
-
-void EditFixture::Load(const char* pszText, int nStyle)
-{
-    std::string strText;
-    for (const char* p = pszText; *p; ++p)
-        strText += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
-    m_buffer.CreateEmpty(nStyle);
-    int nLine, nChar;
-    m_buffer.InsertNoUndo(nullptr, 0, 0, strText.c_str(), nLine, nChar);
-    QWidget* pWidget = m_view.GetWidget();
-    pWidget->resize(420, 240);
-    m_view.BindBuffer(&m_buffer);
-    pWidget->show();
-    pWidget->activateWindow();
-    pWidget->setFocus();
-    QApplication::processEvents();
-}
-
-void EditFixture::Select(CPoint ptAnchor, CPoint ptCaret)
-{
-    m_view.PlaceCaret(ptCaret);
-    m_view.SetSelAnchor(ptAnchor);
-    m_view.ChangeSelection(ptAnchor, ptCaret);
-}
-
-void EditFixture::Press(const char* pszKeys)
-{
-    const QStringList keys = QString::fromLatin1(pszKeys).split(' ', Qt::SkipEmptyParts);
-    for (const QString& strKey : keys) {
-        const QKeyCombination key = QKeySequence::fromString(strKey)[0];
-        QTest::keyClick(m_view.GetWidget(), key.key(), key.keyboardModifiers());
-    }
 }
 
 void EditFixture::Type(const char* pszText)
@@ -67,20 +32,6 @@ std::string EditFixture::Text() const
     const int nLast = m_buffer.LineCount() - 1;
     m_buffer.CopyText(0, 0, nLast, m_buffer.LineLength(nLast), strText, "\n");
     return strText;
-}
-
-CPoint EditFixture::Low()
-{
-    CPoint ptLow, ptHigh;
-    m_view.SelectionBounds(ptLow, ptHigh);
-    return ptLow;
-}
-
-CPoint EditFixture::High()
-{
-    CPoint ptLow, ptHigh;
-    m_view.SelectionBounds(ptLow, ptHigh);
-    return ptHigh;
 }
 
 CCmdUI EditFixture::Update(UINT nID, CCmdUI::Kind nKind)

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTest>
 
-void ViewFixture::Load(const char* pszText, int nStyle)
+void TextViewFixture::Load(const char* pszText, int nStyle)
 {
     std::string strText;
     for (const char* p = pszText; *p; ++p)
@@ -16,42 +16,42 @@ void ViewFixture::Load(const char* pszText, int nStyle)
     m_buffer.CreateEmpty(nStyle);
     int nLine, nChar;
     m_buffer.InsertNoUndo(nullptr, 0, 0, strText.c_str(), nLine, nChar);
-    QWidget* pWidget = m_view.GetWidget();
+    QWidget* pWidget = View().GetWidget();
     pWidget->resize(420, 240);
-    m_view.BindBuffer(&m_buffer);
+    View().BindBuffer(&m_buffer);
     pWidget->show();
     pWidget->activateWindow();
     pWidget->setFocus();
     QApplication::processEvents();
 }
 
-void ViewFixture::Select(CPoint ptAnchor, CPoint ptCaret)
+void TextViewFixture::Select(CPoint ptAnchor, CPoint ptCaret)
 {
-    m_view.PlaceCaret(ptCaret);
-    m_view.SetSelAnchor(ptAnchor);
-    m_view.ChangeSelection(ptAnchor, ptCaret);
+    View().PlaceCaret(ptCaret);
+    View().SetSelAnchor(ptAnchor);
+    View().ChangeSelection(ptAnchor, ptCaret);
 }
 
-void ViewFixture::Press(const char* pszKeys)
+void TextViewFixture::Press(const char* pszKeys)
 {
     const QStringList keys = QString::fromLatin1(pszKeys).split(' ', Qt::SkipEmptyParts);
     for (const QString& strKey : keys) {
         const QKeyCombination key = QKeySequence::fromString(strKey)[0];
-        QTest::keyClick(m_view.GetWidget(), key.key(), key.keyboardModifiers());
+        QTest::keyClick(View().GetWidget(), key.key(), key.keyboardModifiers());
     }
 }
 
-CPoint ViewFixture::Low()
+CPoint TextViewFixture::Low()
 {
     CPoint ptLow, ptHigh;
-    m_view.SelectionBounds(ptLow, ptHigh);
+    View().SelectionBounds(ptLow, ptHigh);
     return ptLow;
 }
 
-CPoint ViewFixture::High()
+CPoint TextViewFixture::High()
 {
     CPoint ptLow, ptHigh;
-    m_view.SelectionBounds(ptLow, ptHigh);
+    View().SelectionBounds(ptLow, ptHigh);
     return ptHigh;
 }
 
