@@ -1,5 +1,6 @@
 #include "xml/ParsedDocFixture.h"
 
+#include "app/CMainFrame.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CSplitterWnd.h"
 #include "platform/CStatusBar.h"
@@ -18,36 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 namespace {
-
-const UINT s_aPanes[] = {ID_SEPARATOR, ID_INDICATOR_POSITION, ID_INDICATOR_CRLF, ID_INDICATOR_OVR, ID_INDICATOR_READ};
-
-// The main window's panes as the program lays them out: the tree on the
-// left, the XML view on the right, with the real menus, toolbar and status bar.
-class CTestFrame : public CFrameWnd {
-protected:
-    bool OnCreate() override
-    {
-        return CFrameWnd::OnCreate() && CreateToolBar(IDR_MAINFRAME)
-            && CreateStatusBar(s_aPanes, static_cast<int>(std::size(s_aPanes)));
-    }
-    bool OnCreateClient(CDocument* pDoc) override
-    {
-        auto* pSplitter = new CSplitterWnd(this);
-        setCentralWidget(pSplitter);
-        SetSplitter(pSplitter);
-        auto pTree = std::make_unique<CLeftView>();
-        auto pXml = std::make_unique<CQuilletView>();
-        pDoc->AddView(pTree.get());
-        pDoc->AddView(pXml.get());
-        pSplitter->AddPane(std::move(pTree), CSize(200, 100));
-        pSplitter->AddPane(std::move(pXml), CSize(100, 100));
-        return true;
-    }
-    CView* GetInitialView() const override { return GetSplitter()->GetPane(1); }
-};
 
 class QuilletViewFrameTest : public ::testing::Test {
 protected:
@@ -119,7 +91,7 @@ protected:
 
     QTemporaryDir m_dir;
     CQuilletDoc m_doc;
-    CTestFrame m_frame;
+    CMainFrame m_frame;
 };
 
 const char* const BOOKS =
