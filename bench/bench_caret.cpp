@@ -2,6 +2,7 @@
 //
 //   build-caret/bench/bench_caret --benchmark_counters_tabular=true
 
+#include "BenchSupport.h"
 #include "platform/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -17,24 +18,12 @@
 
 namespace {
 
-std::string MakeDocument(int nLines)
-{
-    std::string strText;
-    strText.reserve(size_t(nLines) * 50);
-    for (int i = 0; i < nLines; ++i) {
-        strText += "\t<item id=\"" + std::to_string(i) + "\">caf\xC3\xA9 value, some words</item>";
-        if (i + 1 < nLines)
-            strText += "\r\n";
-    }
-    return strText;
-}
-
 struct Fixture {
     explicit Fixture(int nLines)
     {
         buffer.CreateEmpty(LINEEND_LF);
         int nEndLine, nEndChar;
-        buffer.InsertNoUndo(nullptr, 0, 0, MakeDocument(nLines).c_str(), nEndLine, nEndChar);
+        buffer.InsertNoUndo(nullptr, 0, 0, ItemLines(nLines).c_str(), nEndLine, nEndChar);
         view.GetWidget()->resize(1000, 800);
         view.BindBuffer(&buffer);
         view.GetWidget()->show();

@@ -51,3 +51,15 @@ bool SpawnAndWait(std::vector<std::string> arrArgs)
     return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(pid, &nStatus, 0) >= 0 &&
            WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
 }
+
+std::string ItemLines(int nLines)
+{
+    std::string strText;
+    strText.reserve(size_t(nLines) * 50);
+    for (int i = 0; i < nLines; ++i) {
+        strText += "\t<item id=\"" + std::to_string(i) + "\">caf\xC3\xA9 value, some words</item>";
+        if (i + 1 < nLines)
+            strText += "\r\n";
+    }
+    return strText;
+}

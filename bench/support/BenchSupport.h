@@ -15,3 +15,6 @@ bool NeedBenchFile(benchmark::State& state, const std::string& strPath, long nSi
 double ProcStatusMiB(const char* pszField);
 // Runs a program (looked up on PATH) and waits; true when it exits with 0.
 bool SpawnAndWait(std::vector<std::string> arrArgs);
+// nLines one-element lines with a tab, an attribute and a UTF-8 character,
+// separated by CR LF.
+std::string ItemLines(int nLines);
