@@ -1,6 +1,6 @@
 // Costs of moving the caret, selecting and copying over large documents.
 //
-//   build-caret/bench/bench_caret --benchmark_counters_tabular=true
+//   build/bench/bench_caret --benchmark_counters_tabular=true
 
 #include "BenchSupport.h"
 #include "platform/CCmdUI.h"

@@ -1,7 +1,7 @@
 // Costs of typing, Enter, Backspace, Delete and undo through the edit view's
 // real key events, in the middle of a large document.
 //
-//   build-edit/bench/bench_typing --benchmark_counters_tabular=true
+//   build/bench/bench_typing --benchmark_counters_tabular=true
 
 #include "BenchSupport.h"
 #include "textbuffer/CTextBuffer.h"
