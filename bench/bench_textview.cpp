@@ -1,6 +1,6 @@
 // Painting and editing costs of the text view over large documents.
 //
-//   build-view/bench/bench_textview --benchmark_counters_tabular=true
+//   build/bench/bench_textview --benchmark_counters_tabular=true
 
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
