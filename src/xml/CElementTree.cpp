@@ -16,6 +16,9 @@ void CElementTree::DeleteAllItems()
     m_vecBlocks.resize((m_nCount + NODE_BLOCK_SIZE - 1) / NODE_BLOCK_SIZE);
     m_nCount = 0;
     m_hFirstTop = 0;
+    m_vecSpine.clear();
+    m_bInOrder = true;
+    m_mapFirstChild.clear();
     m_labels.Clear();
     if (m_pObserver)
         m_pObserver->OnAfterDeleteAll();
@@ -27,19 +30,26 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     if (nImage < 0 || nImage > MAX_IMAGE || nSelectedImage < 0 || nSelectedImage > MAX_IMAGE)
         throw std::out_of_range("no such tree image");
     const CLabelPool::LABELREF label = AddLabel(strLabel);
-    const HTREEITEM hItem = NewNode();
-    const bool bTop = hParent == TVI_ROOT;
-    HTREEITEM& hFirst = bTop ? m_hFirstTop : Node(hParent).hFirstChild;
-    TREENODE& node = Node(hItem);
-    node = {bTop ? 0 : hParent, 0, 0, hItem, label.nPos, nData, label.nLength, static_cast<uint32_t>(nImage),
-            static_cast<uint32_t>(nSelectedImage)};
-    if (hFirst == 0) {
-        hFirst = hItem;
-    } else {
-        TREENODE& first = Node(hFirst);
-        Node(first.hPrev).hNext = hItem;
-        node.hPrev = first.hPrev;
-        first.hPrev = hItem;
+    const HTREEITEM hParentItem = hParent == TVI_ROOT ? 0 : hParent;
+    size_t nSpineKept = 0;
+    const HTREEITEM hLast = LastChildOf(hParentItem, nSpineKept);
+    // Everything that can throw comes before the tree changes.
+    ReserveNode();
+    if (m_bInOrder)
+        m_vecSpine.reserve(nSpineKept + 1);
+    const HTREEITEM hItem = static_cast<HTREEITEM>(m_nCount + 1);
+    if (!hLast && hParentItem && hItem != hParentItem + 1)
+        m_mapFirstChild.emplace(hParentItem, hItem);
+    ++m_nCount;
+    Node(hItem) = {hParentItem, 0, label.nPos, nData, label.nLength, static_cast<uint32_t>(nImage),
+                   static_cast<uint32_t>(nSelectedImage)};
+    if (hLast)
+        Node(hLast).hNext = hItem;
+    else if (!hParentItem)
+        m_hFirstTop = hItem;
+    if (m_bInOrder) {
+        m_vecSpine.resize(nSpineKept);
+        m_vecSpine.push_back(hItem);
     }
     if (m_pObserver)
         m_pObserver->OnItemInserted(hItem);
@@ -56,11 +66,68 @@ void CElementTree::SetItemText(HTREEITEM hItem, std::string_view strLabel)
         m_pObserver->OnItemTextChanged(hItem);
 }
 
+HTREEITEM CElementTree::GetChildItem(HTREEITEM hItem) const
+{
+    return FirstChildOf(hItem);
+}
+
 HTREEITEM CElementTree::GetPrevSiblingItem(HTREEITEM hItem) const
 {
-    const TREENODE& node = Node(hItem);
-    const HTREEITEM hFirst = node.hParent ? Node(node.hParent).hFirstChild : m_hFirstTop;
-    return hItem == hFirst ? 0 : node.hPrev;
+    const HTREEITEM hParent = Node(hItem).hParent;
+    if (m_bInOrder) {
+        // The previous sibling's items end just before this one: climb
+        // from there until a child of the same parent.
+        for (HTREEITEM h = hItem - 1; h != hParent; h = Node(h).hParent) {
+            if (Node(h).hParent == hParent)
+                return h;
+        }
+        return 0;
+    }
+    HTREEITEM h = FirstChildOf(hParent);
+    if (h == hItem)
+        return 0;
+    while (Node(h).hNext != hItem)
+        h = Node(h).hNext;
+    return h;
+}
+
+HTREEITEM CElementTree::FirstChildOf(HTREEITEM hParent) const
+{
+    if (!hParent)
+        return m_hFirstTop;
+    if (!m_mapFirstChild.empty()) {
+        const auto it = m_mapFirstChild.find(hParent);
+        if (it != m_mapFirstChild.end())
+            return it->second;
+    }
+    // Children get handles in the order they come, so the item after a
+    // parent, if it is a child at all, is the first one.
+    return hParent < m_nCount && Node(hParent + 1).hParent == hParent ? hParent + 1 : 0;
+}
+
+// nSpineKept: how many entries of the spine stay when the new item goes
+// in; they are the new item's ancestors.
+HTREEITEM CElementTree::LastChildOf(HTREEITEM hParent, size_t& nSpineKept)
+{
+    if (m_bInOrder) {
+        if (!hParent) {
+            nSpineKept = 0;
+            return m_vecSpine.empty() ? 0 : m_vecSpine[0];
+        }
+        for (size_t i = m_vecSpine.size(); i-- > 0;) {
+            if (m_vecSpine[i] == hParent) {
+                nSpineKept = i + 1;
+                return nSpineKept < m_vecSpine.size() ? m_vecSpine[nSpineKept] : 0;
+            }
+        }
+        // A parent whose items are closed: no longer in document order.
+        m_bInOrder = false;
+        m_vecSpine.clear();
+    }
+    HTREEITEM hLast = FirstChildOf(hParent);
+    while (hLast && Node(hLast).hNext)
+        hLast = Node(hLast).hNext;
+    return hLast;
 }
 
 CLabelPool::LABELREF CElementTree::AddLabel(std::string_view strLabel)
@@ -70,12 +137,12 @@ CLabelPool::LABELREF CElementTree::AddLabel(std::string_view strLabel)
     return m_labels.Add(strLabel);
 }
 
-HTREEITEM CElementTree::NewNode()
+void CElementTree::ReserveNode()
 {
     if (m_nCount == TVI_ROOT - 1)
         throw std::length_error("the element tree has too many items");
     if (m_nCount == m_vecBlocks.size() * NODE_BLOCK_SIZE)
-        // Left uninitialised: each node is written whole when it is made.
+        // Left uninitialised: each node is written whole when it is made,
+        // and pages nobody writes cost nothing.
         m_vecBlocks.emplace_back(static_cast<TREENODE*>(CLargeBlock::Allocate(NODE_BLOCK_BYTES)));
-    return static_cast<HTREEITEM>(++m_nCount);
 }

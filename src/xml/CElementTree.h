@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class IElementTreeObserver;
@@ -16,6 +17,9 @@ class IElementTreeObserver;
 // so that the tree of a document of hundreds of megabytes fits in memory.
 // Items are only appended, as the last child of their parent, or all
 // deleted at once; the memory of deleted items serves the next ones.
+// A parse appends in document order (each item under the item before it
+// or one of that item's ancestors); the links that order implies are not
+// stored, and other orders still work, with walks along sibling lists.
 class CElementTree {
 public:
     CElementTree();
@@ -42,43 +46,55 @@ public:
 
     HTREEITEM GetRootItem() const { return m_hFirstTop; }
     HTREEITEM GetParentItem(HTREEITEM hItem) const { return Node(hItem).hParent; }
-    HTREEITEM GetChildItem(HTREEITEM hItem) const { return Node(hItem).hFirstChild; }
+    HTREEITEM GetChildItem(HTREEITEM hItem) const;
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return Node(hItem).hNext; }
     HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
-    bool ItemHasChildren(HTREEITEM hItem) const { return Node(hItem).hFirstChild != 0; }
+    bool ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem) != 0; }
     size_t GetCount() const { return m_nCount; }
 
 private:
-    // 28 bytes an item: the whole cost of an item besides its label.
+    // 20 bytes an item: the whole cost of an item besides its label. A first
+    // child is the item after its parent unless m_mapFirstChild says other.
     struct TREENODE {
-        HTREEITEM hParent;     // 0 at the top level
-        HTREEITEM hFirstChild;
+        HTREEITEM hParent; // 0 at the top level
         HTREEITEM hNext;
-        HTREEITEM hPrev;       // for a first child: the last child, so appending needs no walk
         uint32_t nLabelPos;
         int32_t nData;
         uint32_t nLabelLength : 28;
         uint32_t nImage : 2;
         uint32_t nSelectedImage : 2;
     };
+    static_assert(sizeof(TREENODE) == 20, "tree items must stay small");
     static constexpr size_t MAX_LABEL_LENGTH = (size_t(1) << 28) - 1;
     static constexpr int MAX_IMAGE = 3;
-    // A block fills one huge page.
-    static constexpr size_t NODE_BLOCK_BYTES = size_t(2) << 20;
-    static constexpr size_t NODE_BLOCK_SIZE = NODE_BLOCK_BYTES / sizeof(TREENODE);
+    // A power of two of nodes, so that finding a node needs no division;
+    // 10 MiB, a whole number of huge pages.
+    static constexpr unsigned NODE_BLOCK_BITS = 19;
+    static constexpr size_t NODE_BLOCK_SIZE = size_t(1) << NODE_BLOCK_BITS;
+    static constexpr size_t NODE_BLOCK_BYTES = NODE_BLOCK_SIZE * sizeof(TREENODE);
     struct BlockDeleter {
         void operator()(TREENODE* p) const noexcept { CLargeBlock::Free(p, NODE_BLOCK_BYTES); }
     };
 
-    TREENODE& Node(HTREEITEM hItem) { return m_vecBlocks[(hItem - 1) / NODE_BLOCK_SIZE][(hItem - 1) % NODE_BLOCK_SIZE]; }
+    TREENODE& Node(HTREEITEM hItem)
+    {
+        return m_vecBlocks[(hItem - 1) >> NODE_BLOCK_BITS][(hItem - 1) & (NODE_BLOCK_SIZE - 1)];
+    }
     const TREENODE& Node(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Node(hItem); }
-    HTREEITEM NewNode();
+    void ReserveNode();
     CLabelPool::LABELREF AddLabel(std::string_view strLabel);
+    HTREEITEM FirstChildOf(HTREEITEM hParent) const; // hParent 0: the top level
+    HTREEITEM LastChildOf(HTREEITEM hParent, size_t& nSpineKept);
 
     // Nodes live in fixed blocks: growing never copies the ones there are.
     std::vector<std::unique_ptr<TREENODE[], BlockDeleter>> m_vecBlocks;
     size_t m_nCount = 0;
     HTREEITEM m_hFirstTop = 0;
+    // While items come in document order: the last item and its ancestors,
+    // top-level item first. Each one's last child is the entry after it.
+    std::vector<HTREEITEM> m_vecSpine;
+    bool m_bInOrder = true;
+    std::unordered_map<HTREEITEM, HTREEITEM> m_mapFirstChild; // only for items out of order
     CLabelPool m_labels;
     IElementTreeObserver* m_pObserver = nullptr;
 };

@@ -51,6 +51,45 @@ TEST(ElementTreeTest, WalksChildrenSiblingsAndParents)
     EXPECT_EQ(tree.GetCount(), 6u);
 }
 
+// Children added to an item whose own children were already followed by
+// other items: the tree keeps every link right.
+TEST(ElementTreeTest, ItemsAddedOutOfDocumentOrder)
+{
+    CElementTree tree;
+    const HTREEITEM hRoot = tree.InsertItem(TVI_ROOT, "root", 0, 1, 1);
+    const HTREEITEM hA = tree.InsertItem(hRoot, "a", 0, 1, 2);
+    const HTREEITEM hB = tree.InsertItem(hRoot, "b", 0, 1, 3);
+    const HTREEITEM hB1 = tree.InsertItem(hB, "b1", 0, 1, 4);
+    const HTREEITEM hA1 = tree.InsertItem(hA, "a1", 0, 1, 5);
+    const HTREEITEM hA2 = tree.InsertItem(hA, "a2", 0, 1, 6);
+    const HTREEITEM hC = tree.InsertItem(hRoot, "c", 0, 1, 7);
+    const HTREEITEM hB2 = tree.InsertItem(hB, "b2", 0, 1, 8);
+    const HTREEITEM hA11 = tree.InsertItem(hA1, "a11", 0, 1, 9);
+
+    EXPECT_EQ(tree.GetChildItem(hRoot), hA);
+    EXPECT_EQ(tree.GetNextSiblingItem(hA), hB);
+    EXPECT_EQ(tree.GetNextSiblingItem(hB), hC);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hC), hB);
+    EXPECT_EQ(tree.GetChildItem(hA), hA1);
+    EXPECT_EQ(tree.GetNextSiblingItem(hA1), hA2);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hA2), hA1);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hA1), 0u);
+    EXPECT_EQ(tree.GetNextSiblingItem(hA2), 0u);
+    EXPECT_EQ(tree.GetChildItem(hB), hB1);
+    EXPECT_EQ(tree.GetNextSiblingItem(hB1), hB2);
+    EXPECT_EQ(tree.GetChildItem(hA1), hA11);
+    EXPECT_EQ(tree.GetParentItem(hA11), hA1);
+    EXPECT_FALSE(tree.ItemHasChildren(hC));
+    EXPECT_FALSE(tree.ItemHasChildren(hA2));
+    EXPECT_EQ(tree.GetItemText(hB2), "b2");
+
+    tree.DeleteAllItems();
+    const HTREEITEM hTop = tree.InsertItem(TVI_ROOT, "top", 0, 1, 1);
+    const HTREEITEM hChild = tree.InsertItem(hTop, "child", 0, 1, 2);
+    EXPECT_EQ(tree.GetChildItem(hTop), hChild);
+    EXPECT_EQ(tree.GetPrevSiblingItem(hChild), 0u);
+}
+
 TEST(ElementTreeTest, LabelsChangeAndSurviveManyItems)
 {
     CElementTree tree;
