@@ -7,6 +7,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,24 +39,19 @@ struct TAGPOS {
 // tag, so the nearest one before the parser's position is where it starts.
 TAGPOS TagStart(const xmlParserInputPtr pInput)
 {
-    int nLine = pInput->line;
-    bool bCrossedLine = false;
-    const xmlChar* p = pInput->cur;
-    do {
-        if (p == pInput->base)
-            return {pInput->line, pInput->col}; // the start has left the parser's window
-        --p;
-        if (*p == '\n') {
-            --nLine;
-            bCrossedLine = true;
-        }
-    } while (*p != '<');
-    if (!bCrossedLine)
-        return {nLine, pInput->col - static_cast<int>(pInput->cur - p)};
-    const xmlChar* pLineStart = p;
-    while (pLineStart > pInput->base && pLineStart[-1] != '\n')
-        --pLineStart;
-    return {nLine, static_cast<int>(p - pLineStart) + 1};
+    const xmlChar* pCur = pInput->cur;
+    const auto* p = static_cast<const xmlChar*>(memrchr(pInput->base, '<', pCur - pInput->base));
+    if (!p)
+        return {pInput->line, pInput->col}; // the start has left the parser's window
+    int nLines = 0;
+    for (const void* pLf = p; (pLf = std::memchr(pLf, '\n', pCur - static_cast<const xmlChar*>(pLf))) != nullptr;
+         pLf = static_cast<const xmlChar*>(pLf) + 1)
+        ++nLines;
+    if (nLines == 0)
+        return {pInput->line, pInput->col - static_cast<int>(pCur - p)};
+    const auto* pLf = static_cast<const xmlChar*>(memrchr(pInput->base, '\n', p - pInput->base));
+    const xmlChar* pLineStart = pLf ? pLf + 1 : pInput->base;
+    return {pInput->line - nLines, static_cast<int>(p - pLineStart) + 1};
 }
 
 } // namespace

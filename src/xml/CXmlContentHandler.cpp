@@ -9,6 +9,8 @@ namespace {
 constexpr int IMAGE_ELEMENT = 0;
 constexpr int IMAGE_ELEMENT_SELECTED = 1;
 constexpr int IMAGE_ATTRIBUTE = 3;
+// The =" and " around an attribute's value in its label.
+constexpr size_t ATTRIBUTE_LABEL_MARKS = 3;
 
 bool EqualsLower(std::string_view strName, std::string_view strLower)
 {
@@ -52,21 +54,26 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
     m_strLabel.assign(strLocalName);
     m_arrLabelParts.assign(nAttributes, std::string_view::npos);
     for (int i = 0; i < nAttributes; ++i) {
-        if (!IsLabelAttribute(attributes.getLocalName(i)))
+        const std::string_view strName = attributes.getLocalName(i);
+        if (!IsLabelAttribute(strName))
             continue;
-        MakeAttributeLabel(attributes.getLocalName(i), attributes.getValue(i));
         m_strLabel.append(1, ' ');
         m_arrLabelParts[i] = m_strLabel.size();
-        m_strLabel.append(m_strAttrLabel);
+        AppendAttributeLabel(m_strLabel, strName, attributes.getValue(i));
     }
     CElementTree& tree = m_pDoc->m_ElementTree;
     m_hCurItem = tree.InsertItem(m_hCurItem, m_strLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
-    const std::string_view strElementLabel = tree.GetItemText(m_hCurItem);
     for (int i = 0; i < nAttributes; ++i) {
-        MakeAttributeLabel(attributes.getLocalName(i), attributes.getValue(i));
-        const std::string_view strLabel = m_arrLabelParts[i] == std::string_view::npos
-            ? std::string_view(m_strAttrLabel)
-            : strElementLabel.substr(m_arrLabelParts[i], m_strAttrLabel.size());
+        const std::string_view strName = attributes.getLocalName(i);
+        const std::string_view strValue = attributes.getValue(i);
+        std::string_view strLabel;
+        if (m_arrLabelParts[i] == std::string_view::npos) {
+            m_strAttrLabel.clear();
+            AppendAttributeLabel(m_strAttrLabel, strName, strValue);
+            strLabel = m_strAttrLabel;
+        } else {
+            strLabel = tree.GetItemText(m_hCurItem).substr(m_arrLabelParts[i], strName.size() + strValue.size() + ATTRIBUTE_LABEL_MARKS);
+        }
         tree.InsertItem(m_hCurItem, strLabel, IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
     }
 }
@@ -80,7 +87,9 @@ void CXmlContentHandler::endElement(std::string_view, std::string_view, std::str
     m_pDoc->m_mapLineDepth.SetAt(m_nLine, m_nDepth);
 }
 
-void CXmlContentHandler::MakeAttributeLabel(std::string_view strLocalName, std::string_view strValue)
+// name="value", the label of an attribute's item.
+void CXmlContentHandler::AppendAttributeLabel(std::string& strLabel, std::string_view strLocalName,
+                                              std::string_view strValue)
 {
-    m_strAttrLabel.assign(strLocalName).append("=\"").append(strValue).append(1, '"');
+    strLabel.append(strLocalName).append("=\"", 2).append(strValue).append(1, '"');
 }

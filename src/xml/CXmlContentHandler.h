@@ -25,7 +25,7 @@ public:
                     std::string_view strQName) override;
 
 private:
-    void MakeAttributeLabel(std::string_view strLocalName, std::string_view strValue);
+    static void AppendAttributeLabel(std::string& strLabel, std::string_view strLocalName, std::string_view strValue);
 
     HTREEITEM m_hCurItem = TVI_ROOT;
     const ISAXLocator* m_pLocator = nullptr;
