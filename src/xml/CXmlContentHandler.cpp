@@ -4,6 +4,8 @@
 #include "xml/ISAXAttributes.h"
 #include "xml/ISAXLocator.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int IMAGE_ELEMENT = 0;
@@ -87,9 +89,17 @@ void CXmlContentHandler::endElement(std::string_view, std::string_view, std::str
     m_pDoc->m_mapLineDepth.SetAt(m_nLine, m_nDepth);
 }
 
-// name="value", the label of an attribute's item.
+// name="value", the label of an attribute's item; made room for at once,
+// since this runs for every attribute of a document.
 void CXmlContentHandler::AppendAttributeLabel(std::string& strLabel, std::string_view strLocalName,
                                               std::string_view strValue)
 {
-    strLabel.append(strLocalName).append("=\"", 2).append(strValue).append(1, '"');
+    const size_t nAt = strLabel.size();
+    strLabel.resize(nAt + strLocalName.size() + strValue.size() + ATTRIBUTE_LABEL_MARKS);
+    char* p = &strLabel[nAt];
+    p = std::copy(strLocalName.begin(), strLocalName.end(), p);
+    *p++ = '=';
+    *p++ = '"';
+    p = std::copy(strValue.begin(), strValue.end(), p);
+    *p = '"';
 }
