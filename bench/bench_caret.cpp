@@ -2,7 +2,7 @@
 //
 //   build/bench/bench_caret --benchmark_counters_tabular=true
 
-#include "BenchSupport.h"
+#include "ShownView.h"
 #include "platform/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -18,19 +18,8 @@
 
 namespace {
 
-struct Fixture {
-    explicit Fixture(int nLines)
-    {
-        buffer.CreateEmpty(LINEEND_LF);
-        int nEndLine, nEndChar;
-        buffer.InsertNoUndo(nullptr, 0, 0, ItemLines(nLines).c_str(), nEndLine, nEndChar);
-        view.GetWidget()->resize(1000, 800);
-        view.BindBuffer(&buffer);
-        view.GetWidget()->show();
-        QApplication::processEvents();
-    }
-    CTextBuffer buffer;
-    CTextView view;
+struct Fixture : ShownView<CTextView> {
+    explicit Fixture(int nLines) : ShownView(nLines, LINEEND_LF) {}
 };
 
 Fixture& Million()

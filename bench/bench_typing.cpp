@@ -3,7 +3,7 @@
 //
 //   build/bench/bench_typing --benchmark_counters_tabular=true
 
-#include "BenchSupport.h"
+#include "ShownView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextEditView.h"
@@ -17,17 +17,8 @@
 namespace {
 
 // An edit view on a document of nLines, the caret in the middle line.
-struct Fixture {
-    explicit Fixture(int nLines)
-    {
-        buffer.CreateEmpty(LINEEND_CRLF);
-        int nEndLine, nEndChar;
-        buffer.InsertNoUndo(nullptr, 0, 0, ItemLines(nLines).c_str(), nEndLine, nEndChar);
-        view.GetWidget()->resize(1000, 800);
-        view.BindBuffer(&buffer);
-        view.GetWidget()->show();
-        QApplication::processEvents();
-    }
+struct Fixture : ShownView<CTextEditView> {
+    explicit Fixture(int nLines) : ShownView(nLines, LINEEND_CRLF) {}
     void CaretToMiddle()
     {
         const CPoint pt(14, buffer.LineCount() / 2);
@@ -40,8 +31,6 @@ struct Fixture {
     {
         QTest::keyClick(view.GetWidget(), nKey, modifiers);
     }
-    CTextBuffer buffer;
-    CTextEditView view;
 };
 
 Fixture& Million()
