@@ -9,14 +9,16 @@
 
 int CLineSplitter::DetectLineEnd(const char* pch, size_t nLen)
 {
-    nLen = std::min(nLen, kDetectLength);
     const char* pLF = nLen ? static_cast<const char*>(std::memchr(pch, '\n', nLen)) : nullptr;
     if (!pLF)
         return LINEEND_CRLF;
     const size_t i = static_cast<size_t>(pLF - pch);
+    // An LF in the first chunk is judged within that chunk only, as it
+    // always was; past it, the whole text is there to look at.
+    const size_t nEnd = i < kDetectLength ? std::min(nLen, kDetectLength) : nLen;
     if (i > 0 && pch[i - 1] == '\r')
         return LINEEND_CRLF;
-    if (i + 1 < nLen && pch[i + 1] == '\r')
+    if (i + 1 < nEnd && pch[i + 1] == '\r')
         return LINEEND_LFCR;
     return LINEEND_LF;
 }

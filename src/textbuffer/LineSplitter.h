@@ -7,11 +7,13 @@
 // Splits the bytes of a loaded file into lines.
 class CLineSplitter {
 public:
-    // Line ends are detected on the first 32768 bytes only.
+    // The first chunk of the file, where a CR after an LF is looked for no
+    // further than its end.
     static constexpr size_t kDetectLength = 32768;
 
-    // The style of the first LF: CR LF when a CR stands before it (or when
-    // there is no LF at all), LF CR when a CR follows it, else a lone LF.
+    // The style of the first LF, wherever it lies: CR LF when a CR stands
+    // before it (or when there is no LF at all), LF CR when a CR follows it,
+    // else a lone LF.
     static int DetectLineEnd(const char* pch, size_t nLen);
 
     // Appends the lines of pch[0, nLen) to arrLines; the lines point into

@@ -70,21 +70,44 @@ TEST(LoadSave, DetectsTheStyleSplitsAndWritesBack)
     }
 }
 
-TEST(LoadSave, OnlyTheFirstChunkDecidesTheStyle)
+// Minified files often have a first line longer than the first chunk.
+TEST(LoadSave, TheFirstLineFeedDecidesTheStyleWhereverItLies)
 {
-    const std::string strFirst(32768, 'x');
-    CTextBuffer buffer;
-    LoadBytes(buffer, strFirst + "\na\nb", LINEEND_DETECT);
-    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_CRLF);
-    EXPECT_EQ(Lines(buffer), (Lines_t{strFirst, "a", "b"}));
-
-    // The first LF is byte 32768 (outside the first chunk); the one at 32767 decides.
-    LoadBytes(buffer, std::string(32767, 'x') + "\n\r", LINEEND_DETECT);
-    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+    const std::string strLong(40000, 'x');
+    const struct {
+        std::string strFile;
+        int nStyle;
+    } cases[] = {
+        {strLong + "\na\nb\n", LINEEND_LF},
+        {strLong + "\r\na\r\n", LINEEND_CRLF},
+        {strLong + "\n\ra\n\r", LINEEND_LFCR},
+        {std::string(32768, 'x') + "\na", LINEEND_LF},
+        {strLong, LINEEND_CRLF}, // no LF at all
+        // An LF inside the first chunk is judged there: a CR past its end is not seen.
+        {std::string(32767, 'x') + "\n\r", LINEEND_LF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strFile.substr(c.strFile.size() - 8));
+        CTextBuffer buffer;
+        LoadBytes(buffer, c.strFile, LINEEND_DETECT);
+        EXPECT_EQ(buffer.LineEndStyle(), c.nStyle);
+        EXPECT_TRUE(Saved(buffer) == c.strFile) << "not saved back byte for byte";
+    }
 
     // A terminator split across the chunk boundary ends one line, not two.
+    CTextBuffer buffer;
     LoadBytes(buffer, std::string(32767, 'y') + "\r\nz", LINEEND_DETECT);
     EXPECT_EQ(Lines(buffer), (Lines_t{std::string(32767, 'y'), "z"}));
+}
+
+TEST(LoadSave, HugeOneLineFileEndingInLineFeedSavesBackAsItCame)
+{
+    std::string strFile(50 << 20, 'x');
+    strFile.back() = '\n';
+    CTextBuffer buffer;
+    LoadBytes(buffer, strFile, LINEEND_DETECT);
+    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+    EXPECT_TRUE(Written(buffer) == strFile) << "not saved back byte for byte";
 }
 
 TEST(LoadSave, GivenStyleIsUsedWithoutLookingAtTheFile)
