@@ -30,6 +30,24 @@ struct ParserDeleter {
     }
 };
 
+// Sends libxml2's errors that have no parser context to one function for
+// as long as it lives.
+class CStructuredErrorScope {
+public:
+    CStructuredErrorScope(void* pContext, xmlStructuredErrorFunc pfnHandler)
+        : m_pfnPrevious(xmlStructuredError), m_pPreviousContext(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(pContext, pfnHandler);
+    }
+    ~CStructuredErrorScope() { xmlSetStructuredErrorFunc(m_pPreviousContext, m_pfnPrevious); }
+    CStructuredErrorScope(const CStructuredErrorScope&) = delete;
+    CStructuredErrorScope& operator=(const CStructuredErrorScope&) = delete;
+
+private:
+    xmlStructuredErrorFunc m_pfnPrevious;
+    void* m_pPreviousContext;
+};
+
 struct TAGPOS {
     int nLine;
     int nColumn;
@@ -124,11 +142,53 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
     xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET);
     pCtxt->_private = this;
     m_pCtxt = pCtxt.get();
+    m_unreported = UNREPORTED();
+    const CStructuredErrorScope scope(this, OnUnreportedError);
     for (size_t nRead = nFirst; nRead > 0 && !m_bStopped; nRead = input.Read(pChunk, CHUNK_SIZE))
-        xmlParseChunk(m_pCtxt, pChunk, static_cast<int>(nRead), 0);
+        CheckResult(xmlParseChunk(m_pCtxt, pChunk, static_cast<int>(nRead), 0));
     if (!m_bStopped)
-        xmlParseChunk(m_pCtxt, nullptr, 0, 1);
+        CheckResult(xmlParseChunk(m_pCtxt, nullptr, 0, 1));
+    if (!m_bStopped && !m_bFailed && !m_pCtxt->wellFormed)
+        ReportUnreported(XML_ERR_DOCUMENT_END);
     m_pCtxt = nullptr;
+}
+
+// libxml2 stops on some faults without calling the handler, bytes the
+// declared encoding cannot convert among them; such a stop still fails.
+void CLibXmlReader::CheckResult(int nResult)
+{
+    if (nResult != XML_ERR_OK && !m_bStopped)
+        ReportUnreported(nResult);
+}
+
+// The first error libxml2 raised outside the handler since the last report
+// says what went wrong; without a position of its own, the fault lies where
+// the parser stopped.
+void CLibXmlReader::ReportUnreported(int nResult)
+{
+    std::string strMessage = m_unreported.strMessage;
+    if (strMessage.empty())
+        strMessage = "The parser stopped with error " + std::to_string(nResult);
+    if (m_unreported.nLine > 0) {
+        m_locator.SetPosition(m_unreported.nLine, m_unreported.nColumn);
+    } else if (m_pCtxt->inputNr > 0) {
+        const xmlParserInputPtr pDocument = m_pCtxt->inputTab[0];
+        m_locator.SetPosition(pDocument->line, pDocument->col);
+    }
+    Report(XML_ERR_FATAL, strMessage.c_str(), m_unreported.nCode ? m_unreported.nCode : nResult);
+}
+
+// Errors without a parser context (the encoders', the input layer's) come
+// here instead of the handler, and are not printed.
+void CLibXmlReader::OnUnreportedError(void* pReader, xmlErrorPtr pError)
+{
+    UNREPORTED& unreported = static_cast<CLibXmlReader*>(pReader)->m_unreported;
+    if (unreported.nCode != XML_ERR_OK || pError->level == XML_ERR_NONE || pError->level == XML_ERR_WARNING)
+        return;
+    unreported.nCode = pError->code;
+    unreported.strMessage = pError->message ? pError->message : "";
+    unreported.nLine = pError->line;
+    unreported.nColumn = pError->int2;
 }
 
 void CLibXmlReader::OnStartDocument(void* pCtx)
@@ -243,6 +303,7 @@ void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
     else
         pReader->m_locator.SetPosition(pError->line, pError->int2);
     pReader->Report(pError->level, pError->message ? pError->message : "", pError->code);
+    pReader->m_unreported = UNREPORTED();
 }
 
 void CLibXmlReader::Report(int nLevel, const char* pszMessage, int nCode)

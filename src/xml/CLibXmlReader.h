@@ -30,8 +30,19 @@ private:
     static void OnEndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
                              const xmlChar* pszUri);
     static void OnError(void* pCtx, xmlErrorPtr pError);
+    static void OnUnreportedError(void* pReader, xmlErrorPtr pError);
+
+    // An error libxml2 raised without calling the handler.
+    struct UNREPORTED {
+        int nCode = 0;
+        std::string strMessage;
+        int nLine = 0;
+        int nColumn = 0;
+    };
 
     void FeedParser(ISAXInputSource& input, char* pChunk, size_t nFirst);
+    void CheckResult(int nResult);
+    void ReportUnreported(int nResult);
     void StartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri,
                       int nAttributes, const xmlChar** pAttributes);
     void EndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri);
@@ -56,5 +67,6 @@ private:
     unsigned m_nDepth = 0;
     bool m_bFailed = false;
     bool m_bStopped = false;
+    UNREPORTED m_unreported;
     std::exception_ptr m_pException;
 };

@@ -134,6 +134,17 @@ TEST_F(QuilletViewFrameTest, AParseErrorSelectsItsLineAndShowsItsReport)
     EXPECT_NE(strMessage.find(" Line 3, Column "), std::string::npos) << strMessage;
 }
 
+TEST_F(QuilletViewFrameTest, BytesTheDeclaredEncodingLacksAreAFatalErrorAtTheirLine)
+{
+    Open("<?xml version=\"1.0\" encoding=\"TIS-620\"?>\n<r>\n<a>ok</a>\n<b>x\xDB\xDCy</b>\n</r>\n");
+    EXPECT_TRUE(XmlWidget()->hasFocus());
+    ExpectSelection({0, 3}, {11, 3});
+    const std::string strMessage = m_frame.GetMessageText();
+    EXPECT_EQ(strMessage.rfind("Fatal XML error: input conversion failed", 0), 0u) << strMessage;
+    EXPECT_NE(strMessage.find(" Line 4, Column "), std::string::npos) << strMessage;
+    EXPECT_FALSE(m_doc.ParseDocument());
+}
+
 // Records made before the text changed may name lines and spans that are no
 // longer there.
 TEST_F(QuilletViewFrameTest, StaleLineRecordsAreClampedToTheText)

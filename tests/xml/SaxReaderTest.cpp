@@ -187,6 +187,54 @@ TEST(SaxReaderTest, DamagedDocumentsStillGiveConsistentReports)
     }
 }
 
+std::string Utf16Le(std::string_view strAscii)
+{
+    std::string strOut;
+    for (char ch : strAscii)
+        strOut.append({ch, '\0'});
+    return strOut;
+}
+
+// libxml2 stops on bytes that its encoding cannot convert without calling
+// the error handler; the parse must still fail, with one fatal report at
+// the place it stopped, and the tree must end there.
+TEST(SaxReaderTest, BytesTheEncodingLacksFailTheParse)
+{
+    const std::string strTisHead = "<?xml version=\"1.0\" encoding=\"TIS-620\"?>\n<r>\n<a>\xC1\xD2</a>\n";
+    std::string strLongTis = strTisHead;
+    for (int i = 0; i < 5000; ++i)
+        strLongTis += "<a>\xC1\xD2 line</a>\n";
+    const struct {
+        const char* pszName;
+        std::string strText;
+        int nLine;
+        const char* pszLastStart;
+    } cases[] = {
+        {"TIS-620 lacks 0xDB and 0xDC", strTisHead + "<b>x\xDB\xDCy</b>\n</r>\n", 4, "start b @4"},
+        {"a lone UTF-16 surrogate", "\xFF\xFE" + Utf16Le("<r>\n<a/>\n<b>") + std::string("\x00\xD8", 2) + Utf16Le("x</b>\n</r>\n"), 3,
+         "start b @3"},
+        {"Big5 lacks 0xFF 0xFF", "<?xml version=\"1.0\" encoding=\"Big5\"?>\n<r>\n<a>\xFF\xFF</a></r>\n", 3, "start a @3"},
+        {"a bad byte past the first chunks", strLongTis + "<b>\xFC</b>\n</r>\n", 5004, "start b @5004"},
+        {"a bad byte in the first tag", "<?xml version=\"1.0\" encoding=\"TIS-620\"?>\n<r\xFE/>", 2, "startDocument"},
+    };
+    for (const auto& c : cases) {
+        for (size_t nPiece : {size_t(1) << 20, size_t(7)}) {
+            SCOPED_TRACE(testing::Message() << c.pszName << ", pieces of " << nPiece);
+            CSaxRecorder recorder;
+            CLibXmlReader reader;
+            reader.putContentHandler(&recorder);
+            reader.putErrorHandler(&recorder);
+            CPiecewiseSource input(c.strText, nPiece);
+            EXPECT_FALSE(reader.parse(input));
+            ASSERT_GE(recorder.events.size(), 2u);
+            const std::string& strFatal = recorder.events.back();
+            EXPECT_EQ(strFatal.rfind("fatal @" + std::to_string(c.nLine) + ":", 0), 0u) << strFatal;
+            EXPECT_NE(strFatal.find("input conversion failed"), std::string::npos) << strFatal;
+            EXPECT_EQ(recorder.events[recorder.events.size() - 2], c.pszLastStart);
+        }
+    }
+}
+
 TEST(SaxReaderTest, HandlerExceptionStopsParseAndReachesCaller)
 {
     struct CThrowing : CSaxRecorder {
