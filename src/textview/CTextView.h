@@ -17,6 +17,7 @@
 
 class CCmdUI;
 class CImageList;
+class CPatternMatcher;
 class CTextBuffer;
 
 // The read-only view of a text buffer: lines in a fixed-pitch font beside a
@@ -133,6 +134,15 @@ public:
     virtual bool TakeFromClipboard(std::string& strOut);
     virtual bool ClipboardHasText();
 
+    // Search within lines: on success ptFound is the first character of the
+    // match (it may be the same variable as ptStart). The options are the
+    // SEARCH_ bits; bWrap searches the range once more from its other end.
+    bool FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap, CPoint& ptFound) const;
+    bool FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
+                     uint32_t dwOptions, bool bWrap, CPoint& ptFound) const;
+    // Offset of the accepted occurrence of pszPattern in pszLine, or -1.
+    static int FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord);
+
     // Scrolling.
     void ScrollRowsTo(int nLine, bool bTrack);
     void ScrollColumnsTo(int nColumn, bool bTrack);
@@ -221,6 +231,11 @@ private:
     void TakeSiblingPositions();
     void ForgetCaches(uint32_t dwHints, int nLine);
     void AdjustPositions(const CEditHint& hint);
+    bool FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+                     CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;
+    bool FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+                      CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;
+    int LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom, int nBefore) const;
     void VisibleChars(const char* pChars, int nLen, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
 
     std::unique_ptr<CWndView> m_pWnd;

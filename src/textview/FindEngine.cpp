@@ -1,0 +1,116 @@
+// The text search of the view: plain text within one line, forwards or
+// backwards, over a range of positions.
+
+#include "textview/CPatternMatcher.h"
+#include "textview/CTextView.h"
+#include "textview/SearchOptions.h"
+
+#include <cstring>
+
+bool CTextView::FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap,
+                           CPoint& ptFound) const
+{
+    const int nLast = LineCount() - 1;
+    return FindInRange(pszPattern, ptStart, CPoint(0, 0), CPoint(LineLength(nLast), nLast), dwOptions, bWrap,
+                       ptFound);
+}
+
+bool CTextView::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
+                            uint32_t dwOptions, bool bWrap, CPoint& ptFound) const
+{
+    if (ptRangeStart == ptRangeEnd)
+        return false;
+    if (ptStart < ptRangeStart)
+        ptStart = ptRangeStart;
+    const CPatternMatcher matcher(pszPattern, dwOptions & SEARCH_MATCH_CASE);
+    const bool bWholeWord = dwOptions & SEARCH_WHOLE_WORD;
+    if (dwOptions & SEARCH_UP)
+        return FindBackward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound);
+    return FindForward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound);
+}
+
+// A match is accepted when it starts before the range end; it may run past
+// it. With bWrap the range is searched once more from its start.
+bool CTextView::FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+                            CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const
+{
+    int x = ptStart.x;
+    int y = ptStart.y;
+    for (;;) {
+        for (; y <= ptRangeEnd.y; x = 0, ++y) {
+            const int n = LineLength(y);
+            if (n - x <= 0)
+                continue;
+            const int c = matcher.FindInPart(LineChars(y), n, x, bWholeWord);
+            if (c < 0)
+                continue;
+            if (y == ptRangeEnd.y && c >= ptRangeEnd.x)
+                break;
+            ptFound = CPoint(c, y);
+            return true;
+        }
+        if (!bWrap)
+            return false;
+        bWrap = false;
+        x = ptRangeStart.x;
+        y = ptRangeStart.y;
+    }
+}
+
+// The previous match: the last one that starts before the start position
+// on its line, then the last one of each line above, down to the range
+// start; with bWrap once more from the range end.
+bool CTextView::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+                             CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const
+{
+    if (ptRangeEnd < ptStart)
+        ptStart = ptRangeEnd;
+    int nBefore = ptStart.x;
+    int y = ptStart.y;
+    for (;;) {
+        for (; y >= ptRangeStart.y; --y, nBefore = -1) {
+            const int nFrom = y == ptRangeStart.y ? ptRangeStart.x : 0;
+            const int c = LastMatchBefore(matcher, bWholeWord, y, nFrom, nBefore);
+            if (c >= 0) {
+                ptFound = CPoint(c, y);
+                return true;
+            }
+        }
+        if (!bWrap)
+            return false;
+        bWrap = false;
+        nBefore = ptRangeEnd.x;
+        y = ptRangeEnd.y;
+    }
+}
+
+// Accepted matches of line nLine from nFrom on are those a forward search
+// meets stepping one character past each; the last that starts before
+// nBefore (-1: anywhere in the line), or -1.
+int CTextView::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom,
+                               int nBefore) const
+{
+    const char* pChars = LineChars(nLine);
+    int nLen = LineLength(nLine);
+    if (nFrom >= nLen)
+        return -1;
+    if (const void* pNul = std::memchr(pChars + nFrom, 0, nLen - nFrom))
+        nLen = static_cast<int>(static_cast<const char*>(pNul) - pChars);
+    if (nBefore < 0 || nBefore > nLen)
+        nBefore = nLen;
+    int nLastFound = -1;
+    for (int x = nFrom; x < nBefore;) {
+        const int c = matcher.FindInPart(pChars, nLen, x, bWholeWord);
+        if (c < 0 || c >= nBefore)
+            break;
+        nLastFound = c;
+        x = c + 1;
+    }
+    return nLastFound;
+}
+
+int CTextView::FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord)
+{
+    return CPatternMatcher(pszPattern, true).FindInPart(pszLine, static_cast<int>(std::strlen(pszLine)), 0,
+                                                       bWholeWord);
+}
