@@ -67,13 +67,18 @@ void CLeftView::OnInitialUpdate()
         return;
     m_pModel = std::make_unique<CElementTreeModel>(GetDocument()->m_ElementTree, Pictures(m_imlTree));
     setModel(m_pModel.get());
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { OnSelChanged(m_pModel->ItemOf(current)); });
+    // Only a change of the selected item counts: the view makes an item
+    // current without selecting it when it first gets the focus.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { OnSelChanged(GetSelectedItem()); });
 }
 
 HTREEITEM CLeftView::GetSelectedItem() const
 {
-    return m_pModel ? m_pModel->ItemOf(currentIndex()) : 0;
+    if (!m_pModel)
+        return 0;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? 0 : m_pModel->ItemOf(selected.first());
 }
 
 // Selecting an item expands its ancestors and scrolls it into view.

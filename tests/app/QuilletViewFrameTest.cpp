@@ -120,6 +120,42 @@ TEST_F(QuilletViewFrameTest, SelectingATreeItemSelectsItsLineAndFocusesTheText)
     ExpectSelection({0, 3}, {22, 3});
 }
 
+// The tree pane takes a current item when it first gets the focus; that is
+// no selection by the user and must not select a line of the text.
+TEST_F(QuilletViewFrameTest, F6OnlyMovesTheFocusToTheTree)
+{
+    Open(BOOKS);
+    for (const char* pszKey : {"F6", "Shift+F6"}) {
+        SCOPED_TRACE(pszKey);
+        for (int nTime = 0; nTime < 2; ++nTime) { // after Open, then after Parse Document
+            Press("Ctrl+End Up");
+            const CPoint ptCaret = Xml().CaretPos();
+            Press(pszKey);
+            QApplication::processEvents();
+            EXPECT_TRUE(Tree().hasFocus());
+            EXPECT_FALSE(Xml().HasSelection());
+            EXPECT_EQ(Xml().CaretPos(), ptCaret);
+            QTest::keyClick(&Tree(), Qt::Key_F6);
+            QApplication::processEvents();
+            ASSERT_TRUE(XmlWidget()->hasFocus());
+            m_frame.ExecuteCommand(ID_XML_PARSE);
+            QApplication::processEvents();
+        }
+    }
+    Press("Ctrl+End Up F6");
+    QTest::keyClick(&Tree(), Qt::Key_F6);
+    Type("z");
+    EXPECT_EQ(Text(), "<?xml version=\"1.0\"?>\n<library>\n  <book id=\"b1\">\n    <title>One</title>\n  </book>z\n</library>");
+    // Choosing the item the tree holds as current still selects its line.
+    QTest::keyClick(XmlWidget(), Qt::Key_F6);
+    const QModelIndex root = Tree().GetModel()->index(0, 0, {});
+    ASSERT_EQ(Tree().currentIndex(), root);
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(root).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(XmlWidget()->hasFocus());
+    ExpectSelection({0, 1}, {9, 1});
+}
+
 TEST_F(QuilletViewFrameTest, AParseErrorSelectsItsLineAndShowsItsReport)
 {
     Show("<ok/>");
