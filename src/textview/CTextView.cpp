@@ -570,12 +570,16 @@ void CTextView::RepaintRows(int nFirstLine, int nLastLine)
     m_pWnd->InvalidateRect(CRect(0, std::max(nTop, 0), rcClient.right, std::min(nBottom, rcClient.bottom)));
 }
 
+// A caret whose row is above or below the window is hidden, not left where
+// the pixels of its line were.
 void CTextView::RefreshCaret()
 {
     if (!m_pWnd)
         return;
     CCaret& caret = m_pWnd->Caret();
-    if (m_bHasFocus && !m_bCaretOff && ColumnOfChar(m_ptCaret.y, m_ptCaret.x) >= m_nFirstColumn) {
+    const int nRowTop = (m_ptCaret.y - m_nFirstRow) * RowHeight();
+    const bool bRowInView = nRowTop >= 0 && nRowTop < ClientRect().Height();
+    if (m_bHasFocus && !m_bCaretOff && bRowInView && ColumnOfChar(m_ptCaret.y, m_ptCaret.x) >= m_nFirstColumn) {
         caret.Create(2, RowHeight());
         caret.SetPos(PosToPoint(m_ptCaret));
         caret.Show();
@@ -597,6 +601,8 @@ void CTextView::ScrollRowsTo(int nLine, bool bTrack)
         m_pWnd->UpdateWindow();
         if (bTrack)
             m_pWnd->SetScrollPos(SB_VERT, m_nFirstRow);
+        // Scrolling the pixels does not carry the caret along.
+        RefreshCaret();
     }
 }
 

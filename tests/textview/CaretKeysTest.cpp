@@ -1,8 +1,12 @@
 #include "ViewTestSupport.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QShortcut>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -204,6 +208,52 @@ TEST_F(ViewFixture, CaretShowsWithTheFocusUnlessTurnedOff)
     m_view.CaretOn();
     EXPECT_TRUE(caret.IsShown());
     EXPECT_EQ(caret.Pos(), m_view.PosToPoint({1, 0}));
+}
+
+// Scrolling moves the lines under the caret: it is drawn at its line's row,
+// or not at all while that row is out of the window.
+TEST_F(ViewFixture, TheCaretFollowsItsLineWhenTheViewScrolls)
+{
+    const struct {
+        const char* what;
+        std::function<void()> scroll;
+        int firstRow;
+    } cases[] = {
+        {"Ctrl+Down once", [&] { Press("Ctrl+Down"); }, 1},
+        {"Ctrl+Down four times", [&] { Press("Ctrl+Down Ctrl+Down Ctrl+Down Ctrl+Down"); }, 4},
+        {"the wheel", [&] {
+             const QPointF pt(50, 50);
+             QWheelEvent wheel(pt, Viewport()->mapToGlobal(pt), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(Viewport(), &wheel);
+         }, 3},
+        {"a click below the scroll bar's thumb", [&] {
+             QScrollBar* pBar = m_view.GetWnd()->verticalScrollBar();
+             QTest::mouseClick(pBar, Qt::LeftButton, {}, QPoint(pBar->width() / 2, pBar->height() * 3 / 4));
+         }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(NumberedLines(200).c_str());
+        CCaret& caret = m_view.GetWnd()->Caret();
+        QApplication::setWheelScrollLines(3);
+        Press("Down Down End");
+        ASSERT_TRUE(caret.IsShown());
+        c.scroll();
+        QApplication::processEvents();
+        const int nFirst = m_view.FirstRow();
+        if (c.firstRow >= 0)
+            EXPECT_EQ(nFirst, c.firstRow);
+        EXPECT_GT(nFirst, 0);
+        EXPECT_EQ(caret.IsShown(), nFirst <= 2);
+        if (caret.IsShown())
+            EXPECT_EQ(caret.Pos(), m_view.PosToPoint({6, 2}));
+        Press("Ctrl+Up Ctrl+Up Ctrl+Up Ctrl+Up");
+        EXPECT_EQ(m_view.FirstRow(), std::max(nFirst - 4, 0));
+        EXPECT_EQ(caret.IsShown(), m_view.FirstRow() <= 2);
+        if (caret.IsShown())
+            EXPECT_EQ(caret.Pos(), m_view.PosToPoint({6, 2}));
+    }
 }
 
 TEST_F(ViewFixture, ViewKeysComeBeforeTheWindowsShortcuts)
