@@ -57,6 +57,18 @@ int ScrollCode(int nAction)
     }
 }
 
+// Looks at the whole first character: one outside the Basic Multilingual
+// Plane comes as a surrogate pair, whose halves are not printable.
+bool StartsWithPrintable(const QString& strText)
+{
+    if (strText.isEmpty())
+        return false;
+    const QChar chFirst = strText.at(0);
+    if (chFirst.isHighSurrogate() && strText.size() > 1 && strText.at(1).isLowSurrogate())
+        return QChar::isPrint(QChar::surrogateToUcs4(chFirst, strText.at(1)));
+    return chFirst.isPrint();
+}
+
 } // namespace
 
 CWndView::CWndView(CWndEvents& events, const CREATESTRUCT& cs, CView* pView)
@@ -381,7 +393,7 @@ void CWndView::keyPressEvent(QKeyEvent* pEvent)
         m_events.OnChar("\r");
         return;
     }
-    if (!bCommandKey && !strText.isEmpty() && strText.at(0).isPrint()) {
+    if (!bCommandKey && StartsWithPrintable(strText)) {
         m_events.OnChar(strText.toStdString());
         return;
     }
