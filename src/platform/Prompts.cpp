@@ -86,7 +86,8 @@ bool DoPromptFileName(std::string& strPath, bool bOpen, const std::string& strFi
 {
     if (Hooks().pfnFileName)
         return Hooks().pfnFileName(strPath, bOpen);
-    QFileDialog dlg(QApplication::activeWindow(), AppTitle(), QString::fromStdString(strPath));
+    const QString strTitle = QString::fromUtf8(LoadResString(bOpen ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
+    QFileDialog dlg(QApplication::activeWindow(), strTitle, QString::fromStdString(strPath));
     dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setNameFilters({QString::fromStdString(strFilter), QString::fromUtf8(LoadResString(AFX_IDS_ALLFILTER))});

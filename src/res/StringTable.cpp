@@ -80,6 +80,8 @@ const STRINGENTRY s_aStrings[] = {
     {AFX_IDP_FAILED_TO_OPEN_DOC, "Cannot open %1.\n%2"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Cannot save %1.\n%2"},
     {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDS_OPENFILE, "Open"},
+    {AFX_IDS_SAVEFILE, "Save As"},
     {AFX_IDS_ALLFILTER, "All Files (*)"},
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
 };

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
+#include <QTimer>
 #include <QFile>
 #include <QTest>
 
@@ -42,6 +45,41 @@ TEST_F(FileCommandsTest, SaveAsWritesTheTextUnderTheChosenName)
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "b.xml - Quillet");
     EXPECT_EQ(Frame()->GetMessageText(), Path("b.xml"));
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(FileCommandsTest, OpenAndSaveAsDialogsAreTitledForWhatTheyDo)
+{
+    Start();
+    Activate();
+    const struct {
+        const char* pszKey; // pressed, or else the command is run
+        UINT nID;
+        const char* pszTitle;
+    } cases[] = {
+        {"Ctrl+O", ID_FILE_OPEN, "Open"},
+        {nullptr, ID_FILE_SAVE_AS, "Save As"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTitle);
+        const CPromptHookScope realDialogs({[](const std::string&, UINT) { return IDCANCEL; }, nullptr, nullptr,
+                                            nullptr});
+        QString strTitle;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                strTitle = pDialog->windowTitle();
+                pDialog->reject();
+            }
+        });
+        closer.start(10);
+        if (c.pszKey) {
+            const QKeyCombination key = QKeySequence::fromString(c.pszKey)[0];
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        } else {
+            Frame()->ExecuteCommand(c.nID);
+        }
+        EXPECT_EQ(strTitle.toStdString(), c.pszTitle);
+    }
 }
 
 TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentAsksForAName)
