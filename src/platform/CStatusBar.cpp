@@ -1,6 +1,7 @@
 #include "platform/CStatusBar.h"
 
 #include "platform/CCmdUI.h"
+#include "platform/CMessagePane.h"
 #include "res/StringTable.h"
 
 #include <QLabel>
@@ -19,20 +20,21 @@ CStatusBar::CStatusBar(QWidget* pParent) : QStatusBar(pParent)
 void CStatusBar::SetIndicators(const UINT* pIDs, int nCount)
 {
     for (int i = 0; i < nCount; ++i) {
-        auto* pLabel = new QLabel(this);
-        pLabel->setTextFormat(Qt::PlainText);
-        pLabel->setObjectName(QString::number(pIDs[i]));
         const char* psz = LoadResString(pIDs[i]);
         const QString strText = QString::fromUtf8(psz ? psz : "");
+        QLabel* pLabel;
         if (pIDs[i] == ID_SEPARATOR) {
-            // A long message must not widen the window.
-            pLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            m_pMessagePane = new CMessagePane(this);
+            pLabel = m_pMessagePane;
             addWidget(pLabel, 1);
         } else {
+            pLabel = new QLabel(this);
+            pLabel->setTextFormat(Qt::PlainText);
             pLabel->setAlignment(Qt::AlignCenter);
             pLabel->setFixedWidth(pLabel->fontMetrics().horizontalAdvance(strText) + PANE_PADDING);
             addPermanentWidget(pLabel);
         }
+        pLabel->setObjectName(QString::number(pIDs[i]));
         m_arrPanes.push_back({pIDs[i], pLabel, strText});
     }
 }
@@ -50,15 +52,20 @@ void CStatusBar::SetPaneText(int nIndex, const std::string& strText)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return;
-    m_arrPanes[nIndex].strText = QString::fromStdString(strText);
-    m_arrPanes[nIndex].pLabel->setText(m_arrPanes[nIndex].strText);
+    PANE& pane = m_arrPanes[nIndex];
+    pane.strText = QString::fromStdString(strText);
+    if (pane.pLabel == m_pMessagePane)
+        m_pMessagePane->SetMessage(pane.strText);
+    else
+        pane.pLabel->setText(pane.strText);
 }
 
 std::string CStatusBar::GetPaneText(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return {};
-    return m_arrPanes[nIndex].pLabel->text().toStdString();
+    const PANE& pane = m_arrPanes[nIndex];
+    return (pane.pLabel == m_pMessagePane ? m_pMessagePane->Message() : pane.pLabel->text()).toStdString();
 }
 
 int CStatusBar::GetPaneWidth(int nIndex) const

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CCmdTarget;
+class CMessagePane;
 class QLabel;
 
 // The status bar: pane 0 is the message pane and stretches; every other
@@ -35,4 +36,5 @@ private:
         QString strText; // the text shown while enabled
     };
     std::vector<PANE> m_arrPanes;
+    CMessagePane* m_pMessagePane = nullptr;
 };

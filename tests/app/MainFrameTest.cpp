@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusTipEvent>
@@ -136,6 +137,35 @@ TEST_F(MainFrameTest, StatusBarHasEightPanesSizedByTheirTexts)
     EXPECT_GT(pStatus->GetPaneWidth(1), pStatus->GetPaneWidth(2));
     EXPECT_GT(pStatus->GetPaneWidth(2), pStatus->GetPaneWidth(3));
     EXPECT_GT(pStatus->GetPaneWidth(4), pStatus->GetPaneWidth(3));
+}
+
+// libxml2's message for a bad UTF-8 byte holds a line break.
+TEST_F(MainFrameTest, ALongOrBrokenReportStaysOnOneLineWithItsEndInView)
+{
+    Start();
+    Activate();
+    QApplication::processEvents();
+    const CStatusBar* pStatus = Frame()->GetStatusBar();
+    auto* pPane = pStatus->findChild<QLabel*>(QStringLiteral("0"));
+    ASSERT_NE(pPane, nullptr);
+    const int nHeight = pStatus->height();
+    WriteFile(Path("bad.xml"), "<r>\n<a>\xFF\xFE</a>\n</r>\n");
+    for (int nWidth : {900, 1100}) {
+        SCOPED_TRACE(nWidth);
+        Frame()->resize(nWidth, 640);
+        ASSERT_NE(m_pApp->OpenDocumentFile(Path("bad.xml")), nullptr);
+        QApplication::processEvents();
+        const std::string strReport = Frame()->GetMessageText();
+        ASSERT_NE(strReport.find('\n'), std::string::npos) << "the report itself keeps libxml2's text";
+        const QString strShown = pPane->text();
+        EXPECT_FALSE(strShown.contains('\n'));
+        EXPECT_TRUE(strShown.startsWith("Fatal XML error: ")) << strShown.toStdString();
+        EXPECT_TRUE(strShown.endsWith(" Line 2, Column 4")) << strShown.toStdString();
+        EXPECT_LE(pPane->fontMetrics().horizontalAdvance(strShown), pPane->contentsRect().width());
+        EXPECT_EQ(pPane->toolTip().toStdString(), strReport);
+        EXPECT_EQ(pStatus->height(), nHeight);
+    }
+    EXPECT_TRUE(pPane->text().contains(QChar(0x2026))) << "elided in the middle";
 }
 
 TEST_F(MainFrameTest, ModifiedPaneFollowsTheDocument)
