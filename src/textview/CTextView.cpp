@@ -108,6 +108,7 @@ void CTextView::ResetViewState()
     m_bDragPending = false;
     m_bHScrollFrozen = false;
     m_bShowSelAlways = false;
+    m_bFreeBookmarks = false;
     if (m_pWnd)
         RefreshCaret();
 }
@@ -369,9 +370,13 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
 }
 
 // A one-line change keeps every state above the line; the states below may
-// change with it. Line widths change only for the lines that changed.
+// change with it. Line widths change only for the lines that changed. A
+// bookmark changes no text, so it keeps them all: forgetting would make the
+// next repaint far down rescan every line below the mark.
 void CTextView::ForgetCaches(uint32_t dwHints, int nLine)
 {
+    if (dwHints & VU_MARKS)
+        return;
     if (dwHints & VU_ONELINE) {
         if (m_LineStates.IsAllocated())
             m_LineStates.ForgetFrom(nLine);

@@ -204,6 +204,8 @@ protected:
 
     std::unique_ptr<CImageList> m_pMarkImages;
     bool m_bHScrollFrozen = false;
+    // Next, Previous and Clear All of the free bookmarks are enabled.
+    bool m_bFreeBookmarks = false;
 
     void OnCursorCommand(UINT nID);
     void OnEditSelectAll();
@@ -211,6 +213,17 @@ protected:
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdatePositionPane(CCmdUI* pCmdUI);
     void OnUpdateLineEndPane(CCmdUI* pCmdUI);
+
+    // Bookmarks.
+    void OnToggleNumberedBookmark(UINT nID);
+    void OnGoToNumberedBookmark(UINT nID);
+    void OnClearNumberedBookmarks();
+    void OnToggleFreeBookmark();
+    void OnNextFreeBookmark();
+    void OnPrevFreeBookmark();
+    void OnClearFreeBookmarks();
+    void OnUpdateFreeBookmarks(CCmdUI* pCmdUI);
+    void MoveToBookmarkLine(int nLine);
 
 private:
     bool HasBufferLine(int nLine) const;

@@ -59,6 +59,13 @@ const CMDMAP* CTextView::GetCommandMap() const
         OnCommand(ID_EDIT_COPY, &CTextView::OnEditCopy, &CTextView::OnUpdateEditCopy),
         OnUpdateCommand(ID_INDICATOR_POSITION, &CTextView::OnUpdatePositionPane),
         OnUpdateCommand(ID_INDICATOR_CRLF, &CTextView::OnUpdateLineEndPane),
+        OnCommandRange(ID_EDIT_TOGGLE_BOOKMARK0, ID_EDIT_TOGGLE_BOOKMARK0 + 9, &CTextView::OnToggleNumberedBookmark),
+        OnCommandRange(ID_EDIT_GO_BOOKMARK0, ID_EDIT_GO_BOOKMARK0 + 9, &CTextView::OnGoToNumberedBookmark),
+        OnCommand(ID_EDIT_CLEAR_BOOKMARKS, &CTextView::OnClearNumberedBookmarks),
+        OnCommand(ID_EDIT_TOGGLE_BOOKMARK, &CTextView::OnToggleFreeBookmark),
+        OnCommand(ID_EDIT_NEXT_BOOKMARK, &CTextView::OnNextFreeBookmark, &CTextView::OnUpdateFreeBookmarks),
+        OnCommand(ID_EDIT_PREV_BOOKMARK, &CTextView::OnPrevFreeBookmark, &CTextView::OnUpdateFreeBookmarks),
+        OnCommand(ID_EDIT_CLEAR_ALL_BOOKMARKS, &CTextView::OnClearFreeBookmarks, &CTextView::OnUpdateFreeBookmarks),
     };
     static const CMDMAP s_map = {CView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;

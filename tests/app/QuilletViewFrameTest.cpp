@@ -367,4 +367,59 @@ TEST_F(QuilletViewFrameTest, TheWheelScrollsByTheDesktopsLinesPerNotch)
     QApplication::setWheelScrollLines(nLinesBefore);
 }
 
+// Keys, menus and toolbar buttons of the bookmarks in the program's window,
+// whose menu bar also wants the Alt key.
+TEST_F(QuilletViewFrameTest, BookmarksWorkFromKeysMenusAndToolbar)
+{
+    std::string strText;
+    for (int i = 0; i < 30; ++i)
+        strText += "<line" + std::to_string(i) + "/>\n";
+    Show("<doc>\n" + strText + "</doc>");
+    const auto goTo = [&](int nLine) {
+        Xml().PlaceCaret(CPoint(3, nLine));
+        Xml().SetSelAnchor(CPoint(3, nLine));
+        Xml().ChangeSelection(CPoint(3, nLine), CPoint(3, nLine));
+    };
+    const auto enabled = [&](UINT nID) {
+        m_frame.OnIdleUpdateCmdUI();
+        return m_frame.FindMenuAction(nID)->isEnabled();
+    };
+
+    goTo(20);
+    Press("Ctrl+3");
+    goTo(1);
+    Press("Alt+3");
+    EXPECT_EQ(Xml().CaretPos(), CPoint(0, 20));
+    m_frame.FindMenuAction(ID_EDIT_TOGGLE_BOOKMARK0 + 3)->trigger(); // Bookmarks > Bookmark 3
+    goTo(1);
+    m_frame.FindMenuAction(ID_EDIT_GO_BOOKMARK0 + 3)->trigger(); // Goto Bookmark > Bookmark 3
+    EXPECT_EQ(Xml().CaretPos(), CPoint(3, 1));
+    m_frame.FindMenuAction(ID_EDIT_TOGGLE_BOOKMARK0 + 7)->trigger();
+    m_frame.FindMenuAction(ID_EDIT_CLEAR_BOOKMARKS)->trigger();
+    EXPECT_EQ(m_doc.m_TextBuffer.LineFlags(1), 0u);
+
+    // The four buttons are the items of "More Bookmarks".
+    EXPECT_TRUE(enabled(ID_EDIT_TOGGLE_BOOKMARK));
+    for (UINT nID : {ID_EDIT_NEXT_BOOKMARK, ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS})
+        EXPECT_FALSE(enabled(nID)) << nID;
+    m_frame.FindMenuAction(ID_EDIT_TOGGLE_BOOKMARK)->trigger();
+    goTo(25);
+    Press("Ctrl+F2");
+    for (UINT nID : {ID_EDIT_NEXT_BOOKMARK, ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS})
+        EXPECT_TRUE(enabled(nID)) << nID;
+    m_frame.FindMenuAction(ID_EDIT_NEXT_BOOKMARK)->trigger();
+    EXPECT_EQ(Xml().CaretPos(), CPoint(0, 1));
+    m_frame.FindMenuAction(ID_EDIT_PREV_BOOKMARK)->trigger();
+    EXPECT_EQ(Xml().CaretPos(), CPoint(0, 25));
+    m_frame.FindMenuAction(ID_EDIT_CLEAR_ALL_BOOKMARKS)->trigger();
+    EXPECT_EQ(m_doc.m_TextBuffer.LineFlags(1) | m_doc.m_TextBuffer.LineFlags(25), 0u);
+    EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
+
+    // The tree pane has no bookmarks.
+    Press("Ctrl+F2");
+    m_frame.GetSplitter()->SetActivePane(0);
+    EXPECT_FALSE(enabled(ID_EDIT_TOGGLE_BOOKMARK));
+    EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
+}
+
 } // namespace

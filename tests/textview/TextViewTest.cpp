@@ -161,6 +161,12 @@ TEST_F(TextViewTest, StateCacheScansOnlyTheLinesItMustKnow)
     EXPECT_EQ(m_view.LineEndState(m_buffer.LineCount() - 1), ScanState(m_buffer.LineCount()));
     EXPECT_EQ(m_view.m_vecScanned.front(), 2);
     EXPECT_EQ(int(m_view.m_vecScanned.size()), m_buffer.LineCount() - 2);
+
+    // A bookmark changes no text: every state stays known.
+    m_buffer.ChangeLineFlag(3, LINE_FREE_BOOKMARK, true, false);
+    m_view.m_vecScanned.clear();
+    m_view.LineEndState(m_buffer.LineCount() - 1);
+    EXPECT_TRUE(m_view.m_vecScanned.empty());
 }
 
 TEST_F(TextViewTest, PaintingScansUnknownLinesAboveOnceAndVisibleLinesWithRuns)
