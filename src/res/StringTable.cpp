@@ -30,7 +30,7 @@ const STRINGENTRY s_aStrings[] = {
     {8628, "Replace"},
     {8629, "Auto Indent"},
     {ID_XML_PARSE, "Parse the document and rebuild the element tree\nParse Document"},
-    {ID_XML_FIND_IN_TREE, "Select the element around the caret line in the tree\nFind In Tree"},
+    {ID_XML_FIND_IN_TREE, "Find XML element in the tree\nFind In Tree"},
     {ID_XML_ALIGN, "Indent every line by its element depth\nAlign Document"},
     {ID_XML_ALIGN_PROPERTIES, "Choose how Align Document indents\nAlignment Properties"},
     {ID_EDIT_DELETE, "Erase the selection or the next character\nDelete"},

@@ -7,6 +7,7 @@
 #include "xml/CLineDepthMap.h"
 
 #include <memory>
+#include <string>
 
 class CView;
 class CXmlContentHandler;
@@ -32,6 +33,11 @@ public:
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
     int XmlViewLineLength(int nLine) const;
+    // The tree item that a 1-based line of the last parse belongs to, found
+    // by descending from hStart, or hStart itself when it has no children.
+    HTREEITEM FindItemForLine(int nTarget, HTREEITEM hStart) const;
+    // "/" before each label from the top-level item down to hItem.
+    std::string ItemPath(HTREEITEM hItem) const;
 
     CDocTextBuffer m_TextBuffer;
     // The font the XML view shows the text in: Courier, normal weight, the

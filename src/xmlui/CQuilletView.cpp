@@ -5,6 +5,7 @@
 #include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
+#include "xmlui/CLeftView.h"
 #include "xmlui/CXmlScanner.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ const CMDMAP* CQuilletView::GetCommandMap() const
 {
     static const CMDENTRY s_aEntries[] = {
         OnUpdateCommand(ID_INDICATOR_READ, &CQuilletView::OnUpdateModifiedPane),
+        OnCommand(ID_XML_FIND_IN_TREE, &CQuilletView::OnFindInTree, &CQuilletView::OnUpdateFindInTree),
     };
     static const CMDMAP s_map = {CTextEditView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
@@ -120,4 +122,41 @@ void CQuilletView::OnUpdateModifiedPane(CCmdUI* pCmdUI)
         return;
     }
     pCmdUI->Enable(true);
+}
+
+// Selects the tree item of the caret line and shows its path. When the
+// selection changes, the tree pane sends the XML view to the item's line.
+void CQuilletView::OnFindInTree()
+{
+    CQuilletDoc* pDoc = GetDocument();
+    CLeftView* pTree = FindTreePane();
+    if (!pDoc || !pTree)
+        return;
+    const HTREEITEM hTop = pDoc->m_ElementTree.GetRootItem();
+    if (!hTop)
+        return;
+    const HTREEITEM hItem = pDoc->FindItemForLine(CaretPos().y + 1, hTop);
+    if (!hItem)
+        return;
+    pTree->SelectItem(hItem);
+    if (CFrameWnd* pFrame = GetParentFrame())
+        pFrame->SetMessageText(pDoc->ItemPath(hItem));
+}
+
+// Only while the text is the active pane.
+void CQuilletView::OnUpdateFindInTree(CCmdUI* pCmdUI)
+{
+    const CFrameWnd* pFrame = GetParentFrame();
+    pCmdUI->Enable(pFrame && pFrame->GetActiveView() == this);
+}
+
+CLeftView* CQuilletView::FindTreePane() const
+{
+    if (!GetDocument())
+        return nullptr;
+    for (CView* pView : GetDocument()->GetViews()) {
+        if (auto* pTree = dynamic_cast<CLeftView*>(pView))
+            return pTree;
+    }
+    return nullptr;
 }

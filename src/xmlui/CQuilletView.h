@@ -2,6 +2,7 @@
 
 #include "textview/CTextEditView.h"
 
+class CLeftView;
 class CQuilletDoc;
 class CShowXmlLineMessage;
 class CTextBuffer;
@@ -25,4 +26,9 @@ protected:
     bool OnMouseWheel(unsigned nFlags, int nDelta, CPoint pt) override;
     void OnContextMenu(CPoint ptScreen) override;
     void OnUpdateModifiedPane(CCmdUI* pCmdUI);
+    void OnFindInTree();
+    void OnUpdateFindInTree(CCmdUI* pCmdUI);
+
+private:
+    CLeftView* FindTreePane() const;
 };

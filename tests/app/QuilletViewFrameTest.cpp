@@ -422,4 +422,105 @@ TEST_F(QuilletViewFrameTest, BookmarksWorkFromKeysMenusAndToolbar)
     EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
 }
 
+// The worked example: root on line 1; a, with an id attribute, on lines 2
+// to 4; the empty b on line 5. An item already selected stays so, and the
+// caret with it.
+TEST_F(QuilletViewFrameTest, FindInTreeSelectsTheItemOfTheCaretLineAndShowsItsPath)
+{
+    struct Case {
+        int caretLine; // 1-based
+        const char* how;
+        const char* item;
+        const char* path;
+        CPoint caretAfter;
+    };
+    const Case cases[] = {
+        {1, "menu", "a id=\"p/q\"", "/root/a id=\"p/q\"", {12, 1}},
+        {2, "toolbar", "a id=\"p/q\"", "/root/a id=\"p/q\"", {0, 1}},
+        {3, "pop-up", "id=\"p/q\"", "/root/a id=\"p/q\"/id=\"p/q\"", {12, 1}},
+        {4, "menu", "id=\"p/q\"", "/root/a id=\"p/q\"/id=\"p/q\"", {0, 3}},
+        {5, "pop-up", "b", "/root/b", {4, 4}},
+        {6, "toolbar", "b", "/root/b", {0, 5}},
+    };
+    CPromptHookScope hooks({nullptr, nullptr, nullptr, [](QMenu&, CPoint) { return ID_XML_FIND_IN_TREE; }});
+    Show("<root>\n<a id=\"p/q\">\ntext\n</a>\n<b/>\n</root>");
+    QAction* pToolbarButton = nullptr;
+    const CToolBar* pToolBar = m_frame.GetToolBar();
+    for (int i = 0; i < pToolBar->GetButtonCount(); ++i)
+        if (pToolBar->GetItemID(i) == ID_XML_FIND_IN_TREE)
+            pToolbarButton = pToolBar->GetItemAction(i);
+    ASSERT_NE(pToolbarButton, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caretLine);
+        Xml().PlaceCaret(CPoint(0, c.caretLine - 1));
+        Xml().SetSelAnchor(CPoint(0, c.caretLine - 1));
+        Xml().ChangeSelection(CPoint(0, c.caretLine - 1), CPoint(0, c.caretLine - 1));
+        if (c.how == std::string("menu"))
+            m_frame.FindMenuAction(ID_XML_FIND_IN_TREE)->trigger();
+        else if (c.how == std::string("toolbar"))
+            pToolbarButton->trigger();
+        else
+            Press("Shift+F10");
+        QApplication::processEvents();
+        EXPECT_EQ(m_doc.m_ElementTree.GetItemText(Tree().GetSelectedItem()), c.item);
+        EXPECT_TRUE(Tree().selectionModel()->isSelected(Tree().currentIndex()));
+        EXPECT_EQ(m_frame.GetMessageText(), c.path);
+        EXPECT_EQ(m_frame.GetActiveView(), &Xml());
+        EXPECT_EQ(Xml().CaretPos(), c.caretAfter);
+    }
+}
+
+TEST_F(QuilletViewFrameTest, FindInTreeFindsItemsDeepInABigTreeAndOpensTheirBranches)
+{
+    std::string strText = "<catalog>\n";
+    for (int i = 0; i < 2000; ++i)
+        strText += "<book id=\"b" + std::to_string(i) + "\">\n<title>T</title>\n</book>\n";
+    Show(strText + "</catalog>");
+    Xml().PlaceCaret(CPoint(0, 1 + 3 * 1500 + 1)); // the title of book 1500
+    m_frame.FindMenuAction(ID_XML_FIND_IN_TREE)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(m_frame.GetMessageText(), "/catalog/book id=\"b1500\"/title");
+    const QModelIndex current = Tree().currentIndex();
+    EXPECT_TRUE(Tree().isExpanded(current.parent()));
+    EXPECT_TRUE(Tree().viewport()->rect().intersects(Tree().visualRect(current)));
+    EXPECT_EQ(Xml().CaretPos(), CPoint(16, 1 + 3 * 1500 + 1));
+}
+
+TEST_F(QuilletViewFrameTest, FindInTreeDoesNothingWithoutATree)
+{
+    for (const char* pszText : {"", "not xml", "<?xml version=\"1.0\"?>\n<"}) {
+        SCOPED_TRACE(pszText);
+        Show(pszText);
+        ASSERT_EQ(m_doc.m_ElementTree.GetRootItem(), 0u);
+        m_frame.SetMessageText("before");
+        EXPECT_TRUE(m_frame.ExecuteCommand(ID_XML_FIND_IN_TREE));
+        QApplication::processEvents();
+        EXPECT_EQ(Tree().GetSelectedItem(), 0u);
+        EXPECT_EQ(m_frame.GetMessageText(), "before");
+    }
+}
+
+TEST_F(QuilletViewFrameTest, FindInTreeIsDisabledWhileTheTreePaneIsActive)
+{
+    Show("<root>\n<a/>\n</root>");
+    QAction* pFind = m_frame.FindMenuAction(ID_XML_FIND_IN_TREE);
+    QMenu* pXmlMenu = nullptr;
+    for (QObject* pObject : pFind->associatedObjects())
+        if (auto* pMenu = qobject_cast<QMenu*>(pObject))
+            pXmlMenu = pMenu;
+    ASSERT_NE(pXmlMenu, nullptr);
+    m_frame.GetSplitter()->SetActivePane(0);
+    m_frame.SetMessageText("before");
+    emit pXmlMenu->aboutToShow();
+    EXPECT_FALSE(pFind->isEnabled());
+    m_frame.OnIdleUpdateCmdUI();
+    EXPECT_FALSE(pFind->isEnabled()); // the toolbar button
+    EXPECT_FALSE(m_frame.ExecuteCommand(ID_XML_FIND_IN_TREE));
+    EXPECT_EQ(m_frame.GetMessageText(), "before");
+
+    m_frame.GetSplitter()->SetActivePane(1);
+    m_frame.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pFind->isEnabled());
+}
+
 } // namespace
