@@ -91,6 +91,43 @@ HTREEITEM CElementTree::GetPrevSiblingItem(HTREEITEM hItem) const
     return h;
 }
 
+HTREEITEM CElementTree::LastItemBefore(HTREEITEM hParent, int nData) const
+{
+    if (m_bInOrder) {
+        // The items below hParent have the handles after it, up to the next
+        // item that is not below it: no walk along thousands of siblings.
+        const HTREEITEM hEnd = NextOutside(hParent, 0);
+        HTREEITEM hLow = hParent + 1;
+        HTREEITEM hHigh = hEnd ? hEnd : static_cast<HTREEITEM>(m_nCount + 1);
+        while (hLow < hHigh) {
+            const HTREEITEM hMid = hLow + (hHigh - hLow) / 2;
+            if (Node(hMid).nData < nData)
+                hLow = hMid + 1;
+            else
+                hHigh = hMid;
+        }
+        return hLow > hParent + 1 ? hLow - 1 : 0;
+    }
+    HTREEITEM hLast = 0;
+    for (HTREEITEM h = FirstChildOf(hParent); h && Node(h).nData < nData;) {
+        hLast = h;
+        const HTREEITEM hChild = FirstChildOf(h);
+        h = hChild ? hChild : NextOutside(h, hParent);
+    }
+    return hLast;
+}
+
+// The item after hItem's items in document order, or 0 when there is none
+// before the climb reaches hStop, an ancestor of hItem (0: the top).
+HTREEITEM CElementTree::NextOutside(HTREEITEM hItem, HTREEITEM hStop) const
+{
+    for (HTREEITEM h = hItem; h != hStop; h = Node(h).hParent) {
+        if (Node(h).hNext)
+            return Node(h).hNext;
+    }
+    return 0;
+}
+
 HTREEITEM CElementTree::FirstChildOf(HTREEITEM hParent) const
 {
     if (!hParent)

@@ -50,6 +50,12 @@ public:
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return Node(hItem).hNext; }
     HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
     bool ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem) != 0; }
+    // The last item below hParent, in document order, whose data is less
+    // than nData, or 0. For data that never decreases in document order,
+    // such as the start lines of a parse: the search stops at the first
+    // item whose data is not less, and halves its range while the items
+    // are in document order.
+    HTREEITEM LastItemBefore(HTREEITEM hParent, int nData) const;
     size_t GetCount() const { return m_nCount; }
 
 private:
@@ -84,6 +90,7 @@ private:
     void ReserveNode();
     CLabelPool::LABELREF AddLabel(std::string_view strLabel);
     HTREEITEM FirstChildOf(HTREEITEM hParent) const; // hParent 0: the top level
+    HTREEITEM NextOutside(HTREEITEM hItem, HTREEITEM hStop) const;
     HTREEITEM LastChildOf(HTREEITEM hParent, size_t& nSpineKept);
 
     // Nodes live in fixed blocks: growing never copies the ones there are.

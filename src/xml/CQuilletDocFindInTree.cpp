@@ -7,33 +7,27 @@
 // Descends from hStart: at each level it enters the last child that starts
 // before the target line, returns at once a child that starts on it, and
 // stops at a first child that starts after it. Attribute items carry their
-// element's line and are children like any other.
+// element's line and are children like any other. Lines never decrease in
+// document order, so the last child that starts before the target is the
+// one whose items hold the last item that does: found without a walk along
+// the siblings, of which the document element may have tens of thousands.
 HTREEITEM CQuilletDoc::FindItemForLine(int nTarget, HTREEITEM hStart) const
 {
     const CElementTree& tree = m_ElementTree;
     HTREEITEM hParent = hStart;
     for (;;) {
-        HTREEITEM hChild = tree.GetChildItem(hParent);
-        if (!hChild)
+        const HTREEITEM hFirst = tree.GetChildItem(hParent);
+        if (!hFirst)
             return hParent;
-        for (;;) {
-            const int nLine = tree.GetItemData(hChild);
-            if (nLine == nTarget)
-                return hChild;
-            if (nLine > nTarget) {
-                const HTREEITEM hPrev = tree.GetPrevSiblingItem(hChild);
-                if (!hPrev)
-                    return hChild;
-                hParent = hPrev;
-                break;
-            }
-            const HTREEITEM hNext = tree.GetNextSiblingItem(hChild);
-            if (!hNext) {
-                hParent = hChild;
-                break;
-            }
-            hChild = hNext;
-        }
+        HTREEITEM hChild = tree.LastItemBefore(hParent, nTarget);
+        if (!hChild)
+            return hFirst;
+        while (tree.GetParentItem(hChild) != hParent)
+            hChild = tree.GetParentItem(hChild);
+        const HTREEITEM hNext = tree.GetNextSiblingItem(hChild);
+        if (hNext && tree.GetItemData(hNext) == nTarget)
+            return hNext;
+        hParent = hChild;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,43 @@ TEST(ElementTreeTest, ItemsAddedOutOfDocumentOrder)
     const HTREEITEM hChild = tree.InsertItem(hTop, "child", 0, 1, 2);
     EXPECT_EQ(tree.GetChildItem(hTop), hChild);
     EXPECT_EQ(tree.GetPrevSiblingItem(hChild), 0u);
+}
+
+// The same tree built in document order and out of it: root 1 { a 2 { id 2,
+// a1 3 { a11 4 } }, b 5 { b1 6 }, c 7 }.
+TEST(ElementTreeTest, LastItemBeforeADataValueInDocumentOrder)
+{
+    struct Item {
+        const char* label;
+        const char* parent;
+        int data;
+    };
+    const Item aDocumentOrder[] = {{"root", "", 1}, {"a", "root", 2}, {"id", "a", 2}, {"a1", "a", 3},
+                                   {"a11", "a1", 4}, {"b", "root", 5}, {"b1", "b", 6}, {"c", "root", 7}};
+    const Item aOtherOrder[] = {{"root", "", 1}, {"a", "root", 2}, {"b", "root", 5}, {"c", "root", 7},
+                                {"id", "a", 2},  {"a1", "a", 3},   {"b1", "b", 6},   {"a11", "a1", 4}};
+    const struct {
+        const char* parent;
+        int data;
+        const char* expected;
+    } cases[] = {
+        {"root", 1, "none"}, {"root", 2, "none"}, {"root", 3, "id"}, {"root", 5, "a11"}, {"root", 6, "b"},
+        {"root", 100, "c"},  {"a", 4, "a1"},      {"a", 3, "id"},    {"b", 6, "none"},  {"b", 7, "b1"},
+        {"c", 100, "none"},
+    };
+    for (const auto& items : {std::vector<Item>(std::begin(aDocumentOrder), std::end(aDocumentOrder)),
+                              std::vector<Item>(std::begin(aOtherOrder), std::end(aOtherOrder))}) {
+        CElementTree tree;
+        std::map<std::string, HTREEITEM> mapItems;
+        for (const Item& item : items)
+            mapItems[item.label] = tree.InsertItem(*item.parent ? mapItems[item.parent] : TVI_ROOT, item.label, 0, 1,
+                                                   item.data);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(items[2].label) + ": " + c.parent + " " + std::to_string(c.data));
+            const HTREEITEM hFound = tree.LastItemBefore(mapItems[c.parent], c.data);
+            EXPECT_EQ(hFound ? std::string(tree.GetItemText(hFound)) : "none", c.expected);
+        }
+    }
 }
 
 TEST(ElementTreeTest, LabelsChangeAndSurviveManyItems)
