@@ -1,0 +1,1 @@
+quillet_bench(findintree quillet_app quillet_bench_gui_main)
