@@ -10,6 +10,21 @@ constexpr UINT IDR_MAINFRAME = 128;   // main menu, key table, toolbar, icon, te
 constexpr UINT IDR_POPUPS = 135;      // the "Tree" and "Editor" pop-up menus
 constexpr UINT IDR_VIEW_KEYS = 22901; // the text view's own key table
 constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_FIND = 8601;
+constexpr UINT IDD_REPLACE = 8602;
+
+// Controls of the Find and Replace dialogs (1 and 2 are OK and Cancel)
+constexpr UINT IDC_WHOLE_WORD = 8603;
+constexpr UINT IDC_MATCH_CASE = 8604;
+constexpr UINT IDC_FIND_WHAT = 8605;
+constexpr UINT IDC_REPLACE = 8607;
+constexpr UINT IDC_REPLACE_ALL = 8608;
+constexpr UINT IDC_REPLACE_WITH = 8609;
+constexpr UINT IDC_FIND_NEXT = 8610;
+constexpr UINT IDC_DIRECTION_UP = 8611;
+constexpr UINT IDC_DIRECTION_DOWN = 8612;
+constexpr UINT IDC_SCOPE_SELECTION = 8613;
+constexpr UINT IDC_SCOPE_WHOLE_FILE = 8614;
 
 // File
 constexpr UINT ID_FILE_NEW = 57600;

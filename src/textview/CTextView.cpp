@@ -109,6 +109,7 @@ void CTextView::ResetViewState()
     m_bHScrollFrozen = false;
     m_bShowSelAlways = false;
     m_bFreeBookmarks = false;
+    m_bHaveLastSearch = false;
     if (m_pWnd)
         RefreshCaret();
 }

@@ -142,6 +142,12 @@ public:
                      uint32_t dwOptions, bool bWrap, CPoint& ptFound) const;
     // Offset of the accepted occurrence of pszPattern in pszLine, or -1.
     static int FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord);
+    // Where a search in the direction of dwOptions starts: the caret, or
+    // for an upward search the start of the selection, so that repeated
+    // searches step through the matches.
+    CPoint SearchStart(uint32_t dwOptions);
+    // The message of a failed search.
+    static void ReportNotFound(const std::string& strPattern);
 
     // Scrolling.
     void ScrollRowsTo(int nLine, bool bTrack);
@@ -207,12 +213,23 @@ protected:
     // Next, Previous and Clear All of the free bookmarks are enabled.
     bool m_bFreeBookmarks = false;
 
+    // The search of the last Find dialog.
+    bool m_bHaveLastSearch = false;
+    uint32_t m_dwLastSearchOptions = 0;
+    std::string m_strLastPattern;
+
     void OnCursorCommand(UINT nID);
     void OnEditSelectAll();
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdatePositionPane(CCmdUI* pCmdUI);
     void OnUpdateLineEndPane(CCmdUI* pCmdUI);
+    void OnEditFind();
+    void OnEditRepeat();
+    void OnFindPrevious();
+    void OnUpdateEditRepeat(CCmdUI* pCmdUI);
+    // While set the selection shows although the view has no focus.
+    void ShowSelectionAlways(bool bShow);
 
     // Bookmarks.
     void OnToggleNumberedBookmark(UINT nID);

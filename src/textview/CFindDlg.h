@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QDialog>
+
+#include <string>
+
+class CTextView;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The Find dialog: a pattern, whole word, match case and a direction. Find
+// Next selects the match in the view and closes; a failed search keeps the
+// dialog open and starts the next attempt from the top.
+class CFindDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CFindDlg(CTextView* pView);
+
+    // Shows the dialog until it is closed; IDOK or IDCANCEL.
+    int DoModal();
+
+    CTextView* m_pView;
+    CPoint m_ptSearchFrom;
+    // Where an upward search starts: the start of the selection.
+    CPoint m_ptSearchFromUp;
+    int m_nFindDirection = 1; // 0 up, 1 down
+    bool m_bCaseSensitive = false;
+    std::string m_strPattern;
+    bool m_bWholeWords = false;
+
+protected:
+    void reject() override;
+
+private:
+    void UpdateData(bool bSaveAndValidate);
+    void OnChangePattern();
+    void OnFindNext();
+
+    QRadioButton* m_pUp;
+    QRadioButton* m_pDown;
+    QCheckBox* m_pMatchCase;
+    QLineEdit* m_pPattern;
+    QCheckBox* m_pWholeWord;
+    QPushButton* m_pFindNext;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "res/ResourceIds.h"
+
+class CTextView;
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QString;
+class QWidget;
+
+// The controls the Find and Replace dialogs share, each named by its
+// number so that tests and the dialogs' own code find it.
+class CSearchControls {
+public:
+    // The window a search dialog belongs to: the view's main window.
+    static QWidget* OwnerOf(CTextView* pView);
+    // A one-line edit for a pattern; a NUL character cannot be put in.
+    static QLineEdit* PatternEdit(QDialog* pDlg, UINT nID);
+    static QCheckBox* CheckBox(QDialog* pDlg, UINT nID, const QString& strText);
+    static QRadioButton* RadioButton(QDialog* pDlg, UINT nID, const QString& strText);
+    static QPushButton* Button(QDialog* pDlg, UINT nID, const QString& strText);
+    // A label whose mnemonic moves the focus to pBuddy.
+    static QLabel* Label(QDialog* pDlg, const QString& strText, QWidget* pBuddy);
+};
