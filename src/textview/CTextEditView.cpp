@@ -19,6 +19,7 @@ const CMDMAP* CTextEditView::GetCommandMap() const
                   &CTextEditView::OnUpdateToggleOverwrite),
         OnCommand(ID_EDIT_UNDO, &CTextEditView::OnUndoGroup, &CTextEditView::OnUpdateUndoGroup),
         OnCommand(ID_EDIT_REDO, &CTextEditView::OnRedoGroup, &CTextEditView::OnUpdateRedoGroup),
+        OnCommand(ID_EDIT_REPLACE, &CTextEditView::OnEditReplace, &CTextEditView::OnUpdateNeedsEdit),
         OnUpdateCommand(ID_INDICATOR_OVR, &CTextEditView::OnUpdateOvrPane),
         OnUpdateCommand(ID_INDICATOR_READ, &CTextEditView::OnUpdateReadOnlyPane),
     };

@@ -35,6 +35,7 @@ protected:
     void OnUndoGroup();
     void OnRedoGroup();
 
+    void OnEditReplace();
     void OnUpdateNeedsEdit(CCmdUI* pCmdUI);
     void OnUpdateToggleOverwrite(CCmdUI* pCmdUI);
     void OnUpdateOvrPane(CCmdUI* pCmdUI);

@@ -96,6 +96,10 @@ public:
     CPoint CaretPos() const { return m_ptCaret; }
     void SetSelAnchor(CPoint pos) { m_ptSelAnchor = pos; }
     void BringIntoView(CPoint pos);
+    // While held the view does not scroll to what it is asked to show; on
+    // release it scrolls to the last such position. Long passes of edits
+    // scroll once per repaint instead of once per edit.
+    void HoldScrolling(bool bHold);
     void SelectEverything();
     bool HighlightRange(CPoint ptStart, int nLength);
     void CaretOn();
@@ -198,6 +202,9 @@ protected:
     bool m_bHasFocus = false;
     bool m_bCaretOff = false;
     bool m_bShowSelAlways = false;
+    bool m_bScrollingHeld = false;
+    bool m_bHeldPosPending = false;
+    CPoint m_ptHeldPos;
 
     bool m_bMouseSelecting = false;
     bool m_bByWords = false;

@@ -177,6 +177,11 @@ void CTextView::CaretOff()
 // visible; only further right does the view scroll.
 void CTextView::BringIntoView(CPoint pos)
 {
+    if (m_bScrollingHeld) {
+        m_ptHeldPos = pos;
+        m_bHeldPosPending = true;
+        return;
+    }
     int nTop = m_nFirstRow;
     if (pos.y >= nTop + RowsInView())
         nTop = pos.y - RowsInView() + 1;
@@ -202,6 +207,15 @@ void CTextView::BringIntoView(CPoint pos)
         RefreshCaret();
         SyncSiblingPanes(false);
     }
+}
+
+void CTextView::HoldScrolling(bool bHold)
+{
+    m_bScrollingHeld = bHold;
+    if (bHold || !m_bHeldPosPending)
+        return;
+    m_bHeldPosPending = false;
+    BringIntoView(m_ptHeldPos);
 }
 
 // Focus: the selection and the caret show only while the view has it.

@@ -1,0 +1,154 @@
+#include "SearchDialogSupport.h"
+
+#include "platform/Profile.h"
+
+#include <QTimer>
+
+namespace {
+
+using ReplaceDialogTest = SearchDialogFixture;
+using Sel = std::pair<CPoint, CPoint>;
+const std::vector<std::string> NONE_LEFT = {"Cannot find string\"abc\""};
+
+TEST_F(ReplaceDialogTest, WithoutASelectionFirstReplaceFindsThenEachReplacesAndFindsTheNext)
+{
+    Load("abc x abc\nabc");
+    Select({1, 0}, {1, 0});
+    PressWithDialog("Ctrl+H", [this](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "Replace");
+        EXPECT_FALSE(Button(dlg, IDC_SCOPE_SELECTION)->isEnabled());
+        EXPECT_TRUE(Button(dlg, IDC_SCOPE_WHOLE_FILE)->isChecked());
+        EXPECT_FALSE(Button(dlg, IDC_REPLACE)->isEnabled());
+        TypeInto(dlg, IDC_FIND_WHAT, "abc");
+        TypeInto(dlg, IDC_REPLACE_WITH, "Z");
+        Click(dlg, IDC_REPLACE);
+        EXPECT_EQ(Text(), "abc x abc\nabc");
+        EXPECT_EQ(Selection(), Sel({6, 0}, {9, 0}));
+        Click(dlg, IDC_REPLACE);
+        EXPECT_EQ(Text(), "abc x Z\nabc");
+        EXPECT_EQ(Selection(), Sel({0, 1}, {3, 1}));
+        Click(dlg, IDC_FIND_NEXT); // no wrap: nothing after the last match
+        EXPECT_EQ(m_arrMessages, NONE_LEFT);
+        Click(dlg, IDC_FIND_NEXT); // then from the top
+        EXPECT_EQ(Selection(), Sel({0, 0}, {3, 0}));
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(GetProfileString("Editor\\Replace", "FindWhat"), "abc");
+    EXPECT_EQ(GetProfileString("Editor\\Replace", "ReplaceWith"), "Z");
+}
+
+TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeFileGoesFromTheCaretToTheEnd)
+{
+    Load("abc abc\nabc\nx abc");
+    Select({5, 0}, {5, 0});
+    PressWithDialog("Ctrl+H", [this](QDialog& dlg) {
+        TypeInto(dlg, IDC_FIND_WHAT, "abc");
+        TypeInto(dlg, IDC_REPLACE_WITH, "-");
+        Click(dlg, IDC_REPLACE_ALL);
+        EXPECT_EQ(Text(), "abc abc\n-\nx -");
+        EXPECT_EQ(m_arrMessages, NONE_LEFT);
+        Click(dlg, IDC_REPLACE_ALL); // after the message, from the top
+        EXPECT_EQ(Text(), "- -\n-\nx -");
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(m_arrMessages.size(), 2u);
+}
+
+TEST_F(ReplaceDialogTest, ReplaceAllInASelectionFollowsItsEndAndSelectsTheResult)
+{
+    Load("abc abc abc abc\nabc");
+    Select({0, 0}, {11, 0});
+    PressWithDialog("Ctrl+H", [this](QDialog& dlg) {
+        EXPECT_TRUE(Button(dlg, IDC_SCOPE_SELECTION)->isChecked());
+        TypeInto(dlg, IDC_FIND_WHAT, "abc");
+        TypeInto(dlg, IDC_REPLACE_WITH, "12345");
+        Click(dlg, IDC_REPLACE_ALL);
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(Text(), "12345 12345 12345 abc\nabc");
+    EXPECT_EQ(Selection(), Sel({0, 0}, {17, 0}));
+    EXPECT_EQ(m_arrMessages, NONE_LEFT);
+    // Each undo takes back one insertion or one removal, the last first.
+    const char* undone[] = {"12345 12345  abc\nabc", "12345 12345 abc abc\nabc", "12345  abc abc\nabc"};
+    for (const char* pszText : undone) {
+        Press("Ctrl+Z");
+        EXPECT_EQ(Text(), pszText);
+    }
+}
+
+TEST_F(ReplaceDialogTest, AReplacementHoldingThePatternIsNotMatchedAgain)
+{
+    Load("ab ab\nab");
+    PressWithDialog("Ctrl+H", [](QDialog& dlg) {
+        TypeInto(dlg, IDC_FIND_WHAT, "ab");
+        TypeInto(dlg, IDC_REPLACE_WITH, "abab");
+        Click(dlg, IDC_REPLACE_ALL);
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(Text(), "abab abab\nabab");
+    EXPECT_EQ(Selection(), Sel({0, 1}, {4, 1}));
+}
+
+TEST_F(ReplaceDialogTest, FindNextFindsOverlappingMatches)
+{
+    Load("aaaa");
+    PressWithDialog("Ctrl+H", [this](QDialog& dlg) {
+        TypeInto(dlg, IDC_FIND_WHAT, "aa");
+        for (int x : {0, 1, 2}) {
+            Click(dlg, IDC_FIND_NEXT);
+            EXPECT_EQ(Selection(), Sel({x, 0}, {x + 2, 0}));
+        }
+        Click(dlg, IDCANCEL);
+    });
+}
+
+TEST_F(ReplaceDialogTest, CancelStoresTheSettingsAsTheyWere)
+{
+    Load("abc");
+    PressWithDialog("Ctrl+H", [](QDialog& dlg) {
+        TypeInto(dlg, IDC_FIND_WHAT, "b");
+        TypeInto(dlg, IDC_REPLACE_WITH, "c");
+        Click(dlg, IDC_MATCH_CASE);
+        Click(dlg, IDC_WHOLE_WORD);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(GetProfileInt("Editor\\Replace", "MatchCase", 0), 1);
+    EXPECT_EQ(GetProfileInt("Editor\\Replace", "WholeWord", 0), 1);
+    EXPECT_EQ(GetProfileString("Editor\\Replace", "FindWhat"), "b");
+    EXPECT_EQ(GetProfileString("Editor\\Replace", "ReplaceWith"), "c");
+    EXPECT_EQ(Text(), "abc");
+    PressWithDialog("Ctrl+H", [](QDialog& dlg) {
+        EXPECT_EQ(Edit(dlg, IDC_REPLACE_WITH)->text(), "c");
+        EXPECT_TRUE(Button(dlg, IDC_WHOLE_WORD)->isChecked());
+        Click(dlg, IDCANCEL);
+    });
+}
+
+TEST_F(ReplaceDialogTest, CancelStopsReplaceAllBeforeTheNextReplacement)
+{
+    std::string strText;
+    for (int i = 0; i < 40000; ++i)
+        strText += i ? "\nab ab ab ab ab" : "ab ab ab ab ab";
+    Load(strText.c_str());
+    PressWithDialog("Ctrl+H", [](QDialog& dlg) {
+        TypeInto(dlg, IDC_FIND_WHAT, "ab");
+        TypeInto(dlg, IDC_REPLACE_WITH, "c");
+        // Served by the first turn the loop gives the event loop.
+        QTimer::singleShot(0, &dlg, [&dlg] { Click(dlg, IDCANCEL); });
+        Click(dlg, IDC_REPLACE_ALL);
+    });
+    EXPECT_TRUE(m_arrMessages.empty());
+    EXPECT_EQ(m_buffer.LineChars(0)[0], 'c');
+    EXPECT_EQ(std::string(m_buffer.LineChars(39999), 2), "ab");
+}
+
+TEST_F(ReplaceDialogTest, AReadOnlyTextCannotBeReplaced)
+{
+    Load("abc");
+    m_buffer.SetReadOnlyFlag(true);
+    EXPECT_FALSE(Update(ID_EDIT_REPLACE).IsEnabled());
+    PressWithDialog("Ctrl+H", nullptr);
+    EXPECT_EQ(m_nDialogs, 0);
+}
+
+} // namespace
