@@ -1,0 +1,207 @@
+// Find Next and Replace All on a big document, against grep and sed.
+//
+// Reads bench/data/crlf-100M.xml; make it with
+//   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
+// grep -F -i -c and sed 's/PAT/REP/g' run on the same file in the same run.
+// Times are CPU times (the machine may be busy with other work).
+#include "BenchSupport.h"
+#include "platform/Prompts.h"
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CTextEditView.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Only the document's last line, "</catalog>", holds it.
+const char* const LAST_LINE_PATTERN = "</CATALOG>";
+// An attribute name of about one element in nine.
+const char* const REPLACED = "unit=\"";
+const char* const REPLACEMENT = "size=\"";
+
+std::string BenchFile()
+{
+    return BenchDataPath("crlf-100M.xml");
+}
+
+// A shown edit view on the file, as the user sees it.
+struct LoadedView {
+    bool Load(benchmark::State& state, const std::string& strPath)
+    {
+        if (!buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
+            state.SkipWithError("LoadText failed");
+            return false;
+        }
+        view.GetWidget()->resize(1000, 800);
+        view.BindBuffer(&buffer);
+        view.GetWidget()->show();
+        QApplication::processEvents();
+        return true;
+    }
+    CTextBuffer buffer;
+    CTextEditView view;
+};
+
+// Calls fnSeen for every event of one type that reaches a widget.
+class CEventWatch : public QObject {
+public:
+    CEventWatch(QWidget* pWidget, QEvent::Type nType, std::function<void()> fnSeen)
+        : m_nType(nType), m_fnSeen(std::move(fnSeen))
+    {
+        pWidget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == m_nType)
+            m_fnSeen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_nType;
+    std::function<void()> m_fnSeen;
+};
+
+long CountIn(const CTextBuffer& buffer, std::string_view strWhat)
+{
+    long nCount = 0;
+    for (int i = 0; i < buffer.LineCount(); ++i) {
+        const std::string_view line(buffer.LineChars(i), buffer.LineLength(i));
+        for (size_t p = line.find(strWhat); p != std::string_view::npos; p = line.find(strWhat, p + 1))
+            ++nCount;
+    }
+    return nCount;
+}
+
+// Runs a program under /usr/bin/time with its output thrown away; its CPU
+// time in seconds, or -1.
+double ChildCpuSeconds(const std::string& strCommand)
+{
+    const std::string strReport = "/tmp/quillet-bench-find-" + std::to_string(getpid());
+    if (!SpawnAndWait({"/usr/bin/time", "-f", "%U %S", "-o", strReport, "sh", "-c", strCommand + " > /dev/null"}))
+        return -1;
+    double dUser = 0;
+    double dSystem = 0;
+    std::ifstream(strReport) >> dUser >> dSystem;
+    std::remove(strReport.c_str());
+    return dUser + dSystem;
+}
+
+void TimeChild(benchmark::State& state, const std::string& strCommand)
+{
+    const long nSize = FileSize(BenchFile());
+    if (!NeedBenchFile(state, BenchFile(), nSize))
+        return;
+    for (auto _ : state) {
+        const double dSeconds = ChildCpuSeconds(strCommand);
+        if (dSeconds < 0) {
+            state.SkipWithError(("failed: " + strCommand).c_str());
+            return;
+        }
+        state.SetIterationTime(dSeconds);
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+}
+
+// Find Next from the top, without case, for a pattern on the last line
+// only: the whole text is searched and the match selected and shown.
+void BM_FindNextLastLine(benchmark::State& state)
+{
+    const long nSize = FileSize(BenchFile());
+    if (!NeedBenchFile(state, BenchFile(), nSize))
+        return;
+    LoadedView loaded;
+    if (!loaded.Load(state, BenchFile()))
+        return;
+    CPoint ptFound;
+    for (auto _ : state) {
+        if (!loaded.view.FindInText(LAST_LINE_PATTERN, CPoint(0, 0), 0, true, ptFound)) {
+            state.SkipWithError("pattern not found");
+            return;
+        }
+        loaded.view.HighlightRange(ptFound, 10);
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["found_line"] = ptFound.y + 1;
+}
+BENCHMARK(BM_FindNextLastLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_GrepCountIgnoreCase(benchmark::State& state)
+{
+    TimeChild(state, std::string("grep -F -i -c '") + LAST_LINE_PATTERN + "' " + BenchFile());
+}
+BENCHMARK(BM_GrepCountIgnoreCase)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Replace All through the Replace dialog over the whole file, from the top,
+// with the window shown; counts the replacements and the longest time the
+// window went without a repaint.
+void BM_ReplaceAll(benchmark::State& state)
+{
+    const long nSize = FileSize(BenchFile());
+    if (!NeedBenchFile(state, BenchFile(), nSize))
+        return;
+    long nReplaced = 0;
+    qint64 nLongestGapMs = 0;
+    int nPaints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadedView loaded;
+        if (!loaded.Load(state, BenchFile()))
+            return;
+        QElapsedTimer clock;
+        qint64 nLastPaint = 0;
+        CEventWatch paints(loaded.view.GetWnd()->viewport(), QEvent::Paint, [&] {
+            nLongestGapMs = std::max(nLongestGapMs, clock.elapsed() - nLastPaint);
+            nLastPaint = clock.elapsed();
+            ++nPaints;
+        });
+        PROMPTHOOKS hooks;
+        hooks.pfnMessageBox = [](const std::string&, UINT) { return IDOK; };
+        hooks.pfnModal = [](QDialog& dlg) {
+            dlg.show();
+            dlg.findChild<QLineEdit*>(QString::number(IDC_FIND_WHAT))->setText(REPLACED);
+            dlg.findChild<QLineEdit*>(QString::number(IDC_REPLACE_WITH))->setText(REPLACEMENT);
+            dlg.findChild<QAbstractButton*>(QString::number(IDC_REPLACE_ALL))->click();
+            dlg.findChild<QAbstractButton*>(QString::number(IDCANCEL))->click();
+            return dlg.result();
+        };
+        CPromptHookScope scope(std::move(hooks));
+        state.ResumeTiming();
+        clock.start();
+        loaded.view.OnCmdMsg(ID_EDIT_REPLACE, CN_COMMAND, nullptr);
+        nLongestGapMs = std::max(nLongestGapMs, clock.elapsed() - nLastPaint);
+        state.PauseTiming();
+        nReplaced = CountIn(loaded.buffer, REPLACEMENT);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["replaced"] = static_cast<double>(nReplaced);
+    state.counters["paints"] = nPaints;
+    state.counters["longest_paint_gap_ms"] = static_cast<double>(nLongestGapMs);
+}
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
+
+void BM_SedReplaceAll(benchmark::State& state)
+{
+    TimeChild(state, std::string("sed 's/") + REPLACED + "/" + REPLACEMENT + "/g' " + BenchFile());
+}
+BENCHMARK(BM_SedReplaceAll)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace

@@ -1,0 +1,1 @@
+quillet_bench(find quillet_textview quillet_bench_gui_main)
