@@ -134,8 +134,10 @@ void CReplaceDlg::ReportNoMore()
 
 bool CReplaceDlg::SearchStep()
 {
-    if (FindMatch())
+    if (FindMatch()) {
+        CSearchControls::KeepClearOf(this, m_pView, m_ptMatch);
         return true;
+    }
     ReportNoMore();
     return false;
 }
@@ -190,6 +192,7 @@ void CReplaceDlg::OnReplaceAll()
     m_pView->HoldScrolling(true);
     RunReplaceAll();
     m_pView->HoldScrolling(false);
+    CSearchControls::KeepClearOf(this, m_pView, m_pView->CaretPos());
     m_bReplacingAll = false;
     EnableSearch(true);
     if (!m_bHaveMatch && !m_bStop)

@@ -1,5 +1,6 @@
 #include "textview/CSearchControls.h"
 
+#include "platform/CWndView.h"
 #include "textview/CTextView.h"
 
 #include <QCheckBox>
@@ -10,6 +11,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,4 +62,20 @@ QLabel* CSearchControls::Label(QDialog* pDlg, const QString& strText, QWidget* p
     auto* pLabel = new QLabel(strText, pDlg);
     pLabel->setBuddy(pBuddy);
     return pLabel;
+}
+
+void CSearchControls::KeepClearOf(QDialog* pDlg, CTextView* pView, CPoint pos)
+{
+    if (!pDlg->isVisible() || !pView->GetWnd())
+        return;
+    const CPoint pt = pView->PosToPoint(pos);
+    const QWidget* pViewport = pView->GetWnd()->viewport();
+    const QRect rcRow(pViewport->mapToGlobal(QPoint(0, pt.y)), QSize(pViewport->width(), pView->RowHeight()));
+    const QRect rcDlg = pDlg->frameGeometry();
+    if (!rcDlg.intersects(rcRow))
+        return;
+    const QRect rcScreen = pDlg->screen()->availableGeometry();
+    const int nBelow = rcRow.bottom() + 1;
+    const int nTop = nBelow + rcDlg.height() <= rcScreen.bottom() ? nBelow : rcRow.top() - rcDlg.height();
+    pDlg->move(rcDlg.left(), std::max(nTop, rcScreen.top()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Geometry.h"
 #include "res/ResourceIds.h"
 
 class CTextView;
@@ -23,6 +24,9 @@ public:
     static QCheckBox* CheckBox(QDialog* pDlg, UINT nID, const QString& strText);
     static QRadioButton* RadioButton(QDialog* pDlg, UINT nID, const QString& strText);
     static QPushButton* Button(QDialog* pDlg, UINT nID, const QString& strText);
+    // Moves the dialog off the row of the view that shows pos, below it or
+    // else above it, so that the match it selected stays in sight.
+    static void KeepClearOf(QDialog* pDlg, CTextView* pView, CPoint pos);
     // A label whose mnemonic moves the focus to pBuddy.
     static QLabel* Label(QDialog* pDlg, const QString& strText, QWidget* pBuddy);
 };
