@@ -138,6 +138,7 @@ bool CFrameWnd::ExecuteCommand(UINT nID)
 
 void CFrameWnd::SetMessageText(const std::string& strText)
 {
+    m_bPromptShown = false;
     if (m_pStatusBar)
         m_pStatusBar->SetPaneText(0, strText);
 }
@@ -358,13 +359,17 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 bool CFrameWnd::event(QEvent* pEvent)
 {
     // Fly-by prompts: a command's prompt while the mouse is over its button
-    // or item, the idle text once it leaves.
+    // or item, the idle text once it leaves, unless the command clicked
+    // there has put its own text in the prompt's place (the path Find In
+    // Tree shows must outlive the mouse leaving the button).
     if (pEvent->type() == QEvent::StatusTip) {
         const QString strTip = static_cast<QStatusTipEvent*>(pEvent)->tip();
-        if (strTip.isEmpty())
-            SetMessageText(AFX_IDS_IDLEMESSAGE);
-        else
+        if (!strTip.isEmpty()) {
             SetMessageText(strTip.toStdString());
+            m_bPromptShown = true;
+        } else if (m_bPromptShown) {
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+        }
         return true;
     }
     return QMainWindow::event(pEvent);

@@ -104,6 +104,8 @@ private:
     CSplitterWnd* m_pSplitter = nullptr;
     CStatusBar* m_pStatusBar = nullptr;
     CToolBar* m_pToolBar = nullptr;
+    // The message pane shows a fly-by prompt.
+    bool m_bPromptShown = false;
     std::map<UINT, QAction*> m_mapMenuActions;
     QMenu* m_pRecentFileMenu = nullptr;
     std::vector<QAction*> m_arrRecentFileItems;

@@ -75,13 +75,14 @@ TEST_F(MainFrameTest, CommandsReachTheViewTheDocumentOrNobody)
 TEST_F(MainFrameTest, IdleTextIsThePathOrReady)
 {
     Start();
+    QStatusTipEvent prompt(QStringLiteral("Create a new document"));
     QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(Frame(), &prompt);
     QApplication::sendEvent(Frame(), &leave);
     EXPECT_EQ(Frame()->GetMessageText(), "Ready");
 
     WriteFile(Path("a.xml"), "<a/>");
     m_pApp->OpenDocumentFile(Path("a.xml"));
-    QStatusTipEvent prompt(QStringLiteral("Create a new document"));
     QApplication::sendEvent(Frame(), &prompt);
     EXPECT_EQ(Frame()->GetMessageText(), "Create a new document");
     QApplication::sendEvent(Frame(), &leave);
@@ -100,6 +101,12 @@ TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptWhileTheMouseIsOverIt)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(pNewButton, &leave);
     EXPECT_EQ(Frame()->GetMessageText(), "Ready");
+
+    // A text a clicked command shows stays when the mouse leaves.
+    QApplication::sendEvent(pNewButton, &enter);
+    Frame()->SetMessageText("/catalog/book");
+    QApplication::sendEvent(pNewButton, &leave);
+    EXPECT_EQ(Frame()->GetMessageText(), "/catalog/book");
 }
 
 TEST_F(MainFrameTest, ToolbarHasNineteenButtonsInSixGroups)
