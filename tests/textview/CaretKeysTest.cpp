@@ -242,17 +242,20 @@ TEST_F(ViewFixture, TheCaretFollowsItsLineWhenTheViewScrolls)
         c.scroll();
         QApplication::processEvents();
         const int nFirst = m_view.FirstRow();
-        if (c.firstRow >= 0)
+        if (c.firstRow >= 0) {
             EXPECT_EQ(nFirst, c.firstRow);
+        }
         EXPECT_GT(nFirst, 0);
         EXPECT_EQ(caret.IsShown(), nFirst <= 2);
-        if (caret.IsShown())
+        if (caret.IsShown()) {
             EXPECT_EQ(caret.Pos(), m_view.PosToPoint({6, 2}));
+        }
         Press("Ctrl+Up Ctrl+Up Ctrl+Up Ctrl+Up");
         EXPECT_EQ(m_view.FirstRow(), std::max(nFirst - 4, 0));
         EXPECT_EQ(caret.IsShown(), m_view.FirstRow() <= 2);
-        if (caret.IsShown())
+        if (caret.IsShown()) {
             EXPECT_EQ(caret.Pos(), m_view.PosToPoint({6, 2}));
+        }
     }
 }
 
