@@ -1,7 +1,8 @@
 #include "app/CQuilletApp.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -9,9 +10,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("OrrinQuillet"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
-    std::vector<std::string> arrArgs;
-    for (const QString& strArg : QCoreApplication::arguments().mid(1))
-        arrArgs.push_back(strArg.toStdString());
+    // The arguments Qt left, as bytes: a file name need not be UTF-8.
+    const std::vector<std::string> arrArgs(argv + 1, argv + argc);
     CQuilletApp theApp(std::move(arrArgs));
     if (!theApp.InitInstance())
         return 1;

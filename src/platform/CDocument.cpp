@@ -1,17 +1,16 @@
 #include "platform/CDocument.h"
 
 #include "platform/CArchive.h"
+#include "platform/CFilePath.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CSaveFile.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +25,7 @@ namespace {
 std::string FormatPrompt(UINT nID, const std::string& str1, const std::string& str2 = {})
 {
     QString str = QString::fromUtf8(LoadResString(nID));
-    str.replace(QLatin1String("%1"), QString::fromStdString(str1));
+    str.replace(QLatin1String("%1"), CFilePath::Display(str1));
     str.replace(QLatin1String("%2"), QString::fromStdString(str2));
     return str.toStdString();
 }
@@ -55,14 +54,38 @@ int OpenForReading(const std::string& strPath, QFile& file)
 
 // Whether this user may write the file, as the running program (effective
 // ids); errno says why not.
-bool MayWrite(const QString& strPath)
+bool MayWrite(const std::string& strPath)
 {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(strPath).constData(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, strPath.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool Exists(const std::string& strPath)
+{
+    struct stat st;
+    return ::stat(strPath.c_str(), &st) == 0;
 }
 
 std::string ReasonOf(const QFileDevice& file)
 {
     return file.errorString().toStdString();
+}
+
+// Writes the document through a new file that then replaces the old one;
+// the reason of a failure, or nothing.
+std::string SaveThrough(CDocument& doc, const std::string& strPath)
+{
+    CSaveFile saveFile(strPath);
+    QFile file;
+    if (!saveFile.Open() || !file.open(saveFile.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return std::strerror(errno);
+    CArchive ar(&file, CArchive::store);
+    doc.Serialize(ar);
+    if (ar.Failed() || !file.flush())
+        return ReasonOf(file);
+    file.close();
+    if (!saveFile.Commit())
+        return std::strerror(errno);
+    return {};
 }
 
 } // namespace
@@ -77,9 +100,8 @@ CDocument::~CDocument()
 
 void CDocument::SetPathName(const std::string& strPath, bool bAddToMRU)
 {
-    const QFileInfo info(QString::fromStdString(strPath));
-    m_strPathName = QDir::cleanPath(info.absoluteFilePath()).toStdString();
-    SetTitle(info.fileName().toStdString());
+    m_strPathName = CFilePath::Absolute(strPath);
+    SetTitle(CFilePath::FileName(m_strPathName));
     if (bAddToMRU && CWinApp::Get())
         CWinApp::Get()->AddToRecentFileList(m_strPathName);
 }
@@ -150,23 +172,13 @@ bool CDocument::OnOpenDocument(const std::string& strPath)
 
 bool CDocument::OnSaveDocument(const std::string& strPath)
 {
-    const QString strFile = QString::fromStdString(strPath);
     std::string strReason;
     // Replacing a file goes through a new file and a rename, which a
     // directory's rights allow even where the file's own forbid it.
-    if (QFileInfo::exists(strFile) && !MayWrite(strFile))
+    if (Exists(strPath) && !MayWrite(strPath))
         strReason = std::strerror(errno);
-    else {
-        QSaveFile file(strFile);
-        if (!file.open(QIODevice::WriteOnly))
-            strReason = ReasonOf(file);
-        else {
-            CArchive ar(&file, CArchive::store);
-            Serialize(ar);
-            if (ar.Failed() || !file.commit())
-                strReason = ReasonOf(file);
-        }
-    }
+    else
+        strReason = SaveThrough(*this, strPath);
     if (!strReason.empty()) {
         AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_SAVE_DOC, strPath, strReason), MB_OK | MB_ICONERROR);
         return false;
@@ -215,8 +227,7 @@ bool CDocument::DoSave(const std::string& strPath, bool bReplace)
 bool CDocument::DoFileSave()
 {
     // A file this user may not write is saved under another name.
-    const QString strPath = QString::fromStdString(m_strPathName);
-    if (!m_strPathName.empty() && QFileInfo::exists(strPath) && !MayWrite(strPath))
+    if (!m_strPathName.empty() && Exists(m_strPathName) && !MayWrite(m_strPathName))
         return DoSave({});
     return DoSave(m_strPathName);
 }

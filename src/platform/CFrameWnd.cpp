@@ -3,6 +3,7 @@
 #include "platform/CAccelTable.h"
 #include "platform/CCmdUI.h"
 #include "platform/CDocument.h"
+#include "platform/CFilePath.h"
 #include "platform/CRecentFileList.h"
 #include "platform/CSplitterWnd.h"
 #include "platform/CStatusBar.h"
@@ -33,13 +34,13 @@ UINT CommandOf(const QAction* pAction)
 }
 
 // The first local file among dropped URLs, or an empty string.
-QString DroppedFile(const QMimeData* pData)
+std::string DroppedFile(const QMimeData* pData)
 {
     if (!pData->hasUrls())
         return {};
     for (const QUrl& url : pData->urls()) {
         if (url.isLocalFile())
-            return url.toLocalFile();
+            return CFilePath::FromUrl(url);
     }
     return {};
 }
@@ -161,7 +162,7 @@ void CFrameWnd::OnUpdateFrameTitle()
 {
     const CDocument* pDoc = GetActiveDocument();
     const std::string strApp = LoadResString(AFX_IDS_APP_TITLE);
-    setWindowTitle(QString::fromStdString(pDoc ? pDoc->GetTitle() + " - " + strApp : strApp));
+    setWindowTitle(CFilePath::Display(pDoc ? pDoc->GetTitle() + " - " + strApp : strApp));
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI()
@@ -268,7 +269,7 @@ void CFrameWnd::UpdateRecentFileItems(QMenu* pMenu)
     pPlace->setEnabled(false);
     for (int i = 0; i < nCount; ++i) {
         const UINT nID = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
-        auto* pItem = new QAction(QString::fromStdString(pList->GetMenuText(i)), pMenu);
+        auto* pItem = new QAction(CFilePath::Display(pList->GetMenuText(i)), pMenu);
         pItem->setData(nID);
         pItem->setStatusTip(QString::fromStdString(GetMessageString(nID)));
         connect(pItem, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
@@ -386,20 +387,20 @@ void CFrameWnd::closeEvent(QCloseEvent* pEvent)
 
 void CFrameWnd::dragEnterEvent(QDragEnterEvent* pEvent)
 {
-    if (!DroppedFile(pEvent->mimeData()).isEmpty())
+    if (!DroppedFile(pEvent->mimeData()).empty())
         pEvent->acceptProposedAction();
 }
 
 void CFrameWnd::dropEvent(QDropEvent* pEvent)
 {
-    const QString strPath = DroppedFile(pEvent->mimeData());
-    if (strPath.isEmpty() || !CWinApp::Get())
+    const std::string strPath = DroppedFile(pEvent->mimeData());
+    if (strPath.empty() || !CWinApp::Get())
         return;
     pEvent->acceptProposedAction();
     activateWindow();
     // Opened once the drop is over, so that the save prompt does not run
     // inside the drag source's loop.
     QMetaObject::invokeMethod(
-        this, [strPath] { if (CWinApp::Get()) CWinApp::Get()->OpenDocumentFile(strPath.toStdString()); },
+        this, [strPath] { if (CWinApp::Get()) CWinApp::Get()->OpenDocumentFile(strPath); },
         Qt::QueuedConnection);
 }

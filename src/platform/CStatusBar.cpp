@@ -1,6 +1,7 @@
 #include "platform/CStatusBar.h"
 
 #include "platform/CCmdUI.h"
+#include "platform/CFilePath.h"
 #include "platform/CMessagePane.h"
 #include "res/StringTable.h"
 
@@ -53,7 +54,8 @@ void CStatusBar::SetPaneText(int nIndex, const std::string& strText)
     if (nIndex < 0 || nIndex >= GetCount())
         return;
     PANE& pane = m_arrPanes[nIndex];
-    pane.strText = QString::fromStdString(strText);
+    // A path in the text may hold bytes that are not UTF-8.
+    pane.strText = CFilePath::Display(strText);
     if (pane.pLabel == m_pMessagePane)
         m_pMessagePane->SetMessage(pane.strText);
     else

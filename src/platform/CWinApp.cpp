@@ -9,9 +9,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -218,7 +218,7 @@ void CWinApp::OnOpenRecentFile(UINT nID)
         return;
     const std::string strPath = (*m_pRecentFileList)[nIndex];
     // An entry whose file has gone is dropped; a cancelled prompt keeps it.
-    if (!OpenDocumentFile(strPath) && !QFileInfo(QString::fromStdString(strPath)).isReadable()) {
+    if (!OpenDocumentFile(strPath) && access(strPath.c_str(), R_OK) != 0) {
         m_pRecentFileList->Remove(nIndex);
         m_pRecentFileList->WriteList();
     }

@@ -34,7 +34,11 @@ int GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault)
 std::string GetProfileString(const char* pszSection, const char* pszEntry, const std::string& strDefault)
 {
     const QVariant value = OpenStore().value(Key(pszSection, pszEntry));
-    return value.isValid() ? value.toString().toStdString() : strDefault;
+    if (!value.isValid())
+        return strDefault;
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().toStdString();
+    return value.toString().toStdString();
 }
 
 bool WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue)
@@ -47,7 +51,12 @@ bool WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue)
 bool WriteProfileString(const char* pszSection, const char* pszEntry, const std::string& strValue)
 {
     QSettings store = OpenStore();
-    store.setValue(Key(pszSection, pszEntry), QString::fromStdString(strValue));
+    // Text that is not UTF-8 (a file name may be any bytes) is kept as bytes.
+    const QByteArray bytes = QByteArray::fromStdString(strValue);
+    if (QByteArrayView(bytes).isValidUtf8())
+        store.setValue(Key(pszSection, pszEntry), QString::fromUtf8(bytes));
+    else
+        store.setValue(Key(pszSection, pszEntry), bytes);
     return Written(store);
 }
 

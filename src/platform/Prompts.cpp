@@ -1,10 +1,11 @@
 #include "platform/Prompts.h"
 
+#include "platform/CFileDialog.h"
+#include "platform/CFilePath.h"
 #include "res/StringTable.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -76,7 +77,7 @@ int MessageBoxWithTitle(const std::string& strText, const std::string& strTitle,
 {
     if (Hooks().pfnMessageBox)
         return Hooks().pfnMessageBox(strText, nType);
-    QMessageBox box(IconOf(nType), QString::fromStdString(strTitle), QString::fromStdString(strText),
+    QMessageBox box(IconOf(nType), QString::fromStdString(strTitle), CFilePath::Display(strText),
                     ButtonsOf(nType), QApplication::activeWindow());
     return AnswerOf(box.exec());
 }
@@ -87,7 +88,7 @@ bool DoPromptFileName(std::string& strPath, bool bOpen, const std::string& strFi
     if (Hooks().pfnFileName)
         return Hooks().pfnFileName(strPath, bOpen);
     const QString strTitle = QString::fromUtf8(LoadResString(bOpen ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
-    QFileDialog dlg(QApplication::activeWindow(), strTitle, QString::fromStdString(strPath));
+    CFileDialog dlg(QApplication::activeWindow(), strTitle, CFilePath::ToQt(strPath));
     dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setNameFilters({QString::fromStdString(strFilter), QString::fromUtf8(LoadResString(AFX_IDS_ALLFILTER))});
@@ -95,7 +96,7 @@ bool DoPromptFileName(std::string& strPath, bool bOpen, const std::string& strFi
         dlg.setDefaultSuffix(QString::fromStdString(strDefaultExt.substr(1)));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
-    strPath = dlg.selectedFiles().first().toStdString();
+    strPath = CFilePath::FromQt(dlg.selectedFiles().first());
     return true;
 }
 

@@ -1,9 +1,15 @@
 #include "AppFixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <QFile>
 #include <QTest>
 
@@ -80,6 +86,74 @@ TEST_F(FileCommandsTest, OpenAndSaveAsDialogsAreTitledForWhatTheyDo)
         }
         EXPECT_EQ(strTitle.toStdString(), c.pszTitle);
     }
+}
+
+// Linux file names are bytes; these are not UTF-8 (Latin-1 e acute, 0xFF).
+TEST_F(FileCommandsTest, AFileNameThatIsNotUtf8OpensAndSavesUnderItsOwnName)
+{
+    const std::string strDir = m_dir.path().toStdString();
+    const std::string strPath = strDir + "/caf\xE9-\xFF.xml";
+    std::ofstream(strPath, std::ios::binary) << "<a/>";
+    const auto Bytes = [](const std::string& strFile) {
+        std::ifstream in(strFile, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<missing>");
+    };
+    Start({strPath});
+    Activate();
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
+    EXPECT_EQ(Text(), "<a/>");
+    EXPECT_EQ(Frame()->windowTitle(), QString::fromUtf8("caf\xC3\xA9-\xC3\xBF.xml - Quillet"));
+
+    Type("x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Bytes(strPath), "x<a/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(strDir), {}), 1) << "no file under another name";
+    EXPECT_TRUE(m_arrMessages.empty());
+
+    // The recent-file list keeps the bytes across runs and shows the name readably.
+    m_pApp.reset();
+    Start();
+    QAction* pPlace = Frame()->FindMenuAction(ID_FILE_MRU_FILE1);
+    auto* pFileMenu = qobject_cast<QMenu*>(pPlace->associatedObjects().first());
+    emit pFileMenu->aboutToShow();
+    bool bListed = false;
+    for (QAction* pAction : pFileMenu->actions())
+        bListed = bListed || pAction->text() == QString::fromUtf8("&1 ") + QString::fromStdString(strDir) +
+                                                   QString::fromUtf8("/caf\xC3\xA9-\xC3\xBF.xml");
+    EXPECT_TRUE(bListed);
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_MRU_FILE1));
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
+    EXPECT_EQ(Text(), "x<a/>");
+
+    // Save As to another such name.
+    const std::string strOther = strDir + "/\xFE\xFD.xml";
+    m_arrFileNames = {strOther};
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(Bytes(strOther), "x<a/>");
+    EXPECT_EQ(Doc()->GetPathName(), strOther);
+    EXPECT_TRUE(m_arrMessages.empty());
+
+    // The Open dialog does not list such a file, but takes its name typed
+    // as the title shows it.
+    const CPromptHookScope realDialogs({[](const std::string&, UINT) { return IDCANCEL; }, nullptr, nullptr, nullptr});
+    QTimer typist;
+    bool bTyped = false;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog)
+            return;
+        auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (bTyped || !pName)
+            return pDialog->reject(); // the dialog's own "File not found", or the dialog again
+        bTyped = true;
+        pName->setText(QString::fromStdString(strDir) + QString::fromUtf8("/caf\xC3\xA9-\xC3\xBF.xml"));
+        // Pressed later, so that this timer can answer what the press may show.
+        QMetaObject::invokeMethod(pName, [pName] { QTest::keyClick(pName, Qt::Key_Return); }, Qt::QueuedConnection);
+    });
+    typist.start(10);
+    Activate();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
 }
 
 TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentAsksForAName)
