@@ -20,6 +20,8 @@ const CMDMAP* CTextEditView::GetCommandMap() const
         OnCommand(ID_EDIT_UNDO, &CTextEditView::OnUndoGroup, &CTextEditView::OnUpdateUndoGroup),
         OnCommand(ID_EDIT_REDO, &CTextEditView::OnRedoGroup, &CTextEditView::OnUpdateRedoGroup),
         OnCommand(ID_EDIT_REPLACE, &CTextEditView::OnEditReplace, &CTextEditView::OnUpdateNeedsEdit),
+        OnCommand(ID_EDIT_PASTE, &CTextEditView::OnPasteText, &CTextEditView::OnUpdatePasteText),
+        OnCommand(ID_EDIT_CUT, &CTextEditView::OnCutText, &CTextEditView::OnUpdateCutText),
         OnUpdateCommand(ID_INDICATOR_OVR, &CTextEditView::OnUpdateOvrPane),
         OnUpdateCommand(ID_INDICATOR_READ, &CTextEditView::OnUpdateReadOnlyPane),
     };

@@ -7,7 +7,7 @@
 class CCmdUI;
 
 // The text view that changes text: typing, Enter, Delete, Backspace, the
-// overwrite mode, undo and redo. Every change goes through the buffer's
+// overwrite mode, undo and redo, paste and cut. Every change goes through the buffer's
 // InsertString and RemoveRange, grouped for undo within one command.
 class CTextEditView : public CTextView {
 public:
@@ -34,6 +34,8 @@ protected:
     void OnToggleOverwrite();
     void OnUndoGroup();
     void OnRedoGroup();
+    void OnPasteText();
+    void OnCutText();
 
     void OnEditReplace();
     void OnUpdateNeedsEdit(CCmdUI* pCmdUI);
@@ -42,6 +44,8 @@ protected:
     void OnUpdateReadOnlyPane(CCmdUI* pCmdUI);
     void OnUpdateUndoGroup(CCmdUI* pCmdUI);
     void OnUpdateRedoGroup(CCmdUI* pCmdUI);
+    void OnUpdatePasteText(CCmdUI* pCmdUI);
+    void OnUpdateCutText(CCmdUI* pCmdUI);
 
     // Caret and anchor at p, nothing selected, p scrolled into view.
     void CollapseTo(CPoint p);

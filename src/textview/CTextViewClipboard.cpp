@@ -10,6 +10,7 @@
 #include "textview/CTextSteps.h"
 
 #include <cstdio>
+#include <cstring>
 
 void CTextView::OnEditCopy()
 {
@@ -49,18 +50,24 @@ bool CTextView::PutOnClipboard(const std::string& strText)
 }
 
 // Lines come in split at CR LF, so a lone LF from the desktop becomes one.
+// The text ends at a NUL byte, as plain text does for the buffer.
 bool CTextView::TakeFromClipboard(std::string& strOut)
 {
     std::string strText;
     if (!CClipboard::TakeText(strText))
         return false;
+    strText.resize(std::strlen(strText.c_str()));
     strOut.clear();
-    strOut.reserve(strText.size());
-    for (size_t i = 0; i < strText.size(); ++i) {
-        if (strText[i] == '\n' && (i == 0 || strText[i - 1] != '\r'))
-            strOut += '\r';
-        strOut += strText[i];
+    strOut.reserve(strText.size() + strText.size() / 32);
+    size_t nFrom = 0;
+    for (size_t i = strText.find('\n'); i != std::string::npos; i = strText.find('\n', i + 1)) {
+        if (i > 0 && strText[i - 1] == '\r')
+            continue;
+        strOut.append(strText, nFrom, i - nFrom);
+        strOut += '\r';
+        nFrom = i;
     }
+    strOut.append(strText, nFrom, std::string::npos);
     return true;
 }
 

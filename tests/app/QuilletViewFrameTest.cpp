@@ -12,6 +12,7 @@
 #include "xmlui/CQuilletView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeySequence>
 #include <QMenu>
@@ -324,6 +325,45 @@ TEST_F(QuilletViewFrameTest, TheEditorPopUpOpensByMouseAndKeyboardAndRunsItsComm
     nChoice = ID_EDIT_UNDO;
     Press("Shift+F10");
     EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(QuilletViewFrameTest, CutAndPasteWorkFromTheMenuTheToolbarAndThePopUp)
+{
+    UINT nChoice = 0;
+    CPromptHookScope hooks({nullptr, nullptr, nullptr, [&](QMenu&, CPoint) { return nChoice; }});
+    QApplication::clipboard()->clear();
+    Show("abc");
+    QAction* pPasteButton = nullptr;
+    const CToolBar* pToolBar = m_frame.GetToolBar();
+    for (int i = 0; i < pToolBar->GetButtonCount(); ++i)
+        if (pToolBar->GetItemID(i) == ID_EDIT_PASTE)
+            pPasteButton = pToolBar->GetItemAction(i);
+    ASSERT_NE(pPasteButton, nullptr);
+    m_frame.OnIdleUpdateCmdUI();
+    EXPECT_FALSE(pPasteButton->isEnabled());
+
+    Press("Ctrl+Home Shift+Right");
+    QAction* pCut = m_frame.FindMenuAction(ID_EDIT_CUT);
+    for (QObject* pObject : pCut->associatedObjects())
+        if (auto* pMenu = qobject_cast<QMenu*>(pObject))
+            emit pMenu->aboutToShow();
+    pCut->trigger();
+    EXPECT_EQ(Text(), "bc");
+    EXPECT_EQ(QApplication::clipboard()->text(), "a");
+    m_frame.OnIdleUpdateCmdUI();
+    ASSERT_TRUE(pPasteButton->isEnabled());
+    pPasteButton->trigger();
+    EXPECT_EQ(Text(), "abc");
+
+    // Text that another program puts on the clipboard, pasted from the pop-up.
+    QApplication::clipboard()->setText("x\ny");
+    nChoice = ID_EDIT_PASTE;
+    Press("Shift+F10");
+    EXPECT_EQ(Text(), "ax\r\nybc");
+    nChoice = ID_EDIT_CUT;
+    Press("Shift+Home Shift+F10");
+    EXPECT_EQ(Text(), "ax\r\nbc");
+    EXPECT_EQ(QApplication::clipboard()->text(), "y");
 }
 
 TEST_F(QuilletViewFrameTest, TheWheelScrollsByTheDesktopsLinesPerNotch)
