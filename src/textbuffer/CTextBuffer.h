@@ -118,7 +118,8 @@ private:
 
     void PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText, std::vector<int> arrBreaks,
                       int nAction);
-    void DropOldestGroup();
+    void LimitHistory();
+    void DropSteps(int nDropped);
     void UndoStep(const EDITSTEP& step, CPoint& ptCaret);
     void RedoStep(const EDITSTEP& step, CPoint& ptCaret);
     void UpdateDirtyAfterUndo();
@@ -135,6 +136,8 @@ private:
     int m_nSavedStepPos = 0;
     bool m_bGroupOpen = false;
     bool m_bGroupStartPending = false;
+    bool m_bGroupHasSteps = false;
+    bool m_bKeepOpenGroup = false;
     std::vector<ITextBufferView*> m_listViews;
     // The bytes of the loaded file; its lines point into them until they grow.
     CLargeBytes m_loadedText;

@@ -30,10 +30,8 @@ bool CTextBuffer::InsertString(ITextBufferView* pSource, int nLine, int nChar, c
     if (!InsertNoUndo(pSource, nLine, nChar, pszText, nEndLine, nEndChar))
         return false;
     const bool bOwnGroup = !m_bGroupOpen;
-    if (bOwnGroup) {
-        m_bGroupOpen = true;
-        m_bGroupStartPending = true;
-    }
+    if (bOwnGroup)
+        OpenStepGroup(false);
     PushEditStep(true, CPoint(nChar, nLine), CPoint(nEndChar, nEndLine), pszText ? pszText : "", {}, nAction);
     if (bOwnGroup)
         CloseStepGroup(pSource);
@@ -50,10 +48,8 @@ bool CTextBuffer::RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, 
     if (!RemoveNoUndo(pSource, nLine1, nChar1, nLine2, nChar2))
         return false;
     const bool bOwnGroup = !m_bGroupOpen;
-    if (bOwnGroup) {
-        m_bGroupOpen = true;
-        m_bGroupStartPending = true;
-    }
+    if (bOwnGroup)
+        OpenStepGroup(false);
     PushEditStep(false, CPoint(nChar1, nLine1), CPoint(nChar2, nLine2), std::move(strText), std::move(arrBreaks),
                  nAction);
     if (bOwnGroup)
@@ -65,13 +61,17 @@ void CTextBuffer::OpenStepGroup(bool bJoinPrevious)
 {
     m_bGroupOpen = true;
     m_bGroupStartPending = m_nStepPos == 0 || !bJoinPrevious;
+    m_bGroupHasSteps = false;
+    m_bKeepOpenGroup = false;
 }
 
 // Marks a group start as pending before telling the view, so that steps the
-// view records in answer (auto-indent) form a group of their own.
+// view records in answer (auto-indent) form a group of their own. A group
+// that recorded nothing tells nothing: the last step belongs to an earlier
+// command, which has been answered already.
 void CTextBuffer::CloseStepGroup(ITextBufferView* pSource)
 {
-    if (pSource && m_nStepPos > 0) {
+    if (pSource && m_bGroupHasSteps) {
         m_bGroupStartPending = true;
         const EDITSTEP& last = m_arrSteps[m_nStepPos - 1];
         pSource->OnEditAction(last.nAction, last.strText.c_str());
@@ -88,8 +88,7 @@ void CTextBuffer::PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::st
         if (m_nSavedStepPos > m_nStepPos)
             m_nSavedStepPos = -1;
     }
-    if (static_cast<int>(m_arrSteps.size()) >= m_nMaxSteps)
-        DropOldestGroup();
+    LimitHistory();
 
     EDITSTEP step;
     step.dwStepFlags = bInsert ? STEP_INSERT : 0;
@@ -103,17 +102,32 @@ void CTextBuffer::PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::st
     step.arrBreaks = std::move(arrBreaks);
     m_arrSteps.push_back(std::move(step));
     m_nStepPos = static_cast<int>(m_arrSteps.size());
+    m_bGroupHasSteps = true;
+}
+
+// A full history drops its oldest group, except the steps of the group being
+// recorded: a command that takes more steps than the limit (indenting many
+// lines) is still undone whole. Once kept, the group is not looked at again
+// until the next one opens.
+void CTextBuffer::LimitHistory()
+{
+    if (m_bKeepOpenGroup || static_cast<int>(m_arrSteps.size()) < m_nMaxSteps)
+        return;
+    const auto itNextGroup = std::find_if(m_arrSteps.begin() + 1, m_arrSteps.end(), [](const EDITSTEP& step) {
+        return (step.dwStepFlags & STEP_GROUP_START) != 0;
+    });
+    if (itNextGroup == m_arrSteps.end() && m_bGroupOpen && m_bGroupHasSteps) {
+        m_bKeepOpenGroup = true;
+        return;
+    }
+    DropSteps(static_cast<int>(itNextGroup - m_arrSteps.begin()));
 }
 
 // The history then starts with the next complete group, or is empty when
 // all steps form one group.
-void CTextBuffer::DropOldestGroup()
+void CTextBuffer::DropSteps(int nDropped)
 {
-    const auto itNextGroup = std::find_if(m_arrSteps.begin() + 1, m_arrSteps.end(), [](const EDITSTEP& step) {
-        return (step.dwStepFlags & STEP_GROUP_START) != 0;
-    });
-    const int nDropped = static_cast<int>(itNextGroup - m_arrSteps.begin());
-    m_arrSteps.erase(m_arrSteps.begin(), itNextGroup);
+    m_arrSteps.erase(m_arrSteps.begin(), m_arrSteps.begin() + nDropped);
     m_nStepPos = static_cast<int>(m_arrSteps.size());
     // The saved position keeps pointing at the same text, if that is still reachable.
     if (m_nSavedStepPos >= 0)

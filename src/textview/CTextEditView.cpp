@@ -22,6 +22,8 @@ const CMDMAP* CTextEditView::GetCommandMap() const
         OnCommand(ID_EDIT_REPLACE, &CTextEditView::OnEditReplace, &CTextEditView::OnUpdateNeedsEdit),
         OnCommand(ID_EDIT_PASTE, &CTextEditView::OnPasteText, &CTextEditView::OnUpdatePasteText),
         OnCommand(ID_EDIT_CUT, &CTextEditView::OnCutText, &CTextEditView::OnUpdateCutText),
+        OnCommand(ID_EDIT_TAB, &CTextEditView::OnIndentKey),
+        OnCommand(ID_EDIT_UNTAB, &CTextEditView::OnUnindentKey),
         OnUpdateCommand(ID_INDICATOR_OVR, &CTextEditView::OnUpdateOvrPane),
         OnUpdateCommand(ID_INDICATOR_READ, &CTextEditView::OnUpdateReadOnlyPane),
     };

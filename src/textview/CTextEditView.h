@@ -7,14 +7,17 @@
 class CCmdUI;
 
 // The text view that changes text: typing, Enter, Delete, Backspace, the
-// overwrite mode, undo and redo, paste and cut. Every change goes through the buffer's
-// InsertString and RemoveRange, grouped for undo within one command.
+// overwrite mode, undo and redo, paste and cut, Tab indentation. Every change
+// goes through the buffer's InsertString and RemoveRange, grouped for undo
+// within one command.
 class CTextEditView : public CTextView {
 public:
     // True when there is a buffer and it may be changed.
     virtual bool CanEdit();
 
     void ResetViewState() override;
+    // Enter's line break is followed by the indentation of the line above.
+    void OnEditAction(int nAction, const char* pszText) override;
 
     // Removes the selected text; false when nothing is selected. Callers
     // check CanEdit.
@@ -36,6 +39,8 @@ protected:
     void OnRedoGroup();
     void OnPasteText();
     void OnCutText();
+    void OnIndentKey();
+    void OnUnindentKey();
 
     void OnEditReplace();
     void OnUpdateNeedsEdit(CCmdUI* pCmdUI);
@@ -53,6 +58,14 @@ protected:
 private:
     void TypeEnter();
     void TypeChar(const std::string& strChar);
+    // Extends a selection over lines to whole lines and gives their range;
+    // false when nothing or only part of one line is selected.
+    bool SelectBlock(int& nFirst, int& nLast);
+    void IndentBlock(int nFirst, int nLast);
+    void UnindentBlock(int nFirst, int nLast);
+    int IndentToRemove(int nLine) const;
+    void MoveToNextTabStop();
+    void MoveToPrevTabStop();
 
     bool m_bOverwrite = false;
 };

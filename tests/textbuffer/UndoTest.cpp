@@ -210,6 +210,43 @@ TEST(Undo, FullHistoryDropsItsOldestGroup)
     }
 }
 
+// Indenting more lines than the history holds steps is still one Undo; the
+// older groups make room for it.
+TEST(Undo, AGroupLargerThanTheHistoryIsUndoneWhole)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, Lines_t(3000, "x"));
+    CEditor editor(buffer);
+    editor.Type("a b");
+    buffer.OpenStepGroup(false);
+    for (int nLine = 0; nLine < 3000; ++nLine) {
+        int nEndLine = 0;
+        int nEndChar = 0;
+        buffer.InsertString(nullptr, nLine, 0, "\t", nEndLine, nEndChar, EA_INDENT);
+    }
+    buffer.CloseStepGroup(nullptr);
+    EXPECT_EQ(UndoText(buffer), "Indent");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(buffer.LineLength(2999), 1);
+    EXPECT_EQ(std::string(buffer.LineChars(0), buffer.LineLength(0)), "a bx");
+    EXPECT_FALSE(buffer.HasUndo());
+}
+
+// A command that changed nothing (a drag dropped elsewhere, a paste of
+// nothing) must not make the view answer the step of an earlier command.
+TEST(Undo, AGroupWithoutStepsTellsTheViewNothing)
+{
+    CTextBuffer buffer;
+    SetLines(buffer, {"ab"});
+    CRecordingView view;
+    CEditor editor(buffer, &view);
+    editor.Insert("\r\n", EA_TYPING, false);
+    buffer.OpenStepGroup(false);
+    buffer.CloseStepGroup(&view);
+    EXPECT_EQ(view.arrActions, (std::vector<std::pair<int, std::string>>{{EA_TYPING, "\r\n"}}));
+}
+
 TEST(Undo, ActionNamesFollowTheStringTable)
 {
     CTextBuffer buffer;

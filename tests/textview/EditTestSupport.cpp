@@ -40,3 +40,17 @@ CCmdUI EditFixture::Update(UINT nID, CCmdUI::Kind nKind)
     state.DoUpdate(&m_view);
     return state;
 }
+
+void EditFixture::Check(const EditCase& c)
+{
+    SCOPED_TRACE(c.what);
+    Load(c.text);
+    Select(c.anchor, c.caret);
+    if (c.overwrite)
+        Press("Ins");
+    Press(c.keys);
+    Type(c.typed);
+    EXPECT_EQ(Text(), c.expected);
+    EXPECT_EQ(m_view.CaretPos(), c.caretAfter);
+    EXPECT_FALSE(m_view.HasSelection());
+}

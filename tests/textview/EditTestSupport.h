@@ -8,6 +8,20 @@
 
 #include <string>
 
+// A text edited by keys: the selection from anchor to caret, the overwrite
+// mode switched on when asked, keys pressed, then characters typed.
+struct EditCase {
+    const char* what;
+    const char* text;
+    CPoint anchor;
+    CPoint caret;
+    bool overwrite;
+    const char* keys;  // pressed first
+    const char* typed; // then typed
+    const char* expected;
+    CPoint caretAfter;
+};
+
 // An edit view on a real buffer in a shown, focused window, driven by real
 // key events.
 class EditFixture : public TextViewFixture {
@@ -22,6 +36,10 @@ protected:
     std::string Text() const;
     // The state the update handler gives command nID shown as nKind.
     CCmdUI Update(UINT nID, CCmdUI::Kind nKind = CCmdUI::MENU_ITEM);
+    // The Undo item's text in the Edit menu.
+    std::string UndoText() { return Update(ID_EDIT_UNDO).GetText(); }
+    // Runs the edit and checks the text and the caret, nothing selected.
+    void Check(const EditCase& c);
 
     CTextEditView m_view;
 };

@@ -11,7 +11,6 @@ namespace {
 
 class EditUndoTest : public EditFixture {
 protected:
-    std::string UndoText() { return Update(ID_EDIT_UNDO).GetText(); }
     std::string RedoText() { return Update(ID_EDIT_REDO).GetText(); }
 };
 

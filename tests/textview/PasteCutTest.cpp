@@ -12,7 +12,6 @@ class PasteCutTest : public EditFixture {
 protected:
     void SetClipboard(const QString& strText) { QApplication::clipboard()->setText(strText); }
     QString Clipboard() { return QApplication::clipboard()->text(); }
-    std::string UndoText() { return Update(ID_EDIT_UNDO).GetText(); }
 };
 
 TEST_F(PasteCutTest, PasteInsertsTheClipboardTextAsOneUndoGroup)
