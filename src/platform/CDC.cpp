@@ -3,10 +3,13 @@
 #include "platform/CFont.h"
 #include "platform/CImageList.h"
 #include "platform/CUtf8.h"
+#include "platform/ShownText.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <vector>
 
@@ -21,6 +24,41 @@ char32_t Visible(char32_t ch)
         return 0x2421;
     return ch;
 }
+
+bool IsPrintableAscii(const char* pText, int nLen)
+{
+    for (int i = 0; i < nLen; ++i) {
+        const auto b = static_cast<unsigned char>(pText[i]);
+        if (b < 0x20 || b > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+// Clips the painter to a rectangle while it lives, when asked to; text
+// that fits is drawn without a clip, which would cost a printer's output
+// for nothing.
+class CClipScope {
+public:
+    CClipScope(QPainter& painter, bool bClip, const CRect& rc) : m_painter(painter), m_bClip(bClip)
+    {
+        if (!m_bClip)
+            return;
+        m_painter.save();
+        m_painter.setClipRect(rc.left, rc.top, rc.Width(), rc.Height());
+    }
+    ~CClipScope()
+    {
+        if (m_bClip)
+            m_painter.restore();
+    }
+    CClipScope(const CClipScope&) = delete;
+    CClipScope& operator=(const CClipScope&) = delete;
+
+private:
+    QPainter& m_painter;
+    bool m_bClip;
+};
 
 } // namespace
 
@@ -62,6 +100,7 @@ const CFont* CDC::SelectObject(const CFont* pFont)
     if (pFont == m_pFont || !pFont)
         return pOld;
     m_pFont = pFont;
+    m_bRowMetricsKnown = false;
     m_painter.setFont(pFont->Font());
     const CFont::Metrics& metrics = pFont->GridMetrics();
     m_pRawFont = &metrics.rawFont;
@@ -174,4 +213,112 @@ void CDC::DrawMissingGlyph(char32_t ch, int x, int nBaseline)
 void CDC::DrawImage(const CImageList& images, int nImage, CPoint pt)
 {
     images.Draw(m_painter, nImage, pt);
+}
+
+int CDC::DrawText(const char* pText, int nLen, CRect& rc, unsigned nFormat)
+{
+    if (nFormat & DT_SINGLELINE)
+        return DrawSingleLine(pText, nLen, rc, nFormat);
+    // A line that fits is one row high; only longer ones need laying out.
+    if (!(nFormat & DT_WORDBREAK) || FitsOneRow(pText, nLen, rc.Width()))
+        return DrawOneRow(pText, nLen, rc, nFormat);
+    return DrawWrapped(pText, nLen, rc, nFormat);
+}
+
+const CDC::ROWMETRICS& CDC::RowMetrics()
+{
+    if (!m_bRowMetricsKnown) {
+        QTextLayout layout(QStringLiteral("X"), m_painter.font(), m_painter.device());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+        double dMaxAdvance = 0;
+        for (char ch = 0x20; ch < 0x7F; ++ch)
+            dMaxAdvance = std::max(dMaxAdvance, metrics.horizontalAdvance(QLatin1Char(ch)));
+        m_rowMetrics = {std::max(1, qCeil(line.height())), line.ascent(), dMaxAdvance};
+        m_bRowMetricsKnown = true;
+    }
+    return m_rowMetrics;
+}
+
+// Printable ASCII never joins into wider shapes, so its width is at most
+// its length times the widest such character; the pixel left over absorbs
+// the device's rounding.
+bool CDC::FitsOneRow(const char* pText, int nLen, int nWidth)
+{
+    return IsPrintableAscii(pText, nLen) && nLen * RowMetrics().dMaxAdvance + 1 <= nWidth;
+}
+
+int CDC::DrawOneRow(const char* pText, int nLen, CRect& rc, unsigned nFormat)
+{
+    const ROWMETRICS& metrics = RowMetrics();
+    if (nFormat & DT_CALCRECT) {
+        rc.bottom = rc.top + metrics.nRowHeight;
+        return metrics.nRowHeight;
+    }
+    const CClipScope clip(m_painter, metrics.nRowHeight > rc.Height(), rc);
+    m_painter.setPen(ToQColor(m_crText));
+    m_painter.drawText(QPointF(rc.left, rc.top + metrics.dAscent), ShownText(pText, nLen));
+    return metrics.nRowHeight;
+}
+
+int CDC::DrawWrapped(const char* pText, int nLen, CRect& rc, unsigned nFormat)
+{
+    QTextLayout layout(ShownText(pText, nLen), m_painter.font(), m_painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(rc.Width(), 1));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    const int nHeight = qCeil(y);
+    if (nFormat & DT_CALCRECT) {
+        rc.bottom = rc.top + nHeight;
+        return nHeight;
+    }
+    const CClipScope clip(m_painter, nHeight > rc.Height(), rc);
+    m_painter.setPen(ToQColor(m_crText));
+    layout.draw(&m_painter, QPointF(rc.left, rc.top));
+    return nHeight;
+}
+
+int CDC::DrawSingleLine(const char* pText, int nLen, CRect& rc, unsigned nFormat)
+{
+    const int nFlags = Qt::TextSingleLine | ((nFormat & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft)
+        | ((nFormat & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+    const QRect rcText(rc.left, rc.top, rc.Width(), rc.Height());
+    const QString strText = ShownText(pText, nLen);
+    QRect rcDrawn;
+    if (nFormat & DT_CALCRECT) {
+        rcDrawn = m_painter.boundingRect(rcText, nFlags, strText);
+        rc.bottom = rc.top + rcDrawn.height();
+    } else {
+        m_painter.setPen(ToQColor(m_crText));
+        m_painter.drawText(rcText, nFlags, strText, &rcDrawn);
+    }
+    return rcDrawn.height();
+}
+
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    const QPaintDevice& device = *m_painter.device();
+    return nIndex == LOGPIXELSX ? device.logicalDpiX() : device.logicalDpiY();
+}
+
+int CDC::HimetricToDots(int nHimetric, int nDpi)
+{
+    return MulDiv(nHimetric, nDpi, 2540);
+}
+
+void CDC::HIMETRICtoLP(CSize& size) const
+{
+    size.cx = HimetricToDots(size.cx, GetDeviceCaps(LOGPIXELSX));
+    size.cy = HimetricToDots(size.cy, GetDeviceCaps(LOGPIXELSY));
 }

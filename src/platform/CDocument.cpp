@@ -8,7 +8,6 @@
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
-#include "res/StringTable.h"
 
 #include <QFile>
 
@@ -21,14 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string FormatPrompt(UINT nID, const std::string& str1, const std::string& str2 = {})
-{
-    QString str = QString::fromUtf8(LoadResString(nID));
-    str.replace(QLatin1String("%1"), CFilePath::Display(str1));
-    str.replace(QLatin1String("%2"), QString::fromStdString(str2));
-    return str.toStdString();
-}
 
 // Opens a regular file without waiting (a FIFO would block until written
 // to); 0, or the errno of the failure.

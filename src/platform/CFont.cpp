@@ -1,6 +1,7 @@
 #include "platform/CFont.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 
@@ -24,8 +25,15 @@ bool CFont::CreateFontIndirect(const LOGFONT& lf)
     m_font.setUnderline(lf.lfUnderline);
     m_font.setStrikeOut(lf.lfStrikeOut);
     m_font.setFixedPitch(true);
+    m_lf = lf;
     m_pMetrics.reset();
     return true;
+}
+
+void CFont::GetLogFont(LOGFONT& lf) const
+{
+    lf = m_lf;
+    lf.lfHeight = -QFontInfo(m_font).pixelSize();
 }
 
 const CFont::Metrics& CFont::GridMetrics() const

@@ -28,6 +28,9 @@ struct LOGFONT {
 class CFont {
 public:
     bool CreateFontIndirect(const LOGFONT& lf);
+    // The record the font was made from, with the character height in
+    // pixels the platform gave it (negative, as made).
+    void GetLogFont(LOGFONT& lf) const;
     const QFont& Font() const { return m_font; }
 
     // What drawing text on a grid of cells needs, worked out once per font.
@@ -40,6 +43,7 @@ public:
     const Metrics& GridMetrics() const;
 
 private:
+    LOGFONT m_lf;
     QFont m_font;
     mutable std::unique_ptr<Metrics> m_pMetrics;
 };

@@ -4,11 +4,16 @@
 #include "platform/CCmdUI.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CPrintInfo.h"
+#include "platform/CPrintJob.h"
 #include "platform/CSplitterWnd.h"
+#include "platform/CWinApp.h"
+#include "platform/Prompts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPrintDialog>
 #include <QWidget>
 
 #include <iterator>
@@ -125,4 +130,40 @@ void CView::OnNextPaneCmd(UINT nID)
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame && pFrame->GetSplitter())
         pFrame->GetSplitter()->ActivateNext(nID == ID_PREV_PANE);
+}
+
+bool CView::OnPreparePrinting()
+{
+    return DoPreparePrinting();
+}
+
+void CView::OnBeginPrinting(CDC&, CPrintInfo&) {}
+
+void CView::OnPrepareDC(CDC&, CPrintInfo* pInfo)
+{
+    if (pInfo)
+        pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
+}
+
+void CView::OnPrint(CDC&, CPrintInfo&) {}
+
+void CView::OnEndPrinting(CDC&, CPrintInfo&) {}
+
+bool CView::DoPreparePrinting()
+{
+    QPrintDialog dlg(&CWinApp::Get()->GetPrinter(), GetParentFrame());
+    // Pages are counted only while printing, and there is no selection
+    // to print.
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return ::DoModal(dlg) == QDialog::Accepted;
+}
+
+void CView::OnFilePrint()
+{
+    if (!CWinApp::Get() || !OnPreparePrinting())
+        return;
+    CPrintJob job(*this, CWinApp::Get()->GetPrinter());
+    if (!job.Run())
+        AfxMessageBox(job.Failure(), MB_OK | MB_ICONERROR);
 }

@@ -6,8 +6,10 @@
 #include <memory>
 
 class CAccelTable;
+class CDC;
 class CDocument;
 class CFrameWnd;
+struct CPrintInfo;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -46,9 +48,22 @@ public:
     void PostMessage(std::unique_ptr<CPostedMessage> pMessage);
     virtual void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage);
 
+    // Printing, called by the page loop (CPrintJob). OnPreparePrinting
+    // runs before the job and may refuse it; by default a view that does
+    // not say when its pages end prints one page.
+    virtual bool OnPreparePrinting();
+    virtual void OnBeginPrinting(CDC& dc, CPrintInfo& info);
+    virtual void OnPrepareDC(CDC& dc, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC& dc, CPrintInfo& info);
+    virtual void OnEndPrinting(CDC& dc, CPrintInfo& info);
+
 protected:
     const CMDMAP* GetCommandMap() const override;
     void OnNextPaneCmd(UINT nID);
+    // The Print dialog on the application's printer; false when cancelled.
+    bool DoPreparePrinting();
+    // Handlers of the print commands, for views that print.
+    void OnFilePrint();
 
 private:
     friend class CDocument;

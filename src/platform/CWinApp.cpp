@@ -9,6 +9,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QPrinter>
 
 #include <iterator>
 #include <unistd.h>
@@ -228,6 +229,13 @@ void CWinApp::OnAppExit()
 {
     if (CFrameWnd* pFrame = GetMainWnd())
         pFrame->close();
+}
+
+QPrinter& CWinApp::GetPrinter()
+{
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
 }
 
 bool PumpMessages()

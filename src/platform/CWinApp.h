@@ -11,6 +11,7 @@ class CFrameWnd;
 class CRecentFileList;
 class CSingleDocTemplate;
 class QObject;
+class QPrinter;
 
 // What the command line asks for: a new document, or a file to open.
 struct CCommandLineInfo {
@@ -44,6 +45,8 @@ public:
     void LoadStdProfileSettings(int nMaxMRU);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     void AddToRecentFileList(const std::string& strPath);
+    // The printer every print job uses, as the Print dialog last set it.
+    QPrinter& GetPrinter();
 
     static void ParseCommandLine(const std::vector<std::string>& arrArgs, CCommandLineInfo& info);
     bool ProcessShellCommand(const CCommandLineInfo& info);
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::unique_ptr<QObject> m_pIdleDriver;
+    std::unique_ptr<QPrinter> m_pPrinter;
     bool m_bQuitRequested = false;
 };
 

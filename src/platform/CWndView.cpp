@@ -272,6 +272,11 @@ CPoint CWndView::GetCursorPos() const
     return ClientPoint(viewport()->mapFromGlobal(QCursor::pos()));
 }
 
+int CWndView::GetDeviceCaps(int nIndex) const
+{
+    return nIndex == LOGPIXELSX ? logicalDpiX() : logicalDpiY();
+}
+
 COLORREF CWndView::GetSysColor(int nIndex) const
 {
     const QPalette& pal = palette();

@@ -125,6 +125,8 @@ public:
 
     // Colour of a system colour index in the widget's palette.
     COLORREF GetSysColor(int nIndex) const;
+    // Dots per inch of the widget's screen, LOGPIXELSX or LOGPIXELSY.
+    int GetDeviceCaps(int nIndex) const;
     CCaret& Caret() { return m_caret; }
 
 protected:

@@ -3,6 +3,9 @@
 // Plain geometry records shared by every layer; pure C++ so that the text
 // buffer can use them without any toolkit.
 
+#include <cstdlib>
+#include <utility>
+
 struct CPoint {
     int x = 0;
     int y = 0;
@@ -40,6 +43,14 @@ struct CRect {
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
+    // Swaps the sides where needed so that left <= right and top <= bottom.
+    constexpr void NormalizeRect()
+    {
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
+    }
     constexpr bool PtInRect(CPoint pt) const
     {
         return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom;
@@ -49,3 +60,15 @@ struct CRect {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     }
 };
+
+// a * b / c, rounded to the nearest integer (halves away from zero), without
+// overflow on the way; -1 when c is 0.
+inline int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long n = static_cast<long long>(a) * b;
+    const long long d = std::llabs(static_cast<long long>(c));
+    const long long q = (std::llabs(n) + d / 2) / d;
+    return static_cast<int>((n < 0) != (c < 0) ? -q : q);
+}

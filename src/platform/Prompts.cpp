@@ -68,6 +68,14 @@ int AnswerOf(int nButton)
 
 } // namespace
 
+std::string FormatPrompt(UINT nID, const std::string& str1, const std::string& str2)
+{
+    QString str = QString::fromUtf8(LoadResString(nID));
+    str.replace(QLatin1String("%1"), CFilePath::Display(str1));
+    str.replace(QLatin1String("%2"), QString::fromStdString(str2));
+    return str.toStdString();
+}
+
 int AfxMessageBox(const std::string& strText, UINT nType)
 {
     return MessageBoxWithTitle(strText, AppTitle().toStdString(), nType);

@@ -23,6 +23,9 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// String nID of the string table with %1 and %2 replaced.
+std::string FormatPrompt(UINT nID, const std::string& str1, const std::string& str2 = {});
+
 // Every question the program asks the user goes through these, so that a
 // test can answer them instead of a person.
 int AfxMessageBox(const std::string& strText, UINT nType = MB_OK);

@@ -4,11 +4,11 @@
 
 namespace {
 
-// Ctrl+P is not bound although the Print item shows it.
 const ACCELENTRY s_aMainKeys[] = {
     {"Ctrl+N", ID_FILE_NEW},
     {"Ctrl+O", ID_FILE_OPEN},
     {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},
     {"Ctrl+Z", ID_EDIT_UNDO},
     {"Ctrl+X", ID_EDIT_CUT},
     {"Ctrl+C", ID_EDIT_COPY},

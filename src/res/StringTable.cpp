@@ -79,6 +79,7 @@ const STRINGENTRY s_aStrings[] = {
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nStatus Bar"},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "Cannot open %1.\n%2"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Cannot save %1.\n%2"},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Cannot print to %1.\n%2"},
     {AFX_IDS_UNTITLED, "Untitled"},
     {AFX_IDS_OPENFILE, "Open"},
     {AFX_IDS_SAVEFILE, "Save As"},

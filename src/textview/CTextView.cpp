@@ -110,6 +110,8 @@ void CTextView::ResetViewState()
     m_bShowSelAlways = false;
     m_bFreeBookmarks = false;
     m_bHaveLastSearch = false;
+    m_bHeaderOn = false;
+    m_bFooterOn = true;
     if (m_pWnd)
         RefreshCaret();
 }

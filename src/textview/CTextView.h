@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCmdUI;
 class CImageList;
 class CPatternMatcher;
 class CTextBuffer;
+struct CPrintInfo;
 
 // The read-only view of a text buffer: lines in a fixed-pitch font beside a
 // 20-pixel margin, tabs expanded, coloured by a line scanner, with a caret,
@@ -159,6 +161,22 @@ public:
     void SyncVScrollBar();
     void SyncHScrollBar();
 
+    // Printing: the text in the view's plain font at half its screen size,
+    // long lines broken to the width between the margins of the settings,
+    // a footer "Page N/M" on every page.
+    void OnBeginPrinting(CDC& dc, CPrintInfo& info) override;
+    void OnPrepareDC(CDC& dc, CPrintInfo* pInfo) override;
+    void OnPrint(CDC& dc, CPrintInfo& info) override;
+    void OnEndPrinting(CDC& dc, CPrintInfo& info) override;
+    void LayoutPages(CDC& dc, const CPrintInfo& info);
+    int PrintedLineHeight(CDC& dc, int nLine);
+    // Pages of the job laid out, 0 before the layout.
+    int PageCount() const { return static_cast<int>(m_arrPageFirstLine.size()); }
+    virtual void PrintPageHeader(CDC& dc, int nPage);
+    virtual void PrintPageFooter(CDC& dc, int nPage);
+    virtual void PageHeaderText(int nPage, std::string& strOut);
+    virtual void PageFooterText(int nPage, std::string& strOut);
+
 protected:
     virtual void PreCreateWindow(CREATESTRUCT& cs);
     const CMDMAP* GetCommandMap() const override;
@@ -275,7 +293,18 @@ private:
     int LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom, int nBefore) const;
     void VisibleChars(const char* pChars, int nLen, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
 
+    int PrintBandHeight() const;
+
     std::unique_ptr<CWndView> m_pWnd;
     CColourRuns m_runs; // reused by every painted line
     std::string m_strExpanded;
+
+    // The print job's state, from its layout to its end.
+    std::vector<int> m_arrPageFirstLine; // first line of each page; empty until laid out
+    std::unique_ptr<CFont> m_pPrinterFont;
+    int m_nPrintLineHeight = 0; // height of "X": an empty line, and the footer band's unit
+    bool m_bHeaderOn = false;
+    bool m_bFooterOn = true;
+    CRect m_rcPrintPage;
+    CRect m_rcPrintText; // the page less the margins and the footer band
 };

@@ -69,6 +69,7 @@ const CMDMAP* CTextView::GetCommandMap() const
         OnCommand(ID_EDIT_NEXT_BOOKMARK, &CTextView::OnNextFreeBookmark, &CTextView::OnUpdateFreeBookmarks),
         OnCommand(ID_EDIT_PREV_BOOKMARK, &CTextView::OnPrevFreeBookmark, &CTextView::OnUpdateFreeBookmarks),
         OnCommand(ID_EDIT_CLEAR_ALL_BOOKMARKS, &CTextView::OnClearFreeBookmarks, &CTextView::OnUpdateFreeBookmarks),
+        OnCommand(ID_FILE_PRINT, &CTextView::OnFilePrint),
     };
     static const CMDMAP s_map = {CView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;

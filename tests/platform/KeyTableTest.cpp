@@ -31,7 +31,7 @@ TEST(AccelTableTest, LooksUpKeysWithTheirModifiers)
         {viewKeys, Qt::Key_F6, Qt::NoModifier, 0},
         {mainKeys, Qt::Key_F6, Qt::ShiftModifier, ID_PREV_PANE},
         {mainKeys, Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE},
-        {mainKeys, Qt::Key_P, Qt::ControlModifier, 0}, // Print shows Ctrl+P but has no key
+        {mainKeys, Qt::Key_P, Qt::ControlModifier, ID_FILE_PRINT},
         {mainKeys, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, 0},
     };
     for (const Case& c : cases) {
