@@ -6,6 +6,7 @@
 #include "platform/CFrameWnd.h"
 #include "platform/CPrintInfo.h"
 #include "platform/CPrintJob.h"
+#include "platform/CPrintPreview.h"
 #include "platform/CSplitterWnd.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
@@ -166,4 +167,12 @@ void CView::OnFilePrint()
     CPrintJob job(*this, CWinApp::Get()->GetPrinter());
     if (!job.Run())
         AfxMessageBox(job.Failure(), MB_OK | MB_ICONERROR);
+}
+
+void CView::OnFilePrintPreview()
+{
+    if (!CWinApp::Get())
+        return;
+    CPrintPreview preview(*this, CWinApp::Get()->GetPrinter());
+    preview.DoModal(GetParentFrame());
 }

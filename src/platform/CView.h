@@ -64,6 +64,7 @@ protected:
     bool DoPreparePrinting();
     // Handlers of the print commands, for views that print.
     void OnFilePrint();
+    void OnFilePrintPreview();
 
 private:
     friend class CDocument;

@@ -8,8 +8,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <iterator>
 #include <unistd.h>
@@ -190,6 +193,7 @@ const CMDMAP* CWinApp::GetCommandMap() const
         OnCommand(ID_FILE_OPEN, &CWinApp::OnFileOpen),
         OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile),
         OnCommand(ID_APP_EXIT, &CWinApp::OnAppExit),
+        OnCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup),
     };
     static const CMDMAP s_map = {CCmdTarget::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
@@ -236,6 +240,21 @@ QPrinter& CWinApp::GetPrinter()
     if (!m_pPrinter)
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_pPrinter;
+}
+
+// The platform has no dialog of its own for choosing a printer without
+// printing, so the Print dialog serves, asking for no pages and printing
+// nothing; what it sets stays on the printer for the next job.
+void CWinApp::OnFilePrintSetup()
+{
+    QPrintDialog dlg(&GetPrinter(), GetMainWnd());
+    dlg.setWindowTitle(QStringLiteral("Print Setup"));
+    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* pButtons = dlg.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* pOk = pButtons->button(QDialogButtonBox::Ok))
+            pOk->setText(QStringLiteral("OK"));
+    }
+    DoModal(dlg);
 }
 
 bool PumpMessages()

@@ -45,7 +45,8 @@ public:
     void LoadStdProfileSettings(int nMaxMRU);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     void AddToRecentFileList(const std::string& strPath);
-    // The printer every print job uses, as the Print dialog last set it.
+    // The printer every print job and preview uses, as Print Setup and the
+    // Print dialog last set it.
     QPrinter& GetPrinter();
 
     static void ParseCommandLine(const std::vector<std::string>& arrArgs, CCommandLineInfo& info);
@@ -64,6 +65,7 @@ protected:
     void OnFileOpen();
     void OnOpenRecentFile(UINT nID);
     void OnAppExit();
+    void OnFilePrintSetup();
 
 private:
     static CWinApp* s_pApp;

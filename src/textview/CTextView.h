@@ -255,6 +255,7 @@ protected:
     void OnUpdateEditRepeat(CCmdUI* pCmdUI);
     // While set the selection shows although the view has no focus.
     void ShowSelectionAlways(bool bShow);
+    void OnFilePageSetup();
 
     // Bookmarks.
     void OnToggleNumberedBookmark(UINT nID);

@@ -70,6 +70,8 @@ const CMDMAP* CTextView::GetCommandMap() const
         OnCommand(ID_EDIT_PREV_BOOKMARK, &CTextView::OnPrevFreeBookmark, &CTextView::OnUpdateFreeBookmarks),
         OnCommand(ID_EDIT_CLEAR_ALL_BOOKMARKS, &CTextView::OnClearFreeBookmarks, &CTextView::OnUpdateFreeBookmarks),
         OnCommand(ID_FILE_PRINT, &CTextView::OnFilePrint),
+        OnCommand(ID_FILE_PRINT_PREVIEW, &CTextView::OnFilePrintPreview),
+        OnCommand(ID_FILE_PAGE_SETUP, &CTextView::OnFilePageSetup),
     };
     static const CMDMAP s_map = {CView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;

@@ -1,7 +1,11 @@
 #include "textview/CTextView.h"
 
+#include "platform/CFrameWnd.h"
+#include "platform/CPageSetupDialog.h"
 #include "platform/CPrintInfo.h"
 #include "platform/Profile.h"
+#include "platform/Prompts.h"
+#include "res/StringTable.h"
 
 #include <cstdio>
 
@@ -23,7 +27,23 @@ CRect ReadMargins()
                  GetProfileInt(s_pszPageSetup, s_pszBottomMargin, DEFAULT_MARGIN));
 }
 
+bool WriteMargins(const CRect& rcMargins)
+{
+    bool bOk = WriteProfileInt(s_pszPageSetup, s_pszLeftMargin, rcMargins.left);
+    bOk = WriteProfileInt(s_pszPageSetup, s_pszTopMargin, rcMargins.top) && bOk;
+    bOk = WriteProfileInt(s_pszPageSetup, s_pszRightMargin, rcMargins.right) && bOk;
+    return WriteProfileInt(s_pszPageSetup, s_pszBottomMargin, rcMargins.bottom) && bOk;
+}
+
 } // namespace
+
+void CTextView::OnFilePageSetup()
+{
+    CPageSetupDialog dlg(GetParentFrame());
+    dlg.m_rcMargins = ReadMargins();
+    if (dlg.DoModal() == IDOK && !WriteMargins(dlg.m_rcMargins))
+        AfxMessageBox(LoadResString(IDS_PAGE_SETUP_NOT_SAVED), MB_OK | MB_ICONERROR);
+}
 
 // The print font is the view's plain font scaled from the screen's
 // resolution to half of the printer's.

@@ -4,10 +4,17 @@
 #include "platform/CCmdUI.h"
 #include "platform/Profile.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -229,17 +236,85 @@ TEST_F(PrintTest, UnwritablePdfPathIsReported)
     EXPECT_NE(m_arrMessages[0].find("No such file or directory"), std::string::npos);
 }
 
-TEST_F(PrintTest, CtrlPOpensThePrintDialog)
+TEST_F(PrintTest, CtrlPOpensThePrintDialogAndEveryPrintCommandIsEnabled)
 {
     Start();
     Activate();
-    CCmdUI state(ID_FILE_PRINT, CCmdUI::MENU_ITEM);
-    state.DoUpdate(Frame());
-    EXPECT_TRUE(state.IsEnabled());
+    for (UINT nID : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PAGE_SETUP, ID_FILE_PRINT_SETUP}) {
+        SCOPED_TRACE(nID);
+        CCmdUI state(nID, CCmdUI::MENU_ITEM);
+        state.DoUpdate(Frame());
+        EXPECT_TRUE(state.IsEnabled());
+    }
     AnswerPrintDialog(Path("key.pdf"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(m_nPrintDialogs, 1);
     EXPECT_EQ(PdfPageCount(Path("key.pdf")), 1);
+}
+
+TEST_F(PrintTest, PrintSetupChoicesStayForTheNextPrint)
+{
+    Start();
+    m_pfnDialog = [](QDialog& dlg) {
+        auto* pDialog = qobject_cast<QPrintDialog*>(&dlg);
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Print Setup");
+        pDialog->printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_PRINT_SETUP));
+    const PdfLayout layout = PdfWords(Print("landscape.pdf"));
+    EXPECT_GT(layout.dPageWidth, layout.dPageHeight);
+}
+
+TEST_F(PrintTest, PageSetupStoresTheMarginsOnlyWhenConfirmed)
+{
+    Start();
+    WriteProfileInt("Editor\\PageSetup", "TopMargin", 1500);
+    for (const bool bConfirm : {false, true}) {
+        SCOPED_TRACE(bConfirm);
+        double dShownTop = 0;
+        bool bPaperLocked = false;
+        m_pfnDialog = [&](QDialog& dlg) {
+            QTimer::singleShot(0, &dlg, [&] {
+                auto* pLeft = dlg.findChild<QDoubleSpinBox*>(QStringLiteral("leftMargin"));
+                dShownTop = dlg.findChild<QDoubleSpinBox*>(QStringLiteral("topMargin"))->value();
+                bPaperLocked = !dlg.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))->isEnabled()
+                    && !dlg.findChild<QWidget*>(QStringLiteral("landscape"))->isEnabled();
+                pLeft->setValue(25);
+                bConfirm ? dlg.accept() : dlg.reject();
+            });
+            return dlg.exec();
+        };
+        EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_PAGE_SETUP));
+        EXPECT_DOUBLE_EQ(dShownTop, 15);
+        EXPECT_TRUE(bPaperLocked);
+        EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "LeftMargin", -1), bConfirm ? 2500 : -1);
+        EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "TopMargin", -1), 1500);
+    }
+    EXPECT_EQ(GetProfileInt("Editor\\PageSetup", "RightMargin", -1), 1000);
+}
+
+TEST_F(PrintTest, PreviewShowsThePagesTwoAtATimeAndRemembersTheChoice)
+{
+    Open(Lines(1000));
+    const int nPages = PdfPageCount(Print("all.pdf"));
+    ASSERT_GT(nPages, 1);
+    WriteProfileInt("Settings", "PreviewPages", 2);
+    int nShown = 0;
+    QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::AllPagesView;
+    m_pfnDialog = [&](QDialog& dlg) {
+        dlg.show();
+        auto* pPreview = dlg.findChild<QPrintPreviewWidget*>();
+        nShown = pPreview->pageCount();
+        mode = pPreview->viewMode();
+        dlg.findChild<QAction*>(QStringLiteral("singleModeAction"))->trigger(); // the user's choice
+        dlg.close();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(nShown, nPages);
+    EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
+    EXPECT_EQ(GetProfileInt("Settings", "PreviewPages", 0), 1);
 }
 
 } // namespace
