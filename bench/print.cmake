@@ -1,0 +1,1 @@
+quillet_bench(print quillet_textview quillet_bench_gui_main)
