@@ -35,6 +35,7 @@ public:
         }
         m_view.BindBuffer(&m_buffer);
         m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setPageMargins(QMarginsF(0, 0, 0, 0)); // as a print job sets them
         m_printer.setOutputFileName(m_dir.filePath(QStringLiteral("bench.pdf")));
         return true;
     }
