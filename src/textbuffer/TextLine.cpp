@@ -22,7 +22,8 @@ TEXTLINE TEXTLINE::InLoadedText(char* pch, int nLen)
 
 TEXTLINE::TEXTLINE(TEXTLINE&& other) noexcept
     : pchText(std::exchange(other.pchText, nullptr)), nTextLen(other.nTextLen), nAllocLen(other.nAllocLen),
-      dwLineFlags(other.dwLineFlags), bOwnsText(std::exchange(other.bOwnsText, false))
+      dwLineFlags(other.dwLineFlags), bOwnsText(std::exchange(other.bOwnsText, false)),
+      nRoomBefore(std::exchange(other.nRoomBefore, 0))
 {
 }
 
@@ -35,6 +36,7 @@ TEXTLINE& TEXTLINE::operator=(TEXTLINE&& other) noexcept
         nAllocLen = other.nAllocLen;
         dwLineFlags = other.dwLineFlags;
         bOwnsText = std::exchange(other.bOwnsText, false);
+        nRoomBefore = std::exchange(other.nRoomBefore, 0);
     }
     return *this;
 }
@@ -47,6 +49,7 @@ void TEXTLINE::Release() noexcept
         delete[] pchText;
     pchText = nullptr;
     bOwnsText = false;
+    nRoomBefore = 0;
 }
 
 namespace {
@@ -75,6 +78,16 @@ void TEXTLINE::ReplaceTail(int nAt, const char* pch, int nLen)
 
 void TEXTLINE::InsertAt(int nAt, const char* pch, int nLen)
 {
+    // Nothing to insert: a loaded line keeps pointing into the file's bytes.
+    if (nLen == 0)
+        return;
+    if (!bOwnsText && nAt == 0 && nLen <= nRoomBefore) {
+        pchText -= nLen;
+        nRoomBefore = static_cast<uint16_t>(nRoomBefore - nLen);
+        std::memcpy(pchText, pch, nLen);
+        nTextLen += nLen;
+        return;
+    }
     CheckGrowth(nTextLen, nLen);
     const int nNewLen = nTextLen + nLen;
     int nAlloc = nAllocLen;
@@ -113,6 +126,12 @@ void TEXTLINE::Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTa
 
 void TEXTLINE::Erase(int nFrom, int nTo)
 {
+    if (!bOwnsText && nFrom == 0 && nRoomBefore + nTo <= UINT16_MAX) {
+        pchText += nTo;
+        nTextLen -= nTo;
+        nRoomBefore = static_cast<uint16_t>(nRoomBefore + nTo);
+        return;
+    }
     std::memmove(pchText + nFrom, pchText + nTo, nTextLen - nTo);
     nTextLen -= nTo - nFrom;
 }

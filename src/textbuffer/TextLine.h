@@ -45,6 +45,11 @@ struct TEXTLINE {
     int nAllocLen = 0;
     uint32_t dwLineFlags = 0;
     bool bOwnsText = false;
+    // A loaded line only: bytes of the file just before pchText that once
+    // started the line and were erased. Inserting at the line's start
+    // takes them back, so re-indenting a loaded line mostly allocates
+    // nothing.
+    uint16_t nRoomBefore = 0;
 
 private:
     void Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom);

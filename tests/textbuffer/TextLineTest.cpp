@@ -40,6 +40,25 @@ TEST(TextLine, AppendingGrowsOnlyBeyondTheBlockAndNeverShrinks)
     EXPECT_EQ(line.nTextLen, 2);
 }
 
+// Re-indenting: the start of the line is cut and a new one put in its place.
+TEST(TextLine, LoadedLineTakesBackTheRoomOfItsErasedStart)
+{
+    std::string strFile = "    abc\r\ndef";
+    TEXTLINE line = TEXTLINE::InLoadedText(strFile.data(), 7);
+    line.Erase(0, 4);
+    line.InsertAt(0, "\t\t", 2);
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "\t\tabc");
+    EXPECT_FALSE(line.bOwnsText);
+    line.InsertAt(0, "xy", 2);
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "xy\t\tabc");
+    EXPECT_FALSE(line.bOwnsText);
+    line.InsertAt(0, "z", 1); // no room left before the line
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "zxy\t\tabc");
+    EXPECT_TRUE(line.bOwnsText);
+    EXPECT_EQ(line.nAllocLen, 16);
+    EXPECT_EQ(strFile.substr(7), "\r\ndef");
+}
+
 TEST(TextLine, LoadedLineGetsItsOwnBlockWhenItGrows)
 {
     std::string strFile = "abc\r\ndef";
