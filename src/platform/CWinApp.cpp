@@ -2,6 +2,8 @@
 
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CPumpSlice.h"
+#include "platform/Profile.h"
 #include "platform/CRecentFileList.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/Prompts.h"
@@ -260,12 +262,14 @@ void CWinApp::OnFilePrintSetup()
 bool PumpMessages()
 {
     CWinApp* pApp = CWinApp::Get();
+    if (!CPumpSlice::IsPumpDue())
+        return !pApp || !pApp->IsQuitRequested();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!pApp)
-        return true;
-    if (pApp->IsQuitRequested())
-        return false;
-    for (long lCount = 0; pApp->OnIdle(lCount); ++lCount) {
+    NoteProfileMayHaveChanged();
+    if (pApp && !pApp->IsQuitRequested()) {
+        for (long lCount = 0; pApp->OnIdle(lCount); ++lCount) {
+        }
     }
-    return !pApp->IsQuitRequested();
+    CPumpSlice::StartSlice();
+    return !pApp || !pApp->IsQuitRequested();
 }

@@ -4,6 +4,8 @@
 
 namespace {
 
+unsigned s_nSerial = 0;
+
 QSettings OpenStore()
 {
     return QSettings(QStringLiteral("OrrinQuillet"), QStringLiteral("Quillet"));
@@ -18,6 +20,7 @@ QString Key(const char* pszSection, const char* pszEntry)
 
 bool Written(QSettings& store)
 {
+    NoteProfileMayHaveChanged();
     store.sync();
     return store.status() == QSettings::NoError;
 }
@@ -65,4 +68,14 @@ bool RemoveProfileEntry(const char* pszSection, const char* pszEntry)
     QSettings store = OpenStore();
     store.remove(Key(pszSection, pszEntry));
     return Written(store);
+}
+
+unsigned GetProfileSerial()
+{
+    return s_nSerial;
+}
+
+void NoteProfileMayHaveChanged()
+{
+    ++s_nSerial;
 }
