@@ -130,15 +130,22 @@ void CWndView::ScrollWindow(int dx, int dy, const CRect* pScroll)
 void CWndView::SetScrollInfo(int nBar, int nMin, int nMax, int nPage, int nPos)
 {
     QScrollBar* pBar = Bar(nBar);
-    m_bSyncingBar = true;
     // The thumb's top can go no further than the last full page.
-    pBar->setRange(nMin, std::max(nMin, nMax - std::max(nPage, 1) + 1));
-    pBar->setPageStep(std::max(nPage, 1));
+    const int nTop = std::max(nMin, nMax - std::max(nPage, 1) + 1);
+    const int nStep = std::max(nPage, 1);
+    const bool bEnabled = nPage <= nMax - nMin;
+    m_aScrollPos[nBar] = nPos;
+    // Edits of every line of a long text ask again and again for the same.
+    if (pBar->minimum() == nMin && pBar->maximum() == nTop && pBar->pageStep() == nStep && pBar->value() == nPos
+        && pBar->singleStep() == 1 && pBar->isEnabled() == bEnabled)
+        return;
+    m_bSyncingBar = true;
+    pBar->setRange(nMin, nTop);
+    pBar->setPageStep(nStep);
     pBar->setSingleStep(1);
     pBar->setValue(nPos);
-    pBar->setEnabled(nPage <= nMax - nMin);
+    pBar->setEnabled(bEnabled);
     m_bSyncingBar = false;
-    m_aScrollPos[nBar] = nPos;
 }
 
 void CWndView::SetScrollPos(int nBar, int nPos)
