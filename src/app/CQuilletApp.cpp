@@ -1,5 +1,6 @@
 #include "app/CQuilletApp.h"
 
+#include "align/AlignCommands.h"
 #include "app/CAboutBox.h"
 #include "app/CMainFrame.h"
 #include "platform/CFrameWnd.h"
@@ -31,6 +32,8 @@ const CMDMAP* CQuilletApp::GetCommandMap() const
 {
     static const CMDENTRY s_aEntries[] = {
         OnCommand(ID_APP_ABOUT, &CQuilletApp::OnAbout),
+        OnCommand(ID_XML_ALIGN, &CQuilletApp::OnAlignDocument),
+        OnCommand(ID_XML_ALIGN_PROPERTIES, &CQuilletApp::OnAlignmentProperties),
     };
     static const CMDMAP s_map = {CWinApp::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
@@ -40,4 +43,16 @@ void CQuilletApp::OnAbout()
 {
     CAboutBox dlg(GetMainWnd());
     DoModal(dlg);
+}
+
+// The document's alignment commands; their dialogs live beside the pass.
+void CQuilletApp::OnAlignDocument()
+{
+    if (auto* pDoc = static_cast<CQuilletDoc*>(GetDocument()))
+        ::OnAlignDocument(*pDoc);
+}
+
+void CQuilletApp::OnAlignmentProperties()
+{
+    ::OnAlignmentProperties();
 }

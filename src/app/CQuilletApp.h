@@ -16,6 +16,8 @@ public:
 protected:
     const CMDMAP* GetCommandMap() const override;
     void OnAbout();
+    void OnAlignDocument();
+    void OnAlignmentProperties();
 
 private:
     std::vector<std::string> m_arrArgs;

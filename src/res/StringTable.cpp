@@ -32,8 +32,8 @@ const STRINGENTRY s_aStrings[] = {
     {8629, "Auto Indent"},
     {ID_XML_PARSE, "Parse the document and rebuild the element tree\nParse Document"},
     {ID_XML_FIND_IN_TREE, "Find XML element in the tree\nFind In Tree"},
-    {ID_XML_ALIGN, "Indent every line by its element depth\nAlign Document"},
-    {ID_XML_ALIGN_PROPERTIES, "Choose how Align Document indents\nAlignment Properties"},
+    {ID_XML_ALIGN, "Indent the whole text\nAlign Document"},
+    {ID_XML_ALIGN_PROPERTIES, "Specify indent symbols\nAlignment Properties"},
     {ID_EDIT_DELETE, "Erase the selection or the next character\nDelete"},
     {ID_EDIT_FIND_PREVIOUS, "Find the specified text upward\nFind Previous"},
     {ID_EDIT_CLEAR_BOOKMARKS, "Remove the numbered bookmarks\nClear All Bookmarks"},
@@ -86,6 +86,8 @@ const STRINGENTRY s_aStrings[] = {
     {AFX_IDS_SAVEFILE, "Save As"},
     {AFX_IDS_ALLFILTER, "All Files (*)"},
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
+    {AFX_IDP_PARSE_INT, "Please enter an integer."},
+    {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
 };
 
 } // namespace

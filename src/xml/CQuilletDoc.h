@@ -4,6 +4,7 @@
 #include "platform/CFont.h"
 #include "xml/CDocTextBuffer.h"
 #include "xml/CElementTree.h"
+#include "xml/CIndentSettings.h"
 #include "xml/CLineDepthMap.h"
 
 #include <memory>
@@ -38,6 +39,10 @@ public:
     HTREEITEM FindItemForLine(int nTarget, HTREEITEM hStart) const;
     // "/" before each label from the top-level item down to hItem.
     std::string ItemPath(HTREEITEM hItem) const;
+    // Re-indents line nLine (0-based) to nDepth levels as the "Indent"
+    // settings say: its leading and trailing whitespace goes, and a
+    // non-empty line gets the indentation. Unrecorded edits.
+    void AlignLine(int nLine, int nDepth);
 
     CDocTextBuffer m_TextBuffer;
     // The font the XML view shows the text in: Courier, normal weight, the
@@ -56,6 +61,7 @@ protected:
 private:
     bool CreateReader();
 
+    CIndentSettings m_IndentSettings;
     std::unique_ptr<CXmlContentHandler> m_pContentHandler;
     std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;
     // Declared last, so it goes first: it may still hold the handlers.

@@ -1,0 +1,10 @@
+#pragma once
+
+class CQuilletDoc;
+
+// Align Document: parses the document and, only when it is well-formed,
+// runs the "Alignment Progress" dialog over it. A parse error has been
+// reported by the parse itself.
+void OnAlignDocument(CQuilletDoc& doc);
+// Alignment Properties: runs the "Properties" sheet.
+void OnAlignmentProperties();

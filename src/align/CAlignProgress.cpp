@@ -1,0 +1,69 @@
+#include "align/CAlignProgress.h"
+
+#include "align/CAlignDepths.h"
+#include "platform/CPumpSlice.h"
+#include "platform/CWinApp.h"
+#include "res/ResourceIds.h"
+#include "xml/CQuilletDoc.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CAlignProgress::CAlignProgress(CQuilletDoc* pDoc, QWidget* pParent) : QDialog(pParent), m_pDoc(pDoc)
+{
+    setObjectName(QString::number(IDD_ALIGN_PROGRESS));
+    setWindowTitle(tr("Alignment Progress"));
+
+    auto* pBar = new QProgressBar(this);
+    pBar->setObjectName(QString::number(IDC_ALIGN_PROGRESS));
+    pBar->setMinimumWidth(360);
+    m_ctlProgress.Attach(pBar);
+    m_pStart = new QPushButton(tr("Start"), this);
+    m_pStart->setObjectName(QString::number(IDC_ALIGN_START));
+    m_pStart->setDefault(true);
+    auto* pCancel = new QPushButton(tr("Cancel"), this);
+    pCancel->setObjectName(QString::number(IDC_CANCEL));
+    connect(m_pStart, &QPushButton::clicked, this, &CAlignProgress::OnStart);
+    connect(pCancel, &QPushButton::clicked, this, &CAlignProgress::reject);
+
+    auto* pButtons = new QVBoxLayout;
+    pButtons->addWidget(m_pStart);
+    pButtons->addWidget(pCancel);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addWidget(pBar, 1, Qt::AlignVCenter);
+    pLayout->addLayout(pButtons);
+    setFixedSize(sizeHint());
+}
+
+void CAlignProgress::OnStart()
+{
+    // The pass pumps messages: a second Start must not begin a pass inside it.
+    m_pStart->setEnabled(false);
+    m_pDoc->m_TextBuffer.ClearSteps();
+    RunAlignment();
+}
+
+void CAlignProgress::RunAlignment()
+{
+    const int nLines = m_pDoc->m_TextBuffer.LineCount();
+    m_ctlProgress.SetRange(0, nLines);
+    CAlignDepths depths(m_pDoc->m_mapLineDepth, nLines);
+    const CPumpSlice slice;
+    for (int i = 0; i < nLines; ++i) {
+        if (!PumpMessages() || m_bCancel)
+            break;
+        if (i % 10 == 0 || i == nLines - 1)
+            m_ctlProgress.SetPos(i);
+        m_pDoc->AlignLine(i, depths.DepthOf(i));
+    }
+    // Ends the dialog through the cancel path, whether the pass finished or not.
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void CAlignProgress::reject()
+{
+    m_bCancel = true;
+    QDialog::reject();
+}
