@@ -4,7 +4,7 @@
 //
 //   build/bench/bench_paste --benchmark_counters_tabular=true
 
-#include "ShownView.h"
+#include "ShownEditView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextEditView.h"
@@ -28,20 +28,8 @@ const std::string& PastedText()
     return s_strText;
 }
 
-struct Fixture : ShownView<CTextEditView> {
-    Fixture() : ShownView(1000000, LINEEND_CRLF) {}
-    void Key(Qt::Key nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(view.GetWidget(), nKey, modifiers);
-    }
-    void CaretToMiddle()
-    {
-        const CPoint pt(14, buffer.LineCount() / 2);
-        view.SetSelAnchor(pt);
-        view.ChangeSelection(pt, pt);
-        view.PlaceCaret(pt);
-        view.BringIntoView(pt);
-    }
+struct Fixture : ShownEditView {
+    Fixture() : ShownEditView(1000000, LINEEND_CRLF) {}
 };
 
 Fixture& Million()

@@ -3,7 +3,7 @@
 //
 //   build/bench/bench_typing --benchmark_counters_tabular=true
 
-#include "ShownView.h"
+#include "ShownEditView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextEditView.h"
@@ -17,20 +17,8 @@
 namespace {
 
 // An edit view on a document of nLines, the caret in the middle line.
-struct Fixture : ShownView<CTextEditView> {
-    explicit Fixture(int nLines) : ShownView(nLines, LINEEND_CRLF) {}
-    void CaretToMiddle()
-    {
-        const CPoint pt(14, buffer.LineCount() / 2);
-        view.SetSelAnchor(pt);
-        view.ChangeSelection(pt, pt);
-        view.PlaceCaret(pt);
-        view.BringIntoView(pt);
-    }
-    void Key(Qt::Key nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(view.GetWidget(), nKey, modifiers);
-    }
+struct Fixture : ShownEditView {
+    explicit Fixture(int nLines) : ShownEditView(nLines, LINEEND_CRLF) {}
 };
 
 Fixture& Million()
