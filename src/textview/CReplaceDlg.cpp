@@ -1,5 +1,6 @@
 #include "textview/CReplaceDlg.h"
 
+#include "platform/CPumpSlice.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
@@ -8,7 +9,6 @@
 #include "textview/SearchOptions.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,14 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Replace All hands the event loop a turn this often, so the window
-// repaints and Cancel is served without paying a turn per replacement.
-constexpr qint64 PUMP_INTERVAL_MS = 40;
-
-} // namespace
 
 CReplaceDlg::CReplaceDlg(CTextEditView* pView) : QDialog(CSearchControls::OwnerOf(pView)), m_pView(pView)
 {
@@ -203,17 +195,14 @@ void CReplaceDlg::OnReplaceAll()
 // so the window shows how far the replacements have come.
 void CReplaceDlg::RunReplaceAll()
 {
-    QElapsedTimer sincePump;
-    sincePump.start();
+    const CPumpSlice slice;
+    CPumpSlice::StartSlice(); // the first replacement comes before the first turn
     for (;;) {
-        if (sincePump.hasExpired(PUMP_INTERVAL_MS)) {
+        if (CPumpSlice::IsPumpDue()) {
             m_pView->HoldScrolling(false);
             m_pView->HoldScrolling(true);
-            if (!PumpMessages())
-                return;
-            sincePump.restart();
         }
-        if (m_bStop)
+        if (!PumpMessages() || m_bStop)
             return;
         ReplaceMatch();
         m_bHaveMatch = FindMatch();
