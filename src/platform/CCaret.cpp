@@ -16,6 +16,11 @@ void CCaret::Create(int nWidth, int nHeight, QColor colour)
     m_bCreated = true;
 }
 
+void CCaret::CreateGrey(int nWidth, int nHeight)
+{
+    Create(nWidth, nHeight, Qt::gray);
+}
+
 void CCaret::Destroy()
 {
     Hide();

@@ -18,6 +18,8 @@ public:
 
     // Replaces any previous caret; a new caret starts hidden.
     void Create(int nWidth, int nHeight, QColor colour = Qt::white);
+    // A caret that stands out less, for a position that is only proposed.
+    void CreateGrey(int nWidth, int nHeight);
     void Destroy();
     void SetPos(CPoint pt);
     void Show();

@@ -17,25 +17,9 @@
 
 namespace {
 
-unsigned KeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
-{
-    unsigned nFlags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        nFlags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        nFlags |= MK_CONTROL;
-    if (buttons & Qt::LeftButton)
-        nFlags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        nFlags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        nFlags |= MK_MBUTTON;
-    return nFlags;
-}
-
 unsigned MouseFlags(const QMouseEvent* pEvent)
 {
-    return KeyFlags(pEvent->modifiers(), pEvent->buttons());
+    return CWndView::KeyState(pEvent->modifiers(), pEvent->buttons());
 }
 
 CPoint ClientPoint(const QPointF& pt)
@@ -337,10 +321,12 @@ void CWndView::focusOutEvent(QFocusEvent* pEvent)
 void CWndView::mousePressEvent(QMouseEvent* pEvent)
 {
     const CPoint pt = ClientPoint(pEvent->position());
-    if (pEvent->button() == Qt::LeftButton)
+    if (pEvent->button() == Qt::LeftButton) {
+        m_ptLeftPress = pt;
         m_events.OnLButtonDown(MouseFlags(pEvent), pt);
-    else if (pEvent->button() == Qt::RightButton)
+    } else if (pEvent->button() == Qt::RightButton) {
         m_events.OnRButtonDown(MouseFlags(pEvent), pt);
+    }
 }
 
 void CWndView::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -372,7 +358,7 @@ void CWndView::UpdateCursor(CPoint pt)
 
 void CWndView::wheelEvent(QWheelEvent* pEvent)
 {
-    const unsigned nFlags = KeyFlags(pEvent->modifiers(), pEvent->buttons());
+    const unsigned nFlags = CWndView::KeyState(pEvent->modifiers(), pEvent->buttons());
     if (m_events.OnMouseWheel(nFlags, pEvent->angleDelta().y(), ClientPoint(pEvent->position())))
         pEvent->accept();
     else
@@ -389,7 +375,7 @@ void CWndView::contextMenuEvent(QContextMenuEvent* pEvent)
 
 void CWndView::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (m_events.OnKeyDown(pEvent->key(), KeyFlags(pEvent->modifiers(), Qt::NoButton)))
+    if (m_events.OnKeyDown(pEvent->key(), CWndView::KeyState(pEvent->modifiers(), Qt::NoButton)))
         return;
     // Shift+F10 asks for the context menu as the Menu key does.
     if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
@@ -429,9 +415,31 @@ QVariant CWndView::inputMethodQuery(Qt::InputMethodQuery nQuery) const
     return QRect(viewport()->mapToParent(QPoint(rc.left, rc.top)), QSize(rc.Width(), rc.Height()));
 }
 
+unsigned CWndView::KeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    unsigned nFlags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        nFlags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        nFlags |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        nFlags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nFlags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        nFlags |= MK_MBUTTON;
+    return nFlags;
+}
+
+bool CWndView::IsPastDragDistance(CPoint pt) const
+{
+    const QPoint ptMoved(pt.x - m_ptLeftPress.x, pt.y - m_ptLeftPress.y);
+    return ptMoved.manhattanLength() >= QApplication::startDragDistance();
+}
+
 unsigned CWndView::AsyncButtonState()
 {
-    return KeyFlags(Qt::NoModifier, QGuiApplication::mouseButtons());
+    return KeyState(Qt::NoModifier, QGuiApplication::mouseButtons());
 }
 
 void CWndView::changeEvent(QEvent* pEvent)

@@ -118,6 +118,11 @@ public:
 
     // MK_LBUTTON, MK_RBUTTON and MK_MBUTTON for the buttons held down now.
     static unsigned AsyncButtonState();
+    // The MK_ bits of the modifiers and buttons.
+    static unsigned KeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    // The pointer at pt has moved far enough from the last press of the left
+    // button for the desktop to count it as a drag.
+    bool IsPastDragDistance(CPoint pt) const;
 
     void SetCursorShape(CursorShape shape);
     CPoint GetCursorPos() const;
@@ -160,6 +165,7 @@ private:
     CCaret m_caret;
     std::map<int, std::unique_ptr<QBasicTimer>> m_mapTimers;
     int m_aScrollPos[2] = {0, 0};
+    CPoint m_ptLeftPress;
     bool m_bCapture = false;
     bool m_bSyncingBar = false;
 };

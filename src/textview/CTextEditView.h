@@ -2,9 +2,11 @@
 
 #include "textview/CTextView.h"
 
+#include <memory>
 #include <string>
 
 class CCmdUI;
+class CTextDropTarget;
 
 // The text view that changes text: typing, Enter, Delete, Backspace, the
 // overwrite mode, undo and redo, paste and cut, Tab indentation. Every change
@@ -12,6 +14,9 @@ class CCmdUI;
 // within one command.
 class CTextEditView : public CTextView {
 public:
+    CTextEditView();
+    ~CTextEditView() override;
+
     // True when there is a buffer and it may be changed.
     virtual bool CanEdit();
 
@@ -27,8 +32,18 @@ public:
     bool ReplaceSelectedText(const char* pszText);
     bool IsOverwrite() const { return m_bOverwrite; }
 
+    // Dropping text: a grey caret shows where it would go, the view scrolls
+    // when the pointer is near an edge, and the text goes in selected.
+    void ShowDropCaret(CPoint pt);
+    void HideDropCaret();
+    bool DropText(COleDataObject* pData, CPoint pt);
+    void DragAutoScroll(CPoint pt);
+    DROPEFFECT DragEffects() override;
+    void OnDragSourceDone(DROPEFFECT effect) override;
+
 protected:
     const CMDMAP* GetCommandMap() const override;
+    void OnCreate() override;
 
     // Typed text: each character on its own, as if typed one by one.
     void OnChar(const std::string& strText) override;
@@ -68,4 +83,8 @@ private:
     void MoveToPrevTabStop();
 
     bool m_bOverwrite = false;
+    bool m_bDropCaretShown = false;
+    CPoint m_ptCaretBeforeDrop;
+    CPoint m_ptDropAt;
+    std::unique_ptr<CTextDropTarget> m_pTextDropTarget;
 };

@@ -70,6 +70,7 @@ void CTextView::CreateWindowOnce()
     PreCreateWindow(cs);
     m_pWnd = std::make_unique<CWndView>(*this, cs, this);
     LoadKeyTable(IDR_VIEW_KEYS);
+    OnCreate();
 }
 
 QWidget* CTextView::GetWidget()

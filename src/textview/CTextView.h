@@ -2,6 +2,7 @@
 
 #include "platform/CDC.h"
 #include "platform/CFont.h"
+#include "platform/COleDataObject.h"
 #include "platform/CView.h"
 #include "platform/CWndView.h"
 #include "platform/Geometry.h"
@@ -139,6 +140,16 @@ public:
     virtual bool PutOnClipboard(const std::string& strText);
     virtual bool TakeFromClipboard(std::string& strOut);
     virtual bool ClipboardHasText();
+    // Text from the desktop as the buffer takes it: up to its first NUL byte,
+    // a lone LF turned into CR LF.
+    static void LinesFromDesktop(const std::string& strText, std::string& strOut);
+
+    // Dragging the selection out of the view. The payload is the selected
+    // text, whose range the view keeps up to date while the drag runs.
+    virtual bool MakeDragPayload(std::string& strText);
+    virtual DROPEFFECT DragEffects();
+    // After a drag from this view that a target accepted.
+    virtual void OnDragSourceDone(DROPEFFECT effect);
 
     // Search within lines: on success ptFound is the first character of the
     // match (it may be the same variable as ptStart). The options are the
@@ -179,6 +190,8 @@ public:
 
 protected:
     virtual void PreCreateWindow(CREATESTRUCT& cs);
+    // The window has just been made.
+    virtual void OnCreate() {}
     const CMDMAP* GetCommandMap() const override;
 
     void OnDraw(CDC& dc, const CRect& rcUpdate) override;
@@ -273,6 +286,7 @@ private:
     void FinishMove(bool bExtend, bool bKeepWantedColumn = false);
     bool IsCollapsing(bool bExtend) const { return !bExtend && HasSelection(); }
     void StartMouseSelection(bool bByWords, bool bByLines);
+    void StartDrag();
     void EndMouseSelection();
     void OnMarginButtonDown(bool bShift, bool bCtrl, CPoint pt);
     void OnTextButtonDown(bool bShift, bool bCtrl, CPoint pt);

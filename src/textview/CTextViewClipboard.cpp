@@ -49,26 +49,31 @@ bool CTextView::PutOnClipboard(const std::string& strText)
     return CClipboard::PutText(strText);
 }
 
-// Lines come in split at CR LF, so a lone LF from the desktop becomes one.
-// The text ends at a NUL byte, as plain text does for the buffer.
 bool CTextView::TakeFromClipboard(std::string& strOut)
 {
     std::string strText;
     if (!CClipboard::TakeText(strText))
         return false;
-    strText.resize(std::strlen(strText.c_str()));
+    LinesFromDesktop(strText, strOut);
+    return true;
+}
+
+// Lines come in split at CR LF, so a lone LF from the desktop becomes one.
+// The text ends at a NUL byte, as plain text does for the buffer.
+void CTextView::LinesFromDesktop(const std::string& strText, std::string& strOut)
+{
+    const size_t nLen = std::strlen(strText.c_str());
     strOut.clear();
-    strOut.reserve(strText.size() + strText.size() / 32);
+    strOut.reserve(nLen + nLen / 32);
     size_t nFrom = 0;
-    for (size_t i = strText.find('\n'); i != std::string::npos; i = strText.find('\n', i + 1)) {
+    for (size_t i = strText.find('\n'); i < nLen; i = strText.find('\n', i + 1)) {
         if (i > 0 && strText[i - 1] == '\r')
             continue;
         strOut.append(strText, nFrom, i - nFrom);
         strOut += '\r';
         nFrom = i;
     }
-    strOut.append(strText, nFrom, std::string::npos);
-    return true;
+    strOut.append(strText, nFrom, nLen - nFrom);
 }
 
 bool CTextView::ClipboardHasText()

@@ -107,10 +107,16 @@ void CTextView::OnTextButtonDown(bool bShift, bool bCtrl, CPoint pt)
     StartMouseSelection(bCtrl, false);
 }
 
-void CTextView::OnMouseMove(unsigned, CPoint pt)
+// A press inside the selection becomes a drag once the pointer has moved as
+// far as the desktop asks of a drag.
+void CTextView::OnMouseMove(unsigned nFlags, CPoint pt)
 {
-    // A press and move inside the selection leaves it as it is.
-    m_bDragPending = false;
+    if (m_bDragPending && !(nFlags & MK_LBUTTON))
+        m_bDragPending = false;
+    if (m_bDragPending && m_pWnd->IsPastDragDistance(pt)) {
+        m_bDragPending = false;
+        StartDrag();
+    }
     if (!m_bMouseSelecting)
         return;
     const bool bInMargin = pt.x < MARGIN_WIDTH;

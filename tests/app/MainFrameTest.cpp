@@ -7,6 +7,7 @@
 #include "platform/CToolBar.h"
 #include "platform/Profile.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -209,12 +210,14 @@ TEST_F(MainFrameTest, DroppedFileOpensAfterTheSavePrompt)
     WriteFile(Path("dropped.xml"), "<dropped/>");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("dropped.xml")))});
-    const QPoint pt = Frame()->rect().center();
+    // Dropped on the text pane, which takes only text, the file still opens.
+    QWidget* pTextArea = static_cast<QAbstractScrollArea*>(Pane(1)->GetWidget())->viewport();
+    const QPoint pt = pTextArea->rect().center();
     QDragEnterEvent enter(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Frame(), &enter);
+    QApplication::sendEvent(pTextArea, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Frame(), &drop);
+    QApplication::sendEvent(pTextArea, &drop);
     m_arrAnswers = {IDNO};
     QCoreApplication::processEvents();
     EXPECT_EQ(m_arrMessages, std::vector<std::string>{"Save changes to Untitled?"});
