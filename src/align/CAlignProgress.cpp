@@ -50,13 +50,14 @@ void CAlignProgress::RunAlignment()
     const int nLines = m_pDoc->m_TextBuffer.LineCount();
     m_ctlProgress.SetRange(0, nLines);
     CAlignDepths depths(m_pDoc->m_mapLineDepth, nLines);
+    ITextBufferView* pSource = m_pDoc->XmlTextView();
     const CPumpSlice slice;
     for (int i = 0; i < nLines; ++i) {
         if (!PumpMessages() || m_bCancel)
             break;
         if (i % 10 == 0 || i == nLines - 1)
             m_ctlProgress.SetPos(i);
-        m_pDoc->AlignLine(i, depths.DepthOf(i));
+        m_pDoc->AlignLine(i, depths.DepthOf(i), pSource);
     }
     // Ends the dialog through the cancel path, whether the pass finished or not.
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

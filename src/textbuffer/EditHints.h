@@ -9,6 +9,8 @@ public:
     CEditHint(CPoint ptStart, CPoint ptEnd) : ptFrom(ptStart), ptTo(ptEnd) {}
     virtual ~CEditHint() = default;
     virtual void AdjustPoint(CPoint& pt) const = 0;
+    // Text was put between ptFrom and ptTo, rather than taken out from there.
+    virtual bool IsInsertion() const = 0;
 
     CPoint ptFrom;
     CPoint ptTo;
@@ -19,6 +21,7 @@ class CInsertHint : public CEditHint {
 public:
     using CEditHint::CEditHint;
     void AdjustPoint(CPoint& pt) const override;
+    bool IsInsertion() const override { return true; }
 };
 
 // ptFrom and ptTo are the start and end of the removed range.
@@ -26,4 +29,5 @@ class CRemoveHint : public CEditHint {
 public:
     using CEditHint::CEditHint;
     void AdjustPoint(CPoint& pt) const override;
+    bool IsInsertion() const override { return false; }
 };

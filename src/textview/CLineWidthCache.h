@@ -2,37 +2,67 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 // Width in columns of each line, measured on demand, and the widest of them.
-// A one-line edit forgets one entry and the widest line is found again from a
+// An edit within a long line updates its width from the edited bytes alone
+// when no tab stop or multi-byte character can have moved; any other edited
+// line is measured again when next asked for. The widest line comes from a
 // count of lines per width, so a pass of edits over every line stays linear.
 class CLineWidthCache {
 public:
-    using Measure = std::function<int(int nLine)>;
+    using LineText = std::function<std::string_view(int nLine)>;
+
+    // Lines at least this long keep where their tabs and multi-byte
+    // characters lie; shorter ones are cheap to measure again.
+    static constexpr int kLongLine = 4096;
 
     bool IsAllocated() const { return m_bAllocated; }
-    void Allocate(int nLines);
+    void Allocate(int nLines, int nTabWidth);
     void Free();
     int Size() const { return static_cast<int>(m_vecWidths.size()); }
 
-    // Width of line i, measured with measure when not known.
-    int Width(int i, const Measure& measure);
+    // Width of line i, measured from text when not known.
+    int Width(int i, const LineText& text);
     // Largest width over all lines (0 for none), measuring what is not known.
-    int Widest(const Measure& measure);
+    int Widest(const LineText& text);
 
-    // Line nLine changed within itself.
+    // nCount bytes were put at byte nChar of line nLine, which now reads strLine.
+    void Inserted(int nLine, int nChar, int nCount, std::string_view strLine);
+    // nCount bytes were taken out at byte nChar of line nLine.
+    void Removed(int nLine, int nChar, int nCount);
+    // Line nLine changed within itself in some other way.
     void Forget(int nLine);
     // Lines were inserted after nLine or removed after it, nLine itself
     // changed; the cache then has nLines entries.
     void Resize(int nLines, int nLine);
 
 private:
+    // Where a long line's odd bytes lie: a tab or a byte of a multi-byte
+    // character. Before the first and after the last, a byte is a column.
+    struct LONGLINE {
+        int nLine;
+        int nFirstOdd; // -1: the line has none
+        int nLastOdd;
+        int nLastTab; // -1: the line has none
+    };
+
+    int Measure(int nLine, std::string_view strLine);
+    LONGLINE* FindLongLine(int nLine);
+    void DropLongLine(int nLine);
+    bool WidthAfterInsert(LONGLINE& line, int nChar, std::string_view strInserted, int nOldLen, int& nWidth) const;
+    bool WidthAfterRemove(LONGLINE& line, int nChar, int nCount, int& nWidth) const;
+    void SetWidth(int nLine, int nWidth);
     void Count(int nWidth, int nDelta);
 
     std::vector<int> m_vecWidths; // -1: not measured
-    std::map<int, int> m_mapLinesPerWidth;
+    std::vector<int> m_vecLinesPerWidth; // for the usual widths
+    std::map<int, int> m_mapLinesPerWideWidth; // for widths past them
+    int m_nTopWidth = 0; // no line is wider, counting only m_vecLinesPerWidth
     std::vector<int> m_vecUnmeasured; // lines forgotten since the last Widest
+    std::vector<LONGLINE> m_vecLongLines; // measured long lines, by line
+    int m_nTabWidth = 4;
     bool m_bAllUnmeasured = false;
     bool m_bAllocated = false;
 };

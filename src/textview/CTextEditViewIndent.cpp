@@ -61,12 +61,9 @@ void CTextEditView::OnIndentKey()
 void CTextEditView::IndentBlock(int nFirst, int nLast)
 {
     m_pBuffer->OpenStepGroup(false);
-    m_bHScrollFrozen = true;
     CPoint e;
     for (int nLine = nFirst; nLine <= nLast; ++nLine)
         m_pBuffer->InsertString(this, nLine, 0, "\t", e.y, e.x, EA_INDENT);
-    m_bHScrollFrozen = false;
-    SyncHScrollBar();
     m_pBuffer->CloseStepGroup(this);
 }
 
@@ -97,14 +94,11 @@ void CTextEditView::OnUnindentKey()
 void CTextEditView::UnindentBlock(int nFirst, int nLast)
 {
     m_pBuffer->OpenStepGroup(false);
-    m_bHScrollFrozen = true;
     for (int nLine = nFirst; nLine <= nLast; ++nLine) {
         const int j = IndentToRemove(nLine);
         if (j > 0)
             m_pBuffer->RemoveRange(this, nLine, 0, nLine, j, EA_INDENT);
     }
-    m_bHScrollFrozen = false;
-    SyncHScrollBar();
     m_pBuffer->CloseStepGroup(this);
 }
 

@@ -28,6 +28,8 @@ const MARKENTRY kMarkTable[] = {
 };
 
 constexpr int MARK_SIZE = 16;
+// Asks the view to bring its horizontal scroll bar up to date.
+constexpr UINT WM_SYNC_HSCROLL = WM_USER + 0x101;
 constexpr int MARK_IMAGES = 14;
 
 // The view's font until the document gives it one.
@@ -107,7 +109,7 @@ void CTextView::ResetViewState()
     if (m_bMouseSelecting)
         EndMouseSelection();
     m_bDragPending = false;
-    m_bHScrollFrozen = false;
+    m_bHScrollStale = false;
     m_bShowSelAlways = false;
     m_bFreeBookmarks = false;
     m_bHaveLastSearch = false;
@@ -164,13 +166,16 @@ uint32_t CTextView::LineFlags(int nLine) const
     return HasBufferLine(nLine) ? m_pBuffer->LineFlags(nLine) : 0;
 }
 
+std::string_view CTextView::LineText(int nLine) const
+{
+    return std::string_view(LineChars(nLine), LineLength(nLine));
+}
+
 int CTextView::LineColumns(int nLine)
 {
     if (!m_LineWidths.IsAllocated())
-        m_LineWidths.Allocate(LineCount());
-    return m_LineWidths.Width(nLine, [this](int i) {
-        return CLineLayout::LineColumns(LineChars(i), LineLength(i), m_nTabWidth);
-    });
+        m_LineWidths.Allocate(LineCount(), m_nTabWidth);
+    return m_LineWidths.Width(nLine, [this](int i) { return LineText(i); });
 }
 
 // Geometry.
@@ -220,10 +225,8 @@ int CTextView::WidestLine()
 {
     if (m_nWidestLine == -1) {
         if (!m_LineWidths.IsAllocated())
-            m_LineWidths.Allocate(LineCount());
-        m_nWidestLine = m_LineWidths.Widest([this](int i) {
-            return CLineLayout::LineColumns(LineChars(i), LineLength(i), m_nTabWidth);
-        });
+            m_LineWidths.Allocate(LineCount(), m_nTabWidth);
+        m_nWidestLine = m_LineWidths.Widest([this](int i) { return LineText(i); });
     }
     return m_nWidestLine;
 }
@@ -354,7 +357,7 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
     }
     if (nLine < 0)
         nLine = 0;
-    ForgetCaches(dwHints, nLine);
+    ForgetCaches(dwHints, nLine, pHint);
     if (m_pWnd) {
         const CRect rcClient = ClientRect();
         const int nTop = std::max((nLine - m_nFirstRow) * RowHeight(), 0);
@@ -368,16 +371,31 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
         SyncVScrollBar();
     if (dwHints & VU_WIDTH) {
         m_nWidestLine = -1;
-        if (!m_bHScrollFrozen)
-            SyncHScrollBar();
+        MarkHScrollStale();
     }
+}
+
+// A pass of edits over many lines brings the bar up to date once, at the
+// next paint or turn of the event loop, instead of once per edit.
+void CTextView::MarkHScrollStale()
+{
+    if (!m_pWnd || m_bHScrollStale)
+        return;
+    m_bHScrollStale = true;
+    PostMessage(std::make_unique<CPostedMessage>(WM_SYNC_HSCROLL));
+}
+
+void CTextView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
+{
+    if (pMessage->Message() == WM_SYNC_HSCROLL && m_bHScrollStale)
+        SyncHScrollBar();
 }
 
 // A one-line change keeps every state above the line; the states below may
 // change with it. Line widths change only for the lines that changed. A
 // bookmark changes no text, so it keeps them all: forgetting would make the
 // next repaint far down rescan every line below the mark.
-void CTextView::ForgetCaches(uint32_t dwHints, int nLine)
+void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint)
 {
     if (dwHints & VU_MARKS)
         return;
@@ -385,13 +403,28 @@ void CTextView::ForgetCaches(uint32_t dwHints, int nLine)
         if (m_LineStates.IsAllocated())
             m_LineStates.ForgetFrom(nLine);
         if (m_LineWidths.IsAllocated())
-            m_LineWidths.Forget(nLine);
+            UpdateLineWidth(nLine, pHint);
         return;
     }
     if (m_LineStates.IsAllocated())
         m_LineStates.Resize(LineCount(), nLine);
     if (m_LineWidths.IsAllocated())
         m_LineWidths.Resize(LineCount(), nLine);
+}
+
+// The cache is told what the edit did, so that a long line is not walked
+// again for a keystroke.
+void CTextView::UpdateLineWidth(int nLine, const CEditHint* pHint)
+{
+    if (!pHint) {
+        m_LineWidths.Forget(nLine);
+        return;
+    }
+    const int nCount = pHint->ptTo.x - pHint->ptFrom.x;
+    if (pHint->IsInsertion())
+        m_LineWidths.Inserted(nLine, pHint->ptFrom.x, nCount, LineText(nLine));
+    else
+        m_LineWidths.Removed(nLine, pHint->ptFrom.x, nCount);
 }
 
 void CTextView::AdjustPositions(const CEditHint& hint)
@@ -413,6 +446,8 @@ void CTextView::OnEditAction(int, const char*) {}
 
 void CTextView::OnDraw(CDC& dc, const CRect& rcUpdate)
 {
+    if (m_bHScrollStale)
+        SyncHScrollBar();
     const CRect rcClient = ClientRect();
     const int nLineCount = LineCount();
     const int nRowHeight = RowHeight();
@@ -645,6 +680,7 @@ void CTextView::SyncVScrollBar()
 
 void CTextView::SyncHScrollBar()
 {
+    m_bHScrollStale = false;
     if (!m_pWnd)
         return;
     if (ColumnsInView() >= WidestLine() && m_nFirstColumn > 0) {

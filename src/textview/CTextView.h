@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CCmdUI;
@@ -54,6 +55,7 @@ public:
     virtual ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns);
     virtual CTextBuffer* FindBuffer();
     void OnBufferChanged(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine) override;
+    void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage) override;
     void OnEditAction(int nAction, const char* pszText) override;
 
     // Geometry.
@@ -247,7 +249,8 @@ protected:
     CPoint m_ptDragTo;
 
     std::unique_ptr<CImageList> m_pMarkImages;
-    bool m_bHScrollFrozen = false;
+    // The horizontal bar has not yet heard of the last width change.
+    bool m_bHScrollStale = false;
     // Next, Previous and Clear All of the free bookmarks are enabled.
     bool m_bFreeBookmarks = false;
 
@@ -299,7 +302,10 @@ private:
     CRect ClientRect() const;
     void CreateWindowOnce();
     void TakeSiblingPositions();
-    void ForgetCaches(uint32_t dwHints, int nLine);
+    std::string_view LineText(int nLine) const;
+    void ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint);
+    void UpdateLineWidth(int nLine, const CEditHint* pHint);
+    void MarkHScrollStale();
     void AdjustPositions(const CEditHint& hint);
     bool FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
                      CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;

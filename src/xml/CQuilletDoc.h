@@ -39,10 +39,13 @@ public:
     HTREEITEM FindItemForLine(int nTarget, HTREEITEM hStart) const;
     // "/" before each label from the top-level item down to hItem.
     std::string ItemPath(HTREEITEM hItem) const;
+    // The XML view as the text buffer knows it, or null.
+    ITextBufferView* XmlTextView() const;
     // Re-indents line nLine (0-based) to nDepth levels as the "Indent"
     // settings say: its leading and trailing whitespace goes, and a
-    // non-empty line gets the indentation. Unrecorded edits.
-    void AlignLine(int nLine, int nDepth);
+    // non-empty line gets the indentation. Unrecorded edits, made in the
+    // name of pSource (the XML view, found once for a whole pass).
+    void AlignLine(int nLine, int nDepth, ITextBufferView* pSource);
 
     CDocTextBuffer m_TextBuffer;
     // The font the XML view shows the text in: Courier, normal weight, the

@@ -13,9 +13,13 @@ bool IsAlignSpace(char ch)
 
 } // namespace
 
-void CQuilletDoc::AlignLine(int nLine, int nDepth)
+ITextBufferView* CQuilletDoc::XmlTextView() const
 {
-    ITextBufferView* pSource = dynamic_cast<ITextBufferView*>(FindXmlView());
+    return dynamic_cast<ITextBufferView*>(FindXmlView());
+}
+
+void CQuilletDoc::AlignLine(int nLine, int nDepth, ITextBufferView* pSource)
+{
     int n = m_TextBuffer.LineLength(nLine);
     const char* p = m_TextBuffer.LineChars(nLine);
     if (n > 0) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,8 @@ void CQuilletView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
 {
     if (pMessage->Message() == WM_SHOWXMLLINE)
         OnShowXmlLine(static_cast<const CShowXmlLineMessage&>(*pMessage));
+    else
+        CTextEditView::OnPostedMessage(std::move(pMessage));
 }
 
 // The record may be older than the text: its line may be gone or shorter

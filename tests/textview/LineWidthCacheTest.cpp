@@ -1,72 +1,181 @@
 #include "textview/CLineWidthCache.h"
 
+#include "textview/CLineLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Edits a model of line widths the way the buffer edits lines, telling the
-// cache as the view does, and checks every answer against the model.
-TEST(LineWidthCache, WidestLineFollowsEditsInsertionsAndRemovals)
+constexpr int kTab = 4;
+
+int Measured(const std::string& str)
 {
-    for (unsigned seed : {1u, 2u, 3u}) {
+    return CLineLayout::LineColumns(str.data(), int(str.size()), kTab);
+}
+
+// A text as lines of bytes, and the cache told of each edit as the view
+// tells it, counting the lines it has to read.
+struct CModel {
+    std::vector<std::string> lines;
+    CLineWidthCache cache;
+    int nReads = 0;
+    const CLineWidthCache::LineText text = [this](int i) {
+        ++nReads;
+        return std::string_view(lines[i]);
+    };
+
+    void Insert(int nLine, int nChar, const std::string& str)
+    {
+        lines[nLine].insert(nChar, str);
+        cache.Inserted(nLine, nChar, int(str.size()), lines[nLine]);
+    }
+    void Remove(int nLine, int nChar, int nCount)
+    {
+        lines[nLine].erase(nChar, nCount);
+        cache.Removed(nLine, nChar, nCount);
+    }
+};
+
+// Pieces that stress the columns: tabs, a two-byte and a wide character,
+// a lead byte and a continuation byte on their own, plain bytes.
+const char* const kPieces[] = {"a", "xyz", "\t", "\xC3\xA9", "\xE4\xB8\xAD", "\xC3", "\xA9", "    ", "ab\tc"};
+
+std::string RandomText(std::mt19937& rng, int nLen, int nOddPer1000)
+{
+    std::string str;
+    while (int(str.size()) < nLen) {
+        if (int(rng() % 1000) < nOddPer1000)
+            str += kPieces[rng() % std::size(kPieces)];
+        else
+            str += char('a' + rng() % 26);
+    }
+    return str;
+}
+
+// Random edits, in and around the odd bytes of long and short lines, and
+// line insertions and removals; every width must be what a plain
+// measurement of the line gives.
+TEST(LineWidthCache, WidthsAfterEditsEqualAPlainMeasurement)
+{
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        std::vector<int> model(50);
-        for (int& w : model)
-            w = int(rng() % 80);
-        CLineWidthCache cache;
-        cache.Allocate(int(model.size()));
-        int nMeasured = 0;
-        const auto measure = [&](int i) { ++nMeasured; return model[i]; };
-        for (int step = 0; step < 400; ++step) {
-            const int nLine = int(rng() % model.size());
-            switch (rng() % 4) {
-            case 0:
-            case 1:
-                model[nLine] = int(rng() % 120);
-                cache.Forget(nLine);
-                break;
-            case 2: {
-                const int k = 1 + int(rng() % 3);
-                model[nLine] = int(rng() % 120);
-                model.insert(model.begin() + nLine + 1, k, int(rng() % 120));
-                cache.Resize(int(model.size()), nLine);
-                break;
-            }
-            default: {
-                const int k = std::min<int>(1 + int(rng() % 3), int(model.size()) - 1 - nLine);
-                model.erase(model.begin() + nLine + 1, model.begin() + nLine + 1 + k);
-                model[nLine] = int(rng() % 120);
-                cache.Resize(int(model.size()), nLine);
-                break;
-            }
-            }
-            if (model.empty())
-                model.push_back(0), cache.Resize(1, 0);
-            ASSERT_EQ(cache.Size(), int(model.size()));
-            ASSERT_EQ(cache.Widest(measure), *std::max_element(model.begin(), model.end()));
-            const int nProbe = int(rng() % model.size());
-            ASSERT_EQ(cache.Width(nProbe, measure), model[nProbe]);
+        CModel m;
+        for (int i = 0; i < 12; ++i) {
+            const bool bLong = i % 3 == 0;
+            m.lines.push_back(RandomText(rng, bLong ? CLineWidthCache::kLongLine + int(rng() % 2000) : int(rng() % 60),
+                                         bLong ? int(rng() % 3) : 50));
         }
+        m.cache.Allocate(int(m.lines.size()), kTab);
+        for (int step = 0; step < 3000; ++step) {
+            const int nLine = int(rng() % m.lines.size());
+            std::string& line = m.lines[nLine];
+            const int nLen = int(line.size());
+            // Edits mostly near the ends, where long lines keep their columns.
+            const int nAt = rng() % 2 ? int(rng() % (nLen + 1)) : (rng() % 2 ? std::min(nLen, int(rng() % 8))
+                                                                               : std::max(0, nLen - int(rng() % 8)));
+            switch (rng() % 6) {
+            case 0:
+            case 1: m.Insert(nLine, nAt, rng() % 4 ? std::string(kPieces[rng() % std::size(kPieces)]) : "abcd"); break;
+            case 2:
+            case 3: m.Remove(nLine, nAt, std::min(nLen - nAt, 1 + int(rng() % 5))); break;
+            case 4:
+                m.lines.insert(m.lines.begin() + nLine + 1, RandomText(rng, int(rng() % 40), 100));
+                m.lines[nLine] += "q";
+                m.cache.Resize(int(m.lines.size()), nLine);
+                break;
+            default:
+                if (nLine + 1 < int(m.lines.size())) {
+                    m.lines[nLine] += m.lines[nLine + 1];
+                    m.lines.erase(m.lines.begin() + nLine + 1);
+                    m.cache.Resize(int(m.lines.size()), nLine);
+                }
+            }
+            if (step % 7 == 0) {
+                int nWidest = 0;
+                for (const std::string& str : m.lines)
+                    nWidest = std::max(nWidest, Measured(str));
+                ASSERT_EQ(m.cache.Widest(m.text), nWidest) << "step " << step;
+            }
+            const int nProbe = int(rng() % m.lines.size());
+            ASSERT_EQ(m.cache.Width(nProbe, m.text), Measured(m.lines[nProbe])) << "step " << step;
+        }
+    }
+}
+
+// Typing, deleting and indenting on a long line whose odd bytes lie near
+// its ends: the line is not read again until an edit takes out odd bytes.
+TEST(LineWidthCache, EditsOfALongLineDoNotMeasureItAgain)
+{
+    CModel m;
+    m.lines = {"<a>", "\t\xC3\xA9" + std::string(1000000, 'x'), "</a>"};
+    m.cache.Allocate(3, kTab);
+    ASSERT_EQ(m.cache.Widest(m.text), 1000005);
+    m.nReads = 0;
+    for (int i = 0; i < 100; ++i) {
+        m.Insert(1, 500000, "ab"); // typing in the middle
+        m.Remove(1, 500001, 1);    // and Backspace
+    }
+    for (int i = 0; i < 100; ++i) {
+        m.Insert(1, int(m.lines[1].size()), "ab"); // typing at the end
+        m.Remove(1, int(m.lines[1].size()) - 1, 1);
+        m.Insert(1, int(m.lines[1].size()), "\xE4\xB8\xADz"); // a wide character too
+    }
+    m.Insert(1, 0, "\t\t");     // indenting by whole tab stops
+    m.Insert(1, 0, "        ");
+    m.Remove(1, 0, 4);
+    EXPECT_EQ(m.nReads, 0);
+    EXPECT_EQ(m.cache.Widest(m.text), Measured(m.lines[1]));
+    m.Remove(1, 4, 1); // a tab: the line must be measured again
+    EXPECT_EQ(m.cache.Widest(m.text), Measured(m.lines[1]));
+    EXPECT_EQ(m.nReads, 1);
+}
+
+// Bytes put beside a lone lead or continuation byte of a long line may
+// join it into one character; a tab after an insertion may absorb it.
+TEST(LineWidthCache, InsertionsThatChangeTheirNeighboursColumns)
+{
+    const std::string x(CLineWidthCache::kLongLine, 'x');
+    struct Case {
+        std::string line;
+        int at;
+        const char* inserted;
+    };
+    const Case cases[] = {
+        {x + "\xC3", int(x.size()) + 1, "\xA9"}, // after a lead byte
+        {"\xA9" + x, 0, "\xC3"},                 // before a continuation byte
+        {"ab\t" + x, 0, "x"},                     // before a tab
+        {x + "\t" + x, 1, "\t"},                 // a tab before a tab
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        CModel m;
+        m.lines = {c.line};
+        m.cache.Allocate(1, kTab);
+        ASSERT_EQ(m.cache.Widest(m.text), Measured(m.lines[0]));
+        m.Insert(0, c.at, c.inserted);
+        EXPECT_EQ(m.cache.Widest(m.text), Measured(m.lines[0]));
     }
 }
 
 TEST(LineWidthCache, OneLineEditMeasuresOnlyThatLineAgain)
 {
-    CLineWidthCache cache;
-    cache.Allocate(1000);
-    int nMeasured = 0;
-    const auto measure = [&](int i) { ++nMeasured; return i % 7; };
-    EXPECT_EQ(cache.Widest(measure), 6);
-    EXPECT_EQ(nMeasured, 1000);
-    nMeasured = 0;
-    cache.Forget(500);
-    EXPECT_EQ(cache.Widest(measure), 6);
-    EXPECT_EQ(nMeasured, 1);
+    CModel m;
+    for (int i = 0; i < 1000; ++i)
+        m.lines.push_back(std::string(i % 7, 'x'));
+    m.cache.Allocate(1000, kTab);
+    EXPECT_EQ(m.cache.Widest(m.text), 6);
+    EXPECT_EQ(m.nReads, 1000);
+    m.nReads = 0;
+    for (int i = 0; i < 3; ++i)
+        m.Insert(500, 0, " ");
+    EXPECT_EQ(m.cache.Widest(m.text), 6);
+    EXPECT_EQ(m.nReads, 1);
 }
 
 } // namespace

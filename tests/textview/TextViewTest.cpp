@@ -359,6 +359,31 @@ TEST_F(TextViewTest, HorizontalScrollStopsAtTheWidestLine)
     EXPECT_EQ(m_view.FirstColumn(), 300 - m_view.ColumnsInView() + 1);
 }
 
+// The bar hears of width changes at the next turn of the event loop, once
+// for a whole run of edits; scrolled right, it goes back to the first
+// column when the long line is gone.
+TEST_F(TextViewTest, HorizontalBarFollowsEditsAtTheNextTurnOfTheLoop)
+{
+    Load((std::string(300, 'x') + "\r\nshort").c_str());
+    Area()->show();
+    QScrollBar* pBar = Area()->horizontalScrollBar();
+    const int nMax = pBar->maximum();
+    int nLine, nChar;
+    for (int i = 0; i < 5; ++i)
+        m_buffer.InsertString(nullptr, 1, 0, "y", nLine, nChar, EA_TYPING);
+    m_buffer.InsertString(nullptr, 0, 0, std::string(100, 'x').c_str(), nLine, nChar, EA_PASTE);
+    EXPECT_EQ(pBar->maximum(), nMax);
+    QApplication::processEvents();
+    EXPECT_EQ(pBar->maximum(), nMax + 100);
+
+    pBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_GT(m_view.FirstColumn(), 0);
+    m_buffer.RemoveRange(nullptr, 0, 0, 0, 400, EA_DELETE);
+    QApplication::processEvents();
+    EXPECT_EQ(m_view.FirstColumn(), 0);
+    EXPECT_FALSE(pBar->isEnabled());
+}
+
 TEST_F(TextViewTest, EditsKeepTheFirstRowOnItsLine)
 {
     Load(Lines(100).c_str());
