@@ -2,6 +2,7 @@
 
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CInputHold.h"
 #include "platform/CPumpSlice.h"
 #include "platform/Profile.h"
 #include "platform/CRecentFileList.h"
@@ -264,7 +265,8 @@ bool PumpMessages()
     CWinApp* pApp = CWinApp::Get();
     if (!CPumpSlice::IsPumpDue())
         return !pApp || !pApp->IsQuitRequested();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(CInputHold::IsHeld() ? QEventLoop::ExcludeUserInputEvents
+                                                         : QEventLoop::AllEvents);
     NoteProfileMayHaveChanged();
     if (pApp && !pApp->IsQuitRequested()) {
         for (long lCount = 0; pApp->OnIdle(lCount); ++lCount) {

@@ -24,6 +24,13 @@ void CElementTree::DeleteAllItems()
         m_pObserver->OnAfterDeleteAll();
 }
 
+void CElementTree::EndRebuild()
+{
+    m_bRebuilding = false;
+    if (m_pObserver)
+        m_pObserver->OnRebuilt();
+}
+
 HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage,
                                    int nData)
 {

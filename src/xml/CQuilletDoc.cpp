@@ -2,11 +2,15 @@
 
 #include "platform/CArchive.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CInputHold.h"
+#include "platform/CPumpSlice.h"
 #include "platform/CView.h"
 #include "platform/CWaitCursor.h"
+#include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "xml/CLibXmlReader.h"
+#include "xml/CPacedInputSource.h"
 #include "xml/CTextBufferSource.h"
 #include "xml/CXmlContentHandler.h"
 #include "xml/CXmlErrorHandler.h"
@@ -25,6 +29,18 @@ std::string OpenFailure(const std::string& strPath, int nError)
     strText.replace(strText.find("%2"), 2, std::strerror(nError));
     return strText;
 }
+
+// The tree pane waits for the whole tree, however the parse ends.
+class CTreeRebuild {
+public:
+    explicit CTreeRebuild(CElementTree& tree) : m_tree(tree) { m_tree.BeginRebuild(); }
+    ~CTreeRebuild() { m_tree.EndRebuild(); }
+    CTreeRebuild(const CTreeRebuild&) = delete;
+    CTreeRebuild& operator=(const CTreeRebuild&) = delete;
+
+private:
+    CElementTree& m_tree;
+};
 
 } // namespace
 
@@ -118,12 +134,19 @@ bool CQuilletDoc::CreateReader()
     return true;
 }
 
+// The parse gives the event loop a turn between pieces of the text, once a
+// time slice, so that the window repaints; keys and clicks wait, so nothing
+// edits the text or starts a command while it is read.
 bool CQuilletDoc::ParseDocument()
 {
-    if (!m_pReader)
+    if (!m_pReader || m_ElementTree.IsRebuilding())
         return false;
     CWaitCursor wait;
-    CTextBufferSource input(m_TextBuffer);
+    const CInputHold hold;
+    const CPumpSlice slice;
+    const CTreeRebuild rebuild(m_ElementTree);
+    CTextBufferSource text(m_TextBuffer);
+    CPacedInputSource input(text, [](size_t) { PumpMessages(); });
     return m_pReader->parse(input);
 }
 

@@ -47,7 +47,9 @@ QModelIndex CElementTreeModel::index(int nRow, int nColumn, const QModelIndex& p
 
 QModelIndex CElementTreeModel::parent(const QModelIndex& index) const
 {
-    return index.isValid() ? IndexOf(m_tree.GetParentItem(ItemOf(index))) : QModelIndex();
+    if (!index.isValid() || m_bResetPending)
+        return {};
+    return IndexOf(m_tree.GetParentItem(ItemOf(index)));
 }
 
 int CElementTreeModel::rowCount(const QModelIndex& parent) const
@@ -74,7 +76,7 @@ bool CElementTreeModel::hasChildren(const QModelIndex& parent) const
 QVariant CElementTreeModel::data(const QModelIndex& index, int nRole) const
 {
     const HTREEITEM hItem = ItemOf(index);
-    if (!hItem)
+    if (!hItem || m_bResetPending)
         return {};
     // The pane is narrow; a tip shows a label in full.
     if (nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole) {
@@ -88,8 +90,9 @@ QVariant CElementTreeModel::data(const QModelIndex& index, int nRole) const
     return {};
 }
 
-// The whole tree is rebuilt by a parse, inside one call that leaves the
-// event loop no turn: the view sees the new tree once, when the loop runs.
+// The whole tree is rebuilt by a parse: the view sees the new tree once,
+// at the first turn of the event loop after the parse. Turns the parse
+// itself gives find the reset still pending, and the view shows no items.
 void CElementTreeModel::OnBeforeDeleteAll()
 {
     if (m_bResetPending)
@@ -104,8 +107,16 @@ void CElementTreeModel::OnAfterDeleteAll()
     m_mapChildren.clear();
 }
 
+void CElementTreeModel::OnRebuilt()
+{
+    if (m_bResetPending)
+        QMetaObject::invokeMethod(this, &CElementTreeModel::FinishReset, Qt::QueuedConnection);
+}
+
 void CElementTreeModel::FinishReset()
 {
+    if (!m_bResetPending || m_tree.IsRebuilding())
+        return;
     m_mapChildren.clear();
     m_bResetPending = false;
     endResetModel();

@@ -2,10 +2,17 @@
 
 #include "platform/CSplitterWnd.h"
 #include "platform/CStatusBar.h"
+#include "platform/CView.h"
 #include "platform/Profile.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 
 AppTest::AppTest()
@@ -91,4 +98,17 @@ void AppTest::Type(const char* pszText)
     int nLine = 0;
     int nChar = 0;
     ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 0, 0, pszText, nLine, nChar, EA_TYPING));
+}
+
+bool AppTest::DropFileOnText(const std::string& strPath)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(strPath))});
+    QWidget* pTextArea = static_cast<QAbstractScrollArea*>(Pane(1)->GetWidget())->viewport();
+    const QPoint pt = pTextArea->rect().center();
+    QDragEnterEvent enter(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pTextArea, &enter);
+    QDropEvent drop(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pTextArea, &drop);
+    return enter.isAccepted();
 }

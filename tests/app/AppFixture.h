@@ -32,6 +32,9 @@ protected:
     static std::string ReadFile(const std::string& strPath);
     std::string Text() const;
     void Type(const char* pszText);
+    // Drags the file onto the middle of the text pane and drops it there;
+    // true when the pane took the drag.
+    bool DropFileOnText(const std::string& strPath);
 
     std::unique_ptr<CQuilletApp> m_pApp;
     QTemporaryDir m_dir;

@@ -7,14 +7,11 @@
 #include "platform/CToolBar.h"
 #include "platform/Profile.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QStatusTipEvent>
 #include <QTest>
-#include <QUrl>
 
 namespace {
 
@@ -208,16 +205,8 @@ TEST_F(MainFrameTest, DroppedFileOpensAfterTheSavePrompt)
     Start();
     Type("x");
     WriteFile(Path("dropped.xml"), "<dropped/>");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("dropped.xml")))});
     // Dropped on the text pane, which takes only text, the file still opens.
-    QWidget* pTextArea = static_cast<QAbstractScrollArea*>(Pane(1)->GetWidget())->viewport();
-    const QPoint pt = pTextArea->rect().center();
-    QDragEnterEvent enter(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pTextArea, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(pt, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pTextArea, &drop);
+    EXPECT_TRUE(DropFileOnText(Path("dropped.xml")));
     m_arrAnswers = {IDNO};
     QCoreApplication::processEvents();
     EXPECT_EQ(m_arrMessages, std::vector<std::string>{"Save changes to Untitled?"});

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "xml/ISAXInputSource.h"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+// The bytes of another source, with a call before each piece: a parse of
+// a long text can give the event loop its turns, or show how far it got.
+class CPacedInputSource : public ISAXInputSource {
+public:
+    // nDone: the bytes handed over so far.
+    using Step = std::function<void(size_t nDone)>;
+
+    CPacedInputSource(ISAXInputSource& source, Step step) : m_source(source), m_step(std::move(step)) {}
+    size_t Read(char* pBuffer, size_t nMax) override;
+
+private:
+    ISAXInputSource& m_source;
+    Step m_step;
+    size_t m_nDone = 0;
+};
