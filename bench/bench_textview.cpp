@@ -2,15 +2,9 @@
 //
 //   build/bench/bench_textview --benchmark_counters_tabular=true
 
-#include "textbuffer/CTextBuffer.h"
-#include "textbuffer/TextBufferDefs.h"
+#include "XmlRowsFixture.h"
 #include "textview/CTextView.h"
-#include "xmlui/CXmlScanner.h"
 
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,15 +14,6 @@
 namespace {
 
 constexpr int kRows = 50;
-
-// The XML view's colouring over a plain text view.
-class CXmlBenchView : public CTextView {
-public:
-    ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override
-    {
-        return CXmlScanner::ScanLine(state, LineChars(nLine), LineLength(nLine), pRuns);
-    }
-};
 
 // Lines of typical markup: elements with attributes, text, comments.
 std::string MakeDocument(int nLines)
@@ -52,31 +37,9 @@ std::string MakeDocument(int nLines)
     return strText;
 }
 
-struct Fixture {
+struct Fixture : XmlRowsFixture<CTextView> {
     explicit Fixture(int nLines) : Fixture(MakeDocument(nLines)) {}
-    explicit Fixture(const std::string& strText)
-    {
-        buffer.CreateEmpty(LINEEND_CRLF);
-        int nEndLine, nEndChar;
-        buffer.InsertNoUndo(nullptr, 0, 0, strText.c_str(), nEndLine, nEndChar);
-        auto* pArea = static_cast<QAbstractScrollArea*>(view.GetWidget());
-        view.BindBuffer(&buffer);
-        pArea->resize(1000, 100);
-        pArea->show();
-        const int nBars = pArea->height() - pArea->viewport()->height();
-        pArea->resize(1000, kRows * view.RowHeight() + nBars);
-        QApplication::processEvents();
-        image = QImage(pArea->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    }
-    void Paint()
-    {
-        QPainter painter(&image);
-        view.GetWnd()->viewport()->render(&painter);
-    }
-
-    CTextBuffer buffer;
-    CXmlBenchView view;
-    QImage image;
+    explicit Fixture(const std::string& strText) : XmlRowsFixture(strText, kRows) {}
 };
 
 Fixture& Million()

@@ -2,6 +2,7 @@
 
 #include "platform/CUtf8.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,24 @@ inline void Step(const char* pChars, int nLen, int& i, int& c, int nTabWidth)
     }
 }
 
+// Length of the run of ASCII bytes other than a tab at p, at most nMax.
+int PlainRun(const char* p, int nMax)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    int n = 0;
+    for (; n + 8 <= nMax; n += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + n, 8);
+        const uint64_t tabs = w ^ (kOnes * '\t'); // a zero byte where a tab was
+        if ((w | ((tabs - kOnes) & ~tabs)) & kHighBits)
+            break;
+    }
+    while (n < nMax && static_cast<unsigned char>(p[n]) < 0x80 && p[n] != '\t')
+        ++n;
+    return n;
+}
+
 } // namespace
 
 int CLineLayout::ColumnOfChar(const char* pChars, int nLen, int n, int nTabWidth)
@@ -42,9 +61,14 @@ int CLineLayout::LineColumns(const char* pChars, int nLen, int nTabWidth)
 
 int CLineLayout::CharAtColumn(const char* pChars, int nLen, int nTarget, int nTabWidth)
 {
+    return CharAtColumnFrom(pChars, nLen, 0, 0, nTarget, nTabWidth);
+}
+
+int CLineLayout::CharAtColumnFrom(const char* pChars, int nLen, int nFrom, int nColumn, int nTarget, int nTabWidth)
+{
     if (nTarget <= 0)
         return 0;
-    int i = 0, c = 0;
+    int i = nFrom, c = nColumn;
     while (i < nLen) {
         const int nStart = i;
         Step(pChars, nLen, i, c, nTabWidth);
@@ -74,6 +98,21 @@ int CLineLayout::CharCoveringColumnFrom(const char* pChars, int nLen, int nFrom,
     }
     nColumn = c;
     return nLen;
+}
+
+void CLineLayout::Advance(const char* pChars, int nLen, int nStop, int nTabWidth, int& i, int& c, int& nChars)
+{
+    nStop = nStop < nLen ? nStop : nLen;
+    while (i < nStop) {
+        const int nPlain = PlainRun(pChars + i, nStop - i);
+        i += nPlain;
+        c += nPlain;
+        nChars += nPlain;
+        if (i < nStop) {
+            Step(pChars, nLen, i, c, nTabWidth);
+            ++nChars;
+        }
+    }
 }
 
 void CLineLayout::ExpandTabs(const char* pChars, int nLen, int nStart, int nCount, int nTabWidth, std::string& strOut)

@@ -128,7 +128,7 @@ void CTextEditView::MoveToPrevTabStop()
     int nStop = nColumn / w * w;
     if (nStop == nColumn && nStop > 0)
         nStop -= w;
-    p.x = CLineLayout::CharCoveringColumn(LineChars(p.y), LineLength(p.y), nStop, w);
+    p.x = CharCoveringColumn(p.y, nStop);
     CollapseTo(p);
 }
 

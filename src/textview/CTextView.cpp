@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -105,6 +106,7 @@ void CTextView::ResetViewState()
         pFont.reset();
     m_LineStates.Free();
     m_LineWidths.Free();
+    m_LongLines.Clear();
     m_ptCaret = m_ptSelFrom = m_ptSelTo = CPoint(0, 0);
     if (m_bMouseSelecting)
         EndMouseSelection();
@@ -231,22 +233,65 @@ int CTextView::WidestLine()
     return m_nWidestLine;
 }
 
+// A long line is walked from its checkpoint before the place asked about.
+CLineCheckpoints* CTextView::Checkpoints(int nLine) const
+{
+    return LineLength(nLine) >= CLongLineTable::kLongLine ? &m_LongLines.For(nLine) : nullptr;
+}
+
 int CTextView::ColumnOfChar(int nLine, int nChar) const
 {
-    return CLineLayout::ColumnOfChar(LineChars(nLine), LineLength(nLine), nChar, m_nTabWidth);
+    const char* pChars = LineChars(nLine);
+    const int nLen = LineLength(nLine);
+    CLineCheckpoints* pMarks = Checkpoints(nLine);
+    if (!pMarks)
+        return CLineLayout::ColumnOfChar(pChars, nLen, nChar, m_nTabWidth);
+    CLineCheckpoints::Layout mark = pMarks->LayoutAtByte(pChars, nLen, nChar, m_nTabWidth);
+    CLineLayout::Advance(pChars, nLen, nChar, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
+    return mark.nColumn;
+}
+
+int CTextView::CharsBefore(CPoint pos) const
+{
+    const char* pChars = LineChars(pos.y);
+    const int nLen = LineLength(pos.y);
+    CLineCheckpoints* pMarks = Checkpoints(pos.y);
+    CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutAtByte(pChars, nLen, pos.x, m_nTabWidth)
+                                           : CLineCheckpoints::Layout{0, 0, 0};
+    CLineLayout::Advance(pChars, nLen, pos.x, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
+    return mark.nChars;
 }
 
 int CTextView::CharAtColumn(int nLine, int nColumn) const
 {
-    return CLineLayout::CharAtColumn(LineChars(nLine), LineLength(nLine), nColumn, m_nTabWidth);
+    const char* pChars = LineChars(nLine);
+    const int nLen = LineLength(nLine);
+    CLineCheckpoints* pMarks = Checkpoints(nLine);
+    if (!pMarks)
+        return CLineLayout::CharAtColumn(pChars, nLen, nColumn, m_nTabWidth);
+    // Every character before a checkpoint ends at or before its column.
+    const CLineCheckpoints::Layout mark = pMarks->LayoutBeforeColumn(pChars, nLen, nColumn, m_nTabWidth);
+    return CLineLayout::CharAtColumnFrom(pChars, nLen, mark.nByte, mark.nColumn, nColumn, m_nTabWidth);
+}
+
+int CTextView::CharCoveringColumn(int nLine, int& nColumn) const
+{
+    const char* pChars = LineChars(nLine);
+    const int nLen = LineLength(nLine);
+    CLineCheckpoints* pMarks = Checkpoints(nLine);
+    const CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutBeforeColumn(pChars, nLen, nColumn + 1, m_nTabWidth)
+                                                 : CLineCheckpoints::Layout{0, 0, 0};
+    const int nTarget = nColumn;
+    nColumn = mark.nColumn;
+    return CLineLayout::CharCoveringColumnFrom(pChars, nLen, mark.nByte, nColumn, nTarget, m_nTabWidth);
 }
 
 CPoint CTextView::PointToPos(CPoint pt)
 {
     int nLine = pt.y / RowHeight() + m_nFirstRow;
     nLine = std::max(std::min(nLine, LineCount() - 1), 0);
-    const int nColumn = std::max((pt.x - MARGIN_WIDTH) / CellWidth() + m_nFirstColumn, 0);
-    return CPoint(CLineLayout::CharCoveringColumn(LineChars(nLine), LineLength(nLine), nColumn, m_nTabWidth), nLine);
+    int nColumn = std::max((pt.x - MARGIN_WIDTH) / CellWidth() + m_nFirstColumn, 0);
+    return CPoint(CharCoveringColumn(nLine, nColumn), nLine);
 }
 
 CPoint CTextView::PosToPoint(CPoint pos)
@@ -302,6 +347,31 @@ ScanState CTextView::ScanLine(ScanState, int, CColourRuns*)
     return 0;
 }
 
+ScanState CTextView::ScanLineFrom(ScanCursor& cursor, int, int nStop, CColourRuns*)
+{
+    cursor.nPos = nStop;
+    return 0;
+}
+
+// A long line goes on from its last scan checkpoint.
+ScanState CTextView::EndStateOf(ScanState state, int nLine)
+{
+    CLineCheckpoints* pMarks = Checkpoints(nLine);
+    if (!pMarks)
+        return ScanLine(state, nLine, nullptr);
+    const int nLen = LineLength(nLine);
+    const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
+        ScanLineFrom(cursor, nLine, nStop, &runs);
+    };
+    const CLineCheckpoints::Scan& mark = pMarks->ScanAtByte(nLen, nLen, state, scan);
+    ScanCursor cursor = mark.cursor;
+    CColourRuns tracker; // its runs are not used, but words are followed only with runs
+    tracker.Reset(INT_MAX, INT_MAX);
+    if (mark.bHasRun)
+        tracker.Resume(mark.lastRun);
+    return ScanLineFrom(cursor, nLine, nLen, &tracker);
+}
+
 ScanState CTextView::LineEndState(int nLine)
 {
     if (!m_LineStates.IsAllocated())
@@ -309,7 +379,7 @@ ScanState CTextView::LineEndState(int nLine)
     if (nLine < 0)
         return 0;
     for (int i = m_LineStates.KnownCount(); i <= nLine; ++i)
-        m_LineStates.Set(i, ScanLine(i == 0 ? 0 : m_LineStates.Get(i - 1), i, nullptr));
+        m_LineStates.Set(i, EndStateOf(i == 0 ? 0 : m_LineStates.Get(i - 1), i));
     return m_LineStates.Get(nLine);
 }
 
@@ -399,6 +469,12 @@ void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint
 {
     if (dwHints & VU_MARKS)
         return;
+    if (!pHint)
+        m_LongLines.Clear();
+    else if (dynamic_cast<const CRemoveHint*>(pHint))
+        m_LongLines.Changed(pHint->ptFrom.y, pHint->ptFrom.x, pHint->ptFrom.y - pHint->ptTo.y);
+    else
+        m_LongLines.Changed(pHint->ptFrom.y, pHint->ptFrom.x, pHint->ptTo.y - pHint->ptFrom.y);
     if (dwHints & VU_ONELINE) {
         if (m_LineStates.IsAllocated())
             m_LineStates.ForgetFrom(nLine);
@@ -486,10 +562,12 @@ void CTextView::PaintLineMargin(CDC& dc, const CRect& rc, int nLine)
 // The characters [nFirst, nEnd) of a line that reach into the text area
 // between its left edge and nRight; nFirstColumn is where nFirst starts.
 // Whatever lies beyond them is never seen, however long the line is.
-void CTextView::VisibleChars(const char* pChars, int nLen, int nRight, int& nFirst, int& nFirstColumn, int& nEnd)
+void CTextView::VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd)
 {
-    nFirstColumn = 0;
-    nFirst = CLineLayout::CharCoveringColumnFrom(pChars, nLen, 0, nFirstColumn, m_nFirstColumn, m_nTabWidth);
+    const char* pChars = LineChars(nLine);
+    const int nLen = LineLength(nLine);
+    nFirstColumn = m_nFirstColumn;
+    nFirst = CharCoveringColumn(nLine, nFirstColumn);
     const int nLastColumn = m_nFirstColumn + (nRight - MARGIN_WIDTH) / CellWidth() + 1;
     int nColumn = nFirstColumn;
     const int nLast = CLineLayout::CharCoveringColumnFrom(pChars, nLen, nFirst, nColumn, nLastColumn, m_nTabWidth);
@@ -515,9 +593,8 @@ void CTextView::PaintLineText(CDC& dc, const CRect& rc, int nLine)
     }
     const char* pChars = LineChars(nLine);
     int nFirstVisible, nColumn, nEnd;
-    VisibleChars(pChars, nLen, rc.right, nFirstVisible, nColumn, nEnd);
-    m_runs.Reset(nFirstVisible, nEnd);
-    const ScanState state = ScanLine(LineEndState(nLine - 1), nLine, &m_runs);
+    VisibleChars(nLine, rc.right, nFirstVisible, nColumn, nEnd);
+    const ScanState state = ScanVisibleRuns(nLine, nFirstVisible, nEnd);
     if (!m_runs.WasCut())
         m_LineStates.Set(nLine, state);
 
@@ -547,6 +624,26 @@ void CTextView::PaintLineText(CDC& dc, const CRect& rc, int nLine)
         r.left += CellWidth();
     }
     dc.FillSolidRect(r, ColourOf(CI_PAST_END));
+}
+
+// The runs of the visible bytes [nFirst, nEnd] into m_runs; a long line is
+// scanned from its scan checkpoint before them.
+ScanState CTextView::ScanVisibleRuns(int nLine, int nFirst, int nEnd)
+{
+    const ScanState startState = LineEndState(nLine - 1);
+    m_runs.Reset(nFirst, nEnd);
+    CLineCheckpoints* pMarks = Checkpoints(nLine);
+    if (!pMarks)
+        return ScanLine(startState, nLine, &m_runs);
+    const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
+        ScanLineFrom(cursor, nLine, nStop, &runs);
+    };
+    const int nLen = LineLength(nLine);
+    const CLineCheckpoints::Scan& mark = pMarks->ScanAtByte(nFirst, nLen, startState, scan);
+    ScanCursor cursor = mark.cursor;
+    if (mark.bHasRun)
+        m_runs.Resume(mark.lastRun);
+    return ScanLineFrom(cursor, nLine, nLen, &m_runs);
 }
 
 void CTextView::PaintSegment(CDC& dc, CPoint& ptOrigin, const CRect& rcClip, const char* pChars, int nStart,

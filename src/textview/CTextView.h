@@ -10,6 +10,7 @@
 #include "textview/CColourRuns.h"
 #include "textview/CLineStateCache.h"
 #include "textview/CLineWidthCache.h"
+#include "textview/CLongLineTable.h"
 #include "textview/ColourRun.h"
 
 #include <cstdint>
@@ -53,6 +54,10 @@ public:
     virtual void PaintLineMargin(CDC& dc, const CRect& rc, int nLine);
     // Colours one line starting in state; without pRuns only the end state.
     virtual ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns);
+    // The same in parts, for long lines: from where the cursor stands up to
+    // byte nStop, leaving the cursor there; the result is the line's end
+    // state when nStop is its end. A view that colours overrides both.
+    virtual ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns);
     virtual CTextBuffer* FindBuffer();
     void OnBufferChanged(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine) override;
     void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage) override;
@@ -68,6 +73,11 @@ public:
     int WidestLine();
     int ColumnOfChar(int nLine, int nChar) const;
     int CharAtColumn(int nLine, int nColumn) const;
+    // The character whose cells cover the column (the line end past it);
+    // nColumn becomes the column where it starts.
+    int CharCoveringColumn(int nLine, int& nColumn) const;
+    // Characters before the position (a UTF-8 sequence is one).
+    int CharsBefore(CPoint pos) const;
     CPoint PointToPos(CPoint pt);
     CPoint PosToPoint(CPoint pos);
     void NudgeHalfCell(CPoint& pt);
@@ -224,6 +234,7 @@ protected:
     LOGFONT m_lfView;
     std::unique_ptr<CFont> m_apFontVariants[4];
     CLineStateCache m_LineStates;
+    mutable CLongLineTable m_LongLines;
 
     CPoint m_ptCaret;
     int m_nWantedColumn = -1;
@@ -306,13 +317,16 @@ private:
     void ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint);
     void UpdateLineWidth(int nLine, const CEditHint* pHint);
     void MarkHScrollStale();
+    CLineCheckpoints* Checkpoints(int nLine) const;
+    ScanState EndStateOf(ScanState state, int nLine);
     void AdjustPositions(const CEditHint& hint);
     bool FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
                      CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;
     bool FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
                       CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;
     int LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom, int nBefore) const;
-    void VisibleChars(const char* pChars, int nLen, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
+    void VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
+    ScanState ScanVisibleRuns(int nLine, int nFirst, int nEnd);
 
     int PrintBandHeight() const;
 

@@ -7,7 +7,6 @@
 #include "platform/CWaitCursor.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
-#include "textview/CTextSteps.h"
 
 #include <cstdio>
 #include <cstring>
@@ -85,13 +84,8 @@ bool CTextView::ClipboardHasText()
 // sequence however many bytes it takes.
 void CTextView::OnUpdatePositionPane(CCmdUI* pCmdUI)
 {
-    const char* pChars = LineChars(m_ptCaret.y);
-    const int nLen = LineLength(m_ptCaret.y);
-    int nChars = 0;
-    for (int x = 0; x < m_ptCaret.x && x < nLen; x = CTextSteps::NextChar(pChars, nLen, x))
-        ++nChars;
     char szText[48];
-    std::snprintf(szText, sizeof szText, "Ln %d, Col %d", m_ptCaret.y + 1, nChars + 1);
+    std::snprintf(szText, sizeof szText, "Ln %d, Col %d", m_ptCaret.y + 1, CharsBefore(m_ptCaret) + 1);
     pCmdUI->SetText(szText);
     pCmdUI->Enable(true);
 }

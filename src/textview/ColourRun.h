@@ -7,6 +7,23 @@
 using ScanState = std::uint32_t;
 constexpr ScanState SCAN_STATE_UNKNOWN = ~ScanState(0);
 
+// Where a scan of one line stands: the next byte to read and the scanner's
+// working values there, enough to go on exactly as a scan from the line's
+// start would. The fields after state belong to the scanner.
+struct ScanCursor {
+    int nPos = 0;
+    ScanState state = 0;
+    int nWordStart = -1;
+    bool bRestart = true;
+    bool bBack = false;
+
+    bool operator==(const ScanCursor& other) const
+    {
+        return nPos == other.nPos && state == other.state && nWordStart == other.nWordStart
+            && bRestart == other.bRestart && bBack == other.bBack;
+    }
+};
+
 // One colour change within a line: from nCharPos to the next run's start.
 struct ColourRun {
     int nCharPos;

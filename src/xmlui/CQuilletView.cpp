@@ -54,6 +54,11 @@ ScanState CQuilletView::ScanLine(ScanState state, int nLine, CColourRuns* pRuns)
     return CXmlScanner::ScanLine(state, LineChars(nLine), LineLength(nLine), pRuns);
 }
 
+ScanState CQuilletView::ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns)
+{
+    return CXmlScanner::ScanFrom(cursor, LineChars(nLine), LineLength(nLine), nStop, pRuns);
+}
+
 const CMDMAP* CQuilletView::GetCommandMap() const
 {
     static const CMDENTRY s_aEntries[] = {

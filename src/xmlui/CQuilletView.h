@@ -15,6 +15,7 @@ public:
 
     void OnInitialUpdate() override;
     ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override;
+    ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns) override;
     CTextBuffer* FindBuffer() override;
     void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage) override;
 

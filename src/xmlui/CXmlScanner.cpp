@@ -8,6 +8,9 @@ const char* const kKeywords[] = {
     "CDATA", "encoding", "href", "ID", "id", "name", "standalone", "type", "value", "version", "xml",
 };
 
+constexpr int kShortestKeyword = 2;
+constexpr int kLongestKeyword = 10;
+
 bool IsWordChar(char ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'
@@ -35,20 +38,36 @@ void AddRun(CColourRuns* pRuns, int nPos, int nColour)
 
 bool CXmlScanner::IsXmlKeyword(const char* pWord, int nLen)
 {
+    if (nLen < kShortestKeyword || nLen > kLongestKeyword)
+        return false;
     for (const char* pszKeyword : kKeywords)
         if (std::strncmp(pszKeyword, pWord, nLen) == 0 && pszKeyword[nLen] == '\0')
             return true;
     return false;
 }
 
-ScanState CXmlScanner::ScanLine(ScanState state, const char* c, int n, CColourRuns* pRuns)
+ScanState CXmlScanner::ScanLine(ScanState state, const char* pChars, int nLen, CColourRuns* pRuns)
+{
+    ScanCursor cursor;
+    cursor.state = state;
+    return ScanFrom(cursor, pChars, nLen, nLen, pRuns);
+}
+
+ScanState CXmlScanner::ScanFrom(ScanCursor& cursor, const char* c, int n, int nStop, CColourRuns* pRuns)
 {
     if (n == 0)
-        return state & XS_COMMENT;
-    bool bRestart = true, bBack = false;
-    int nWord = -1;
-    int i = 0;
+        return cursor.state & XS_COMMENT;
+    ScanState state = cursor.state;
+    bool bRestart = cursor.bRestart, bBack = cursor.bBack;
+    int nWord = cursor.nWordStart;
+    int i = cursor.nPos;
+    const auto save = [&] {
+        cursor = {i, state, nWord, bRestart, bBack};
+        return state;
+    };
     for (;; ++i) {
+        if (i == nStop && i < n)
+            return save();
         if (bRestart) {
             AddRun(pRuns, bBack ? i - 1 : i, StateColour(state));
             bRestart = bBack = false;
@@ -58,7 +77,7 @@ ScanState CXmlScanner::ScanLine(ScanState state, const char* c, int n, CColourRu
         if (pRuns && nWord < 0 && pRuns->IsPastLimit(i)) {
             // Nothing further can be seen; the caller does not keep this state.
             pRuns->MarkCut();
-            return state;
+            return save();
         }
         if (state & XS_STRING) {
             if (c[i] == '"' && (i == 0 || c[i - 1] != '\\')) {
@@ -98,5 +117,6 @@ ScanState CXmlScanner::ScanLine(ScanState state, const char* c, int n, CColourRu
     }
     if (pRuns && nWord >= 0 && IsXmlKeyword(c + nWord, n - nWord))
         AddRun(pRuns, nWord, CI_KEYWORD);
+    save();
     return c[n - 1] == '\\' ? state : (state & XS_COMMENT);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,24 @@ TEST(XmlScanner, StopsAtTheVisibleEndOfALongLine)
     EXPECT_TRUE(runs.WasCut());
     EXPECT_EQ(ColoursOf(line.substr(0, 20), runs), "GGGKKTSSSSSSSSSSSSSS");
     EXPECT_EQ(CXmlScanner::ScanLine(kPlain, line.data(), int(line.size()), nullptr), kComment);
+}
+
+// Runs at one position are all kept, in order; of the runs before the
+// visible part only the last is kept.
+TEST(XmlScanner, KeepsEveryRunThatDoesNotStartBeforeTheLastOne)
+{
+    using Runs = std::vector<std::pair<int, int>>;
+    const auto runsOf = [](const std::string& line, int nFirst, int nLimit) {
+        CColourRuns runs;
+        runs.Reset(nFirst, nLimit);
+        CXmlScanner::ScanLine(kPlain, line.data(), int(line.size()), &runs);
+        Runs v;
+        for (int i = 0; i < runs.Count(); ++i)
+            v.emplace_back(runs[i].nCharPos, runs[i].nColourIndex);
+        return v;
+    };
+    EXPECT_EQ(runsOf("<a>", 0, 3), (Runs{{0, CI_TEXT}, {0, CI_TAG}, {3, CI_TEXT}}));
+    EXPECT_EQ(runsOf("<a>xy<b>z", 5, 8), (Runs{{3, CI_TEXT}, {5, CI_TAG}, {8, CI_TEXT}}));
 }
 
 TEST(XmlScanner, KeywordsAreWholeWordsOfTheList)

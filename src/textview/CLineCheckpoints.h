@@ -1,0 +1,52 @@
+#pragma once
+
+#include "textview/CColourRuns.h"
+#include "textview/ColourRun.h"
+
+#include <functional>
+#include <vector>
+
+// Checkpoints along one long line, about every kSpacing bytes, so that a
+// question about a place far along the line walks only from the checkpoint
+// before it. Layout checkpoints stand where a character starts and tell its
+// column and how many characters precede it; scan checkpoints tell how the
+// colour scanner stands at that byte. Each kind is built on demand for a
+// prefix of the line, and an edit drops the checkpoints it may have changed.
+class CLineCheckpoints {
+public:
+    static constexpr int kSpacing = 4096;
+
+    struct Layout {
+        int nByte;
+        int nColumn;
+        int nChars;
+    };
+    struct Scan {
+        ScanCursor cursor;
+        ColourRun lastRun; // the last run added before cursor.nPos
+        bool bHasRun;
+    };
+    // Scans the line on from the cursor to byte nStop, adding runs.
+    using ScanPart = std::function<void(ScanCursor& cursor, int nStop, CColourRuns& runs)>;
+
+    // The last layout checkpoint at or before byte n.
+    Layout LayoutAtByte(const char* pChars, int nLen, int n, int nTabWidth);
+    // The last layout checkpoint whose column is below nColumn (the line's
+    // start when nColumn is 0 or less).
+    Layout LayoutBeforeColumn(const char* pChars, int nLen, int nColumn, int nTabWidth);
+
+    // The last scan checkpoint at or before byte n of a line that starts in
+    // state; scan goes on from the last one known.
+    const Scan& ScanAtByte(int n, int nLen, ScanState state, const ScanPart& scan);
+
+    // The bytes from n on changed: checkpoints that depend on them go.
+    void ForgetFrom(int n);
+
+private:
+    void ExtendLayout(const char* pChars, int nLen, int nTabWidth);
+    void ExtendScan(int nLen, const ScanPart& scan);
+
+    std::vector<Layout> m_vecLayout;
+    std::vector<Scan> m_vecScan;
+    ScanState m_startState = 0;
+};

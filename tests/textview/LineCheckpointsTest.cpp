@@ -1,0 +1,119 @@
+#include "platform/CUtf8.h"
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
+#include "textview/CLineLayout.h"
+#include "textview/CLongLineTable.h"
+#include "textview/CTextView.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kTab = 4;
+
+// Random text of n bytes: ASCII, tabs, two-, three- and four-byte UTF-8
+// (some of it East Asian wide), and bytes that form no character.
+std::string RandomText(std::mt19937& rng, int n)
+{
+    static const char* const kPieces[] = {
+        "a", "b", "<x>", " ", "\t", "\t\t", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\x80", "\xFF",
+        "\xE4\xB8", "\xC3", "word ", "0123456789",
+    };
+    std::uniform_int_distribution<int> pick(0, int(std::size(kPieces)) - 1);
+    std::string s;
+    while (int(s.size()) < n)
+        s += kPieces[pick(rng)];
+    return s;
+}
+
+class LineCheckpointsTest : public ::testing::Test {
+protected:
+    void Load(const std::string& strText)
+    {
+        m_buffer.CreateEmpty(LINEEND_CRLF);
+        int nLine, nChar;
+        m_buffer.InsertNoUndo(nullptr, 0, 0, strText.c_str(), nLine, nChar);
+        m_view.BindBuffer(&m_buffer);
+    }
+    // The view's answers for a line, which walk from checkpoints, against
+    // walks from the line's start.
+    void ExpectPlainAnswers(int nLine, std::mt19937& rng, int nQueries)
+    {
+        const char* p = m_buffer.LineChars(nLine);
+        const int n = m_buffer.LineLength(nLine);
+        const int nWidth = CLineLayout::LineColumns(p, n, kTab);
+        ASSERT_EQ(m_view.ColumnOfChar(nLine, n), nWidth);
+        std::uniform_int_distribution<int> byte(0, n), column(0, nWidth + 3);
+        for (int q = 0; q < nQueries; ++q) {
+            const int x = byte(rng);
+            SCOPED_TRACE(x);
+            ASSERT_EQ(m_view.ColumnOfChar(nLine, x), CLineLayout::ColumnOfChar(p, n, x, kTab));
+            int nChars = 0;
+            for (int i = 0; i < x && i < n; i += CUtf8::CharLength(p + i, p + n))
+                ++nChars;
+            ASSERT_EQ(m_view.CharsBefore(CPoint(x, nLine)), nChars);
+            const int c = column(rng);
+            SCOPED_TRACE(c);
+            ASSERT_EQ(m_view.CharAtColumn(nLine, c), CLineLayout::CharAtColumn(p, n, c, kTab));
+            int nColumn = c;
+            int nPlainColumn = 0;
+            const int nCovering = CLineLayout::CharCoveringColumnFrom(p, n, 0, nPlainColumn, c, kTab);
+            ASSERT_EQ(m_view.CharCoveringColumn(nLine, nColumn), nCovering);
+            ASSERT_EQ(nColumn, nPlainColumn);
+        }
+    }
+
+    CTextBuffer m_buffer;
+    CTextView m_view;
+};
+
+TEST(LineLayoutAdvance, MatchesTheCharacterWalk)
+{
+    std::mt19937 rng(7);
+    for (int k = 0; k < 50; ++k) {
+        const std::string s = RandomText(rng, 300);
+        const int n = int(s.size());
+        for (int nStop = 0; nStop <= n; nStop += 7) {
+            int i = 0, c = 0, nChars = 0;
+            CLineLayout::Advance(s.data(), n, nStop, kTab, i, c, nChars);
+            EXPECT_GE(i, nStop);
+            EXPECT_EQ(c, CLineLayout::ColumnOfChar(s.data(), n, i, kTab));
+            EXPECT_EQ(c, CLineLayout::ColumnOfChar(s.data(), n, nStop, kTab));
+        }
+    }
+}
+
+TEST_F(LineCheckpointsTest, LongLineAnswersMatchAPlainWalkThroughEdits)
+{
+    std::mt19937 rng(2024);
+    const std::string strLong = RandomText(rng, 5 * CLongLineTable::kLongLine);
+    Load("short\tline\r\n" + strLong + "\r\nlast");
+    ExpectPlainAnswers(1, rng, 200);
+
+    // Edits anywhere in the line, some splitting and joining lines, drop
+    // only the checkpoints they may change.
+    std::uniform_int_distribution<int> coin(0, 3);
+    for (int k = 0; k < 40; ++k) {
+        const int n = m_buffer.LineLength(1);
+        const int x = std::uniform_int_distribution<int>(0, n)(rng);
+        int nEndLine, nEndChar;
+        switch (coin(rng)) {
+        case 0: m_buffer.InsertNoUndo(nullptr, 1, x, RandomText(rng, 5).c_str(), nEndLine, nEndChar); break;
+        case 1: m_buffer.RemoveNoUndo(nullptr, 1, x, 1, std::min(n, x + 6)); break;
+        case 2:
+            m_buffer.InsertNoUndo(nullptr, 0, 2, "\r\n", nEndLine, nEndChar); // a line above
+            m_buffer.RemoveNoUndo(nullptr, 0, 2, 1, 0);
+            break;
+        default:
+            m_buffer.InsertNoUndo(nullptr, 1, x, "\r\n", nEndLine, nEndChar); // split and join again
+            m_buffer.RemoveNoUndo(nullptr, 1, x, 2, 0);
+            break;
+        }
+        ExpectPlainAnswers(1, rng, 10);
+    }
+}
+
+} // namespace
