@@ -11,7 +11,8 @@
 // before it. Layout checkpoints stand where a character starts and tell its
 // column and how many characters precede it; scan checkpoints tell how the
 // colour scanner stands at that byte. Each kind is built on demand for a
-// prefix of the line, and an edit drops the checkpoints it may have changed.
+// prefix of the line. An edit keeps those before it, and moves those after
+// it with the text when the walk over the edit meets them in step.
 class CLineCheckpoints {
 public:
     static constexpr int kSpacing = 4096;
@@ -20,6 +21,7 @@ public:
         int nByte;
         int nColumn;
         int nChars;
+        bool bTabAfter; // a tab lies between this checkpoint and the next
     };
     struct Scan {
         ScanCursor cursor;
@@ -41,10 +43,17 @@ public:
 
     // The bytes from n on changed: checkpoints that depend on them go.
     void ForgetFrom(int n);
+    // Bytes [nFrom, nOldTo) became [nFrom, nNewTo) of the line now at pChars.
+    void Replaced(const char* pChars, int nLen, int nFrom, int nOldTo, int nNewTo, int nTabWidth,
+                  const ScanPart& scan);
 
 private:
+    void PushLayout(const char* pChars, const Layout& mark);
     void ExtendLayout(const char* pChars, int nLen, int nTabWidth);
-    void ExtendScan(int nLen, const ScanPart& scan);
+    void WalkLayoutTo(const char* pChars, int nLen, int nByte, int nTabWidth);
+    void ExtendScan(int nStop, const ScanPart& scan);
+    void MoveLayout(const char* pChars, int nLen, std::vector<Layout> vecAfter, int nDelta, int nTabWidth);
+    void MoveScan(std::vector<Scan> vecAfter, int nFrom, int nOldTo, int nDelta, const ScanPart& scan);
 
     std::vector<Layout> m_vecLayout;
     std::vector<Scan> m_vecScan;

@@ -8,6 +8,11 @@
 // prefix of the lines (each is computed from the one before), so forgetting
 // every state from a line down just lowers a watermark: an edit costs O(1)
 // however many lines follow it.
+//
+// The states below an edit are kept aside as a stale stretch: when the
+// rescan reaches a line of the stretch whose end state is the one it had,
+// every later state of the stretch is right again, since the lines after it
+// did not change, and the rescan stops there.
 class CLineStateCache {
 public:
     bool IsAllocated() const { return m_bAllocated; }
@@ -18,19 +23,29 @@ public:
 
     // State at the end of line i, or SCAN_STATE_UNKNOWN.
     ScanState Get(int i) const { return i < m_nKnown ? m_vecStates[i] : SCAN_STATE_UNKNOWN; }
-    // Stores the end state of line i; only a line whose predecessor's state is
+    // Stores the end state of line i; only the first line whose state is not
     // known can be stored (any other state would be recomputed anyway).
     void Set(int i, ScanState state);
     // Number of leading lines whose state is known.
     int KnownCount() const { return m_nKnown; }
 
-    // Every state from line nLine down becomes unknown.
-    void ForgetFrom(int nLine);
-    // The line count changed: nLines entries, states from nLine down unknown.
+    // Line nLine changed within itself.
+    void ForgetFrom(int nLine) { LinesChanged(nLine, 0); }
+    // The line count changed to nLines: lines were inserted after nLine or
+    // removed after it, and nLine itself changed.
     void Resize(int nLines, int nLine);
 
 private:
+    // Lines [nLine, nLine + max(nDelta, 0)] changed; nDelta lines came or
+    // went after nLine.
+    void LinesChanged(int nLine, int nDelta);
+
     std::vector<ScanState> m_vecStates;
     int m_nKnown = 0;
+    // Entries [m_nStaleFrom, m_nStaleTo) hold states from before the edits;
+    // each after the first follows from the one before, for lines whose text
+    // is unchanged. m_nKnown <= m_nStaleFrom.
+    int m_nStaleFrom = 0;
+    int m_nStaleTo = 0;
     bool m_bAllocated = false;
 };

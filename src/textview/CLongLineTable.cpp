@@ -2,6 +2,12 @@
 
 #include <utility>
 
+CLineCheckpoints* CLongLineTable::Find(int nLine)
+{
+    const auto it = m_mapLines.find(nLine);
+    return it == m_mapLines.end() ? nullptr : &it->second;
+}
+
 void CLongLineTable::Changed(int nLine, int nByte, int nDelta)
 {
     if (auto it = m_mapLines.find(nLine); it != m_mapLines.end())

@@ -13,8 +13,10 @@ public:
 
     CLineCheckpoints& For(int nLine) { return m_mapLines[nLine]; }
     void Clear() { m_mapLines.clear(); }
+    // The checkpoints of a line that has them, or none.
+    CLineCheckpoints* Find(int nLine);
 
-    // Line nLine changed from byte nByte on; nDelta lines were inserted
+    // Line nLine changed from byte nByte to its end; nDelta lines were inserted
     // after it (or removed after it, when negative).
     void Changed(int nLine, int nByte, int nDelta);
 

@@ -257,7 +257,7 @@ int CTextView::CharsBefore(CPoint pos) const
     const int nLen = LineLength(pos.y);
     CLineCheckpoints* pMarks = Checkpoints(pos.y);
     CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutAtByte(pChars, nLen, pos.x, m_nTabWidth)
-                                           : CLineCheckpoints::Layout{0, 0, 0};
+                                           : CLineCheckpoints::Layout{0, 0, 0, false};
     CLineLayout::Advance(pChars, nLen, pos.x, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
     return mark.nChars;
 }
@@ -280,7 +280,7 @@ int CTextView::CharCoveringColumn(int nLine, int& nColumn) const
     const int nLen = LineLength(nLine);
     CLineCheckpoints* pMarks = Checkpoints(nLine);
     const CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutBeforeColumn(pChars, nLen, nColumn + 1, m_nTabWidth)
-                                                 : CLineCheckpoints::Layout{0, 0, 0};
+                                                 : CLineCheckpoints::Layout{0, 0, 0, false};
     const int nTarget = nColumn;
     nColumn = mark.nColumn;
     return CLineLayout::CharCoveringColumnFrom(pChars, nLen, mark.nByte, nColumn, nTarget, m_nTabWidth);
@@ -378,7 +378,8 @@ ScanState CTextView::LineEndState(int nLine)
         m_LineStates.Allocate(LineCount());
     if (nLine < 0)
         return 0;
-    for (int i = m_LineStates.KnownCount(); i <= nLine; ++i)
+    // Each step may find the rest of the lines known again.
+    for (int i = m_LineStates.KnownCount(); i <= nLine; i = m_LineStates.KnownCount())
         m_LineStates.Set(i, EndStateOf(i == 0 ? 0 : m_LineStates.Get(i - 1), i));
     return m_LineStates.Get(nLine);
 }
@@ -469,12 +470,7 @@ void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint
 {
     if (dwHints & VU_MARKS)
         return;
-    if (!pHint)
-        m_LongLines.Clear();
-    else if (dynamic_cast<const CRemoveHint*>(pHint))
-        m_LongLines.Changed(pHint->ptFrom.y, pHint->ptFrom.x, pHint->ptFrom.y - pHint->ptTo.y);
-    else
-        m_LongLines.Changed(pHint->ptFrom.y, pHint->ptFrom.x, pHint->ptTo.y - pHint->ptFrom.y);
+    MoveCheckpoints(dwHints, pHint);
     if (dwHints & VU_ONELINE) {
         if (m_LineStates.IsAllocated())
             m_LineStates.ForgetFrom(nLine);
@@ -501,6 +497,32 @@ void CTextView::UpdateLineWidth(int nLine, const CEditHint* pHint)
         m_LineWidths.Inserted(nLine, pHint->ptFrom.x, nCount, LineText(nLine));
     else
         m_LineWidths.Removed(nLine, pHint->ptFrom.x, nCount);
+}
+
+// An edit within a long line keeps its checkpoints before the edit and moves
+// those after it; one that splits or joins lines keeps only those before it.
+void CTextView::MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint)
+{
+    if (!pHint) {
+        m_LongLines.Clear();
+        return;
+    }
+    const int nLine = pHint->ptFrom.y;
+    const bool bRemoved = !pHint->IsInsertion();
+    if (!(dwHints & VU_ONELINE)) {
+        const int nLines = pHint->ptTo.y - pHint->ptFrom.y;
+        m_LongLines.Changed(nLine, pHint->ptFrom.x, bRemoved ? -nLines : nLines);
+        return;
+    }
+    CLineCheckpoints* pMarks = m_LongLines.Find(nLine);
+    if (!pMarks)
+        return;
+    const int nFrom = pHint->ptFrom.x;
+    const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
+        ScanLineFrom(cursor, nLine, nStop, &runs);
+    };
+    pMarks->Replaced(LineChars(nLine), LineLength(nLine), nFrom, bRemoved ? pHint->ptTo.x : nFrom,
+                     bRemoved ? nFrom : pHint->ptTo.x, m_nTabWidth, scan);
 }
 
 void CTextView::AdjustPositions(const CEditHint& hint)

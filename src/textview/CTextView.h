@@ -318,6 +318,7 @@ private:
     void UpdateLineWidth(int nLine, const CEditHint* pHint);
     void MarkHScrollStale();
     CLineCheckpoints* Checkpoints(int nLine) const;
+    void MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint);
     ScanState EndStateOf(ScanState state, int nLine);
     void AdjustPositions(const CEditHint& hint);
     bool FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,

@@ -14,18 +14,24 @@ namespace {
 
 constexpr int kTab = 4;
 
-// Random text of n bytes: ASCII, tabs, two-, three- and four-byte UTF-8
-// (some of it East Asian wide), and bytes that form no character.
-std::string RandomText(std::mt19937& rng, int n)
+// Random text of n bytes: ASCII, two-, three- and four-byte UTF-8 (some of
+// it East Asian wide), bytes that form no character, and tabs: a few per
+// piece, or (sparse) one every few KiB, so that a shift of the columns
+// after an edit is not always taken up by a tab before the next checkpoint.
+std::string RandomText(std::mt19937& rng, int n, bool bSparseTabs = false)
 {
     static const char* const kPieces[] = {
-        "a", "b", "<x>", " ", "\t", "\t\t", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\x80", "\xFF",
-        "\xE4\xB8", "\xC3", "word ", "0123456789",
+        "a", "b", "<x>", " ", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\x80", "\xFF", "\xE4\xB8",
+        "\xC3", "word ", "0123456789", "\t", "\t\t",
     };
-    std::uniform_int_distribution<int> pick(0, int(std::size(kPieces)) - 1);
+    const int nPieces = int(std::size(kPieces)) - (bSparseTabs ? 2 : 0);
+    std::uniform_int_distribution<int> pick(0, nPieces - 1);
     std::string s;
-    while (int(s.size()) < n)
+    while (int(s.size()) < n) {
         s += kPieces[pick(rng)];
+        if (bSparseTabs && rng() % 1000 == 0)
+            s += '\t';
+    }
     return s;
 }
 
@@ -86,10 +92,13 @@ TEST(LineLayoutAdvance, MatchesTheCharacterWalk)
     }
 }
 
-TEST_F(LineCheckpointsTest, LongLineAnswersMatchAPlainWalkThroughEdits)
+class LongLineEdits : public LineCheckpointsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LongLineEdits, AnswersMatchAPlainWalk)
 {
     std::mt19937 rng(2024);
-    const std::string strLong = RandomText(rng, 5 * CLongLineTable::kLongLine);
+    const bool bSparseTabs = GetParam();
+    const std::string strLong = RandomText(rng, 5 * CLongLineTable::kLongLine, bSparseTabs);
     Load("short\tline\r\n" + strLong + "\r\nlast");
     ExpectPlainAnswers(1, rng, 200);
 
@@ -101,7 +110,9 @@ TEST_F(LineCheckpointsTest, LongLineAnswersMatchAPlainWalkThroughEdits)
         const int x = std::uniform_int_distribution<int>(0, n)(rng);
         int nEndLine, nEndChar;
         switch (coin(rng)) {
-        case 0: m_buffer.InsertNoUndo(nullptr, 1, x, RandomText(rng, 5).c_str(), nEndLine, nEndChar); break;
+        case 0:
+            m_buffer.InsertNoUndo(nullptr, 1, x, RandomText(rng, 5, bSparseTabs).c_str(), nEndLine, nEndChar);
+            break;
         case 1: m_buffer.RemoveNoUndo(nullptr, 1, x, 1, std::min(n, x + 6)); break;
         case 2:
             m_buffer.InsertNoUndo(nullptr, 0, 2, "\r\n", nEndLine, nEndChar); // a line above
@@ -115,5 +126,7 @@ TEST_F(LineCheckpointsTest, LongLineAnswersMatchAPlainWalkThroughEdits)
         ExpectPlainAnswers(1, rng, 10);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DenseAndSparseTabs, LongLineEdits, ::testing::Bool());
 
 } // namespace

@@ -152,8 +152,9 @@ TEST_F(TextViewTest, StateCacheScansOnlyTheLinesItMustKnow)
     EXPECT_EQ(m_view.LineEndState(9), 10u);
     EXPECT_TRUE(m_view.m_vecScanned.empty());
     EXPECT_EQ(m_view.CachedState(10), SCAN_STATE_UNKNOWN);
+    // Line 10 ends in the state it had, so every later state still holds.
     EXPECT_EQ(m_view.LineEndState(11), 12u);
-    EXPECT_EQ(m_view.m_vecScanned, (std::vector<int>{10, 11}));
+    EXPECT_EQ(m_view.m_vecScanned, (std::vector<int>{10}));
 
     // Removing lines resizes the cache and forgets from the changed line.
     m_buffer.RemoveRange(nullptr, 2, 0, 5, 0, EA_DELETE);
