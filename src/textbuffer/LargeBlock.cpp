@@ -12,9 +12,17 @@ size_t RoundUp(size_t n, size_t nStep) { return (n + nStep - 1) / nStep * nStep;
 
 } // namespace
 
+// A build for memory checkers takes every block from the ordinary
+// allocator: overruns of mapped blocks would go unseen.
+#ifdef QUILLET_HEAP_LARGE_BLOCKS
+constexpr bool kMapLarge = false;
+#else
+constexpr bool kMapLarge = true;
+#endif
+
 void* CLargeBlock::Allocate(size_t nBytes)
 {
-    if (nBytes < kLargeSize)
+    if (!kMapLarge || nBytes < kLargeSize)
         return ::operator new(nBytes);
     if (nBytes > size_t(-1) / 2)
         throw std::bad_alloc();
@@ -39,7 +47,7 @@ void CLargeBlock::Free(void* p, size_t nBytes) noexcept
 {
     if (!p)
         return;
-    if (nBytes < kLargeSize)
+    if (!kMapLarge || nBytes < kLargeSize)
         ::operator delete(p);
     else
         munmap(p, RoundUp(nBytes, kHugePage));
@@ -47,7 +55,7 @@ void CLargeBlock::Free(void* p, size_t nBytes) noexcept
 
 void CLargeBlock::AdviseLarge(void* p, size_t nBytes) noexcept
 {
-    if (nBytes < kLargeSize)
+    if (!kMapLarge || nBytes < kLargeSize)
         return;
     const uintptr_t nStart = RoundUp(reinterpret_cast<uintptr_t>(p), kHugePage);
     const uintptr_t nEnd = (reinterpret_cast<uintptr_t>(p) + nBytes) / kHugePage * kHugePage;
