@@ -2,9 +2,11 @@
 //
 //   build/bench/bench_textview --benchmark_counters_tabular=true
 
+#include "BenchSupport.h"
 #include "XmlRowsFixture.h"
 #include "textview/CTextView.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -109,6 +111,44 @@ void BM_PaintLongLine(benchmark::State& state)
         s_fixture.Paint();
 }
 BENCHMARK(BM_PaintLongLine)->Arg(0)->Arg(1)->ArgNames({"left_mid"})->Unit(benchmark::kMicrosecond);
+
+// On the 100 MB generated file: a character typed on line 10 (or taken
+// away again) with the window at the top, then Ctrl+End, each with its
+// repaint. The first Ctrl+End after opening scans every line once.
+void BM_EditThenTextEnd(benchmark::State& state)
+{
+    const std::string strPath = BenchDataPath("crlf-100M.xml");
+    if (!NeedBenchFile(state, strPath, FileSize(strPath)))
+        return;
+    static Fixture s_fixture{std::string()};
+    Fixture& f = s_fixture;
+    if (!f.buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
+        state.SkipWithError("the file did not load");
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    f.view.CaretTextEnd(false);
+    f.Paint();
+    state.counters["first_ctrl_end_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    int nEndLine, nEndChar;
+    bool bInsert = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view.CaretTextStart(false);
+        f.Paint();
+        state.ResumeTiming();
+        if (bInsert)
+            f.buffer.InsertNoUndo(nullptr, 10, 1, "x", nEndLine, nEndChar);
+        else
+            f.buffer.RemoveNoUndo(nullptr, 10, 1, 10, 2);
+        bInsert = !bInsert;
+        f.Paint();
+        f.view.CaretTextEnd(false);
+        f.Paint();
+    }
+}
+BENCHMARK(BM_EditThenTextEnd)->Unit(benchmark::kMicrosecond);
 
 // One one-line edit on every line of an N-line document, as re-indenting
 // does, with a view attached whose line states are all known.

@@ -48,9 +48,60 @@ bool CXmlScanner::IsXmlKeyword(const char* pWord, int nLen)
 
 ScanState CXmlScanner::ScanLine(ScanState state, const char* pChars, int nLen, CColourRuns* pRuns)
 {
+    if (nLen == 0)
+        return state & XS_COMMENT;
+    if (!pRuns)
+        return EndState(state, pChars, nLen);
     ScanCursor cursor;
     cursor.state = state;
     return ScanFrom(cursor, pChars, nLen, nLen, pRuns);
+}
+
+// Without runs only the state matters, and only a few bytes can change it:
+// in plain text a quote, or a '<' that opens a tag or a comment; in a string
+// its closing quote; in a tag a '>' or a blank; in a comment a '>' after two
+// dashes. The scan jumps from one such byte to the next.
+ScanState CXmlScanner::EndState(ScanState state, const char* c, int n)
+{
+    int i = 0;
+    while (i < n) {
+        if (state & XS_STRING) {
+            const auto* p = static_cast<const char*>(std::memchr(c + i, '"', size_t(n - i)));
+            if (!p)
+                break;
+            i = int(p - c);
+            if (i == 0 || c[i - 1] != '\\')
+                state &= ~XS_STRING;
+        } else if (state & XS_TAG) {
+            while (i < n && c[i] != '>' && c[i] != ' ')
+                ++i;
+            if (i == n)
+                break;
+            state &= ~XS_TAG;
+        } else if (state & XS_COMMENT) {
+            const auto* p = static_cast<const char*>(std::memchr(c + i, '>', size_t(n - i)));
+            if (!p)
+                break;
+            i = int(p - c);
+            if (i >= 2 && c[i - 1] == '-' && c[i - 2] == '-')
+                state &= ~XS_COMMENT;
+        } else {
+            while (i < n && c[i] != '"' && c[i] != '<')
+                ++i;
+            if (i == n)
+                break;
+            if (c[i] == '"')
+                state |= XS_STRING;
+            else if (i + 1 == n || c[i + 1] != '!')
+                state |= XS_TAG;
+            else if (i + 3 < n && c[i + 2] == '-' && c[i + 3] == '-') {
+                state |= XS_COMMENT;
+                i += 3;
+            }
+        }
+        ++i;
+    }
+    return c[n - 1] == '\\' ? state : (state & XS_COMMENT);
 }
 
 ScanState CXmlScanner::ScanFrom(ScanCursor& cursor, const char* c, int n, int nStop, CColourRuns* pRuns)

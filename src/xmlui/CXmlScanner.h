@@ -23,4 +23,8 @@ public:
     // of words, so only its cursor can be taken up by a scan with runs.
     static ScanState ScanFrom(ScanCursor& cursor, const char* pChars, int nLen, int nStop, CColourRuns* pRuns);
     static bool IsXmlKeyword(const char* pWord, int nLen);
+
+private:
+    // The end state alone, as ScanLine without runs gives it.
+    static ScanState EndState(ScanState state, const char* pChars, int nLen);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,26 @@ TEST(XmlScanner, ColoursLinesAndCarriesStateToTheNextLine)
         EXPECT_FALSE(runs.WasCut());
         // Without a run buffer only the end state is computed, and it is the same.
         EXPECT_EQ(CXmlScanner::ScanLine(c.in, c.line.data(), int(c.line.size()), nullptr), c.out);
+    }
+}
+
+// The end state without runs, which skips to the bytes that can change it,
+// is the one the full scan gives, on random lines of the bytes that matter.
+TEST(XmlScanner, EndStateWithoutRunsMatchesTheFullScan)
+{
+    std::mt19937 rng(3);
+    const char kBytes[] = "<!->\"\\ a";
+    for (int k = 0; k < 5000; ++k) {
+        std::string line;
+        for (int n = int(rng() % 16); n > 0; --n)
+            line += kBytes[rng() % (sizeof kBytes - 1)];
+        for (const ScanState in : {kPlain, kComment, kString, kTag}) {
+            SCOPED_TRACE(line);
+            CColourRuns runs;
+            runs.Reset(int(line.size()));
+            ASSERT_EQ(CXmlScanner::ScanLine(in, line.data(), int(line.size()), nullptr),
+                      CXmlScanner::ScanLine(in, line.data(), int(line.size()), &runs));
+        }
     }
 }
 
