@@ -21,10 +21,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,32 +61,54 @@ QTemporaryDir& RunDir()
     return s_dir;
 }
 
-// The longest time the event loop went without handling events: a timer
-// that fires whenever events are handled notes the gaps.
-class CStallMeter {
+double ThreadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The longest time the event loop went without handling events, in wall
+// time and in this thread's processor time (which a busy machine does not
+// stretch): an event that posts itself again whenever it is handled notes
+// the gaps. Each turn of the loop handles it once.
+class CStallMeter : public QObject {
 public:
-    CStallMeter()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const Clock::time_point tNow = Clock::now();
-            m_dLongest = std::max(m_dLongest, std::chrono::duration<double>(tNow - m_tLast).count());
-            m_tLast = tNow;
-        });
-        m_timer.start(0);
-    }
+    CStallMeter() { Post(); }
     double LongestSeconds() const { return std::max(m_dLongest, SecondsSince(m_tLast)); }
+    double LongestCpuSeconds() const { return std::max(m_dLongestCpu, ThreadCpuSeconds() - m_dCpuLast); }
+
+protected:
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::User)
+            return QObject::event(pEvent);
+        const Clock::time_point tNow = Clock::now();
+        const double dCpuNow = ThreadCpuSeconds();
+        m_dLongest = std::max(m_dLongest, std::chrono::duration<double>(tNow - m_tLast).count());
+        m_dLongestCpu = std::max(m_dLongestCpu, dCpuNow - m_dCpuLast);
+        m_tLast = tNow;
+        m_dCpuLast = dCpuNow;
+        Post();
+        return true;
+    }
 
 private:
-    QTimer m_timer;
+    void Post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
     Clock::time_point m_tLast = Clock::now();
+    double m_dCpuLast = ThreadCpuSeconds();
     double m_dLongest = 0;
+    double m_dLongestCpu = 0;
 };
 
 struct ALIGNRUN {
     double dTotal = 0; // command and Save
     double dCpu = 0;   // the same in processor time
     double dPass = 0;  // from Start to the end of the pass
-    double dStall = 0; // longest time without handling events
+    double dStall = 0; // longest time without handling events, in Align Document
+    double dStallCpu = 0; // the same in processor time
+    double dSaveStall = 0; // the same in Save
     int nLines = 0;
     bool bOk = false;
 };
@@ -115,14 +137,18 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
                                       return dlg.result();
                                   },
                                   nullptr});
-    const CStallMeter stalls;
+    auto pStalls = std::make_unique<CStallMeter>();
     const double dCpuStart = CpuSeconds(RUSAGE_SELF);
     const Clock::time_point tStart = Clock::now();
     app.GetMainWnd()->ExecuteCommand(ID_XML_ALIGN);
+    QApplication::processEvents(); // what the pass left to the event loop
+    run.dStall = pStalls->LongestSeconds();
+    run.dStallCpu = pStalls->LongestCpuSeconds();
+    pStalls = std::make_unique<CStallMeter>();
     run.bOk = run.bOk && app.GetMainWnd()->ExecuteCommand(ID_FILE_SAVE) && !pDoc->IsModified();
     run.dTotal = SecondsSince(tStart);
     run.dCpu = CpuSeconds(RUSAGE_SELF) - dCpuStart;
-    run.dStall = stalls.LongestSeconds();
+    run.dSaveStall = pStalls->LongestSeconds();
     return run;
 }
 
@@ -133,6 +159,8 @@ void ReportRun(benchmark::State& state, const ALIGNRUN& run, long nSize)
     state.counters["pass_s"] = run.dPass;
     state.counters["lines_per_s"] = run.nLines / run.dPass;
     state.counters["longest_stall_ms"] = run.dStall * 1000;
+    state.counters["longest_stall_cpu_ms"] = run.dStallCpu * 1000;
+    state.counters["save_stall_ms"] = run.dSaveStall * 1000;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
     state.counters["peak_per_file"] = ProcStatusMiB("VmHWM:") * 1048576.0 / nSize;
 }
