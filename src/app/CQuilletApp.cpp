@@ -25,7 +25,24 @@ bool CQuilletApp::InitInstance()
     if (!ProcessShellCommand(cmdInfo))
         return false;
     GetMainWnd()->show();
+    OfferRecovery();
     return true;
+}
+
+// Unsaved edits left by a copy that crashed or was killed: the file opened
+// from the command line has been offered its own already; a recovered text
+// is not replaced by another.
+void CQuilletApp::OfferRecovery()
+{
+    auto* pDoc = static_cast<CQuilletDoc*>(GetDocument());
+    if (!pDoc || pDoc->IsModified())
+        return;
+    pDoc->m_Recovery.OfferAtStartUp([this](const std::string& strPath) {
+        if (!strPath.empty())
+            return OpenDocumentFile(strPath) != nullptr;
+        OnFileNew();
+        return GetDocument() != nullptr;
+    });
 }
 
 const CMDMAP* CQuilletApp::GetCommandMap() const

@@ -20,5 +20,7 @@ protected:
     void OnAlignmentProperties();
 
 private:
+    void OfferRecovery();
+
     std::vector<std::string> m_arrArgs;
 };

@@ -19,6 +19,10 @@ const STRINGENTRY s_aStrings[] = {
     {IDS_MENU_REDO_FORMAT, "&Redo %s\tCtrl+Y"},
     {IDS_MENU_UNDO_DEFAULT, "&Undo\tCtrl+Z"},
     {IDS_MENU_REDO_DEFAULT, "&Redo\tCtrl+Y"},
+    {IDS_RECOVER_ASK, "Recover unsaved changes to %1 (last changed at %2)?"},
+    {IDS_RECOVER_CHANGED, "%1 has changed on disk since its unsaved changes were recorded (last changed at %2). "
+                          "They cannot be applied to it and are discarded."},
+    {IDS_RECOVER_NOT_WRITTEN, "Unsaved changes to %1 cannot be kept safe from a crash.\n%2"},
     {8619, "Unknown"},
     {8620, "Paste"},
     {8621, "Delete Selection"},

@@ -4,6 +4,7 @@
 #include "textbuffer/EditStep.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textbuffer/LargeBlock.h"
+#include "textbuffer/RecoveryHeader.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textbuffer/TextLine.h"
 
@@ -42,6 +43,8 @@ public:
     bool CreateEmpty(int nLineEnd);
     bool LoadText(const char* pszPath, int nLineEnd);
     void DiscardAll();
+    // Size, time and hash of the bytes the last successful LoadText read.
+    const FILEIDENTITY& LoadedFile() const { return m_loadedFile; }
 
     // Saving: all lines joined with the line-end style's terminator and no
     // terminator after the last; a single empty line is an empty file.
@@ -80,6 +83,9 @@ public:
     bool InsertNoUndo(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
                       int& nEndChar);
     bool RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2);
+    // Inserts the given lines as they are: no line end is looked for in them.
+    bool InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments, int& nEndLine,
+                        int& nEndChar);
     bool InsertString(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
                       int& nEndChar, int nAction);
     bool RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2, int nAction);
@@ -110,8 +116,6 @@ private:
     void CheckLine(int nLine) const;
     void CheckPosition(int nLine, int nChar) const;
     void CheckRange(int nLine1, int nChar1, int nLine2, int nChar2) const;
-    bool InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments, int& nEndLine,
-                        int& nEndChar);
     void ReserveLines(int nMore);
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
@@ -141,4 +145,5 @@ private:
     std::vector<ITextBufferView*> m_listViews;
     // The bytes of the loaded file; its lines point into them until they grow.
     CLargeBytes m_loadedText;
+    FILEIDENTITY m_loadedFile;
 };

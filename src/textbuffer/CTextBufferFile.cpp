@@ -1,6 +1,7 @@
 // Creating, loading, discarding and saving the whole text.
 #include "textbuffer/CTextBuffer.h"
 
+#include "textbuffer/ContentHash.h"
 #include "textbuffer/LineSplitter.h"
 #include "textbuffer/TextFileReader.h"
 
@@ -39,14 +40,18 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd)
     try {
         CLargeBytes bytes;
         bool bReadOnly = false;
-        if (!ReadTextFile(pszPath, bytes, bReadOnly))
+        FILEIDENTITY loaded;
+        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded.nModifiedNs))
             return false;
+        loaded.nSize = bytes.size();
+        loaded.nHash = CContentHash::Of(bytes.data(), bytes.size());
         if (nLineEnd == LINEEND_DETECT)
             nLineEnd = CLineSplitter::DetectLineEnd(bytes.data(), bytes.size());
         TextLineTable arrLines;
         if (!CLineSplitter::Split(bytes.data(), bytes.size(), nLineEnd, arrLines))
             return false;
         ReplaceText(std::move(arrLines), std::move(bytes), nLineEnd, bReadOnly);
+        m_loadedFile = loaded;
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return false;

@@ -28,7 +28,7 @@ private:
     int m_fd;
 };
 
-bool CheckRegular(int fd, size_t& nSize)
+bool CheckRegular(int fd, size_t& nSize, int64_t& nModifiedNs)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)
@@ -42,6 +42,7 @@ bool CheckRegular(int fd, size_t& nSize)
         return false;
     }
     nSize = static_cast<size_t>(st.st_size);
+    nModifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
 }
 
@@ -70,14 +71,14 @@ bool ReadAll(int fd, size_t nExpected, CLargeBytes& data)
 
 } // namespace
 
-bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly)
+bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int64_t& nModifiedNs)
 {
     // Non-blocking, so that opening a FIFO does not wait for a writer.
     const CFileHandle file(open(pszPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
         return false;
     size_t nSize = 0;
-    if (!CheckRegular(file.Get(), nSize))
+    if (!CheckRegular(file.Get(), nSize, nModifiedNs))
         return false;
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     CLargeBytes data;

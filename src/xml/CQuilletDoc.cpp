@@ -1,6 +1,7 @@
 #include "xml/CQuilletDoc.h"
 
 #include "platform/CArchive.h"
+#include "platform/CFilePath.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CInputHold.h"
 #include "platform/CPumpSlice.h"
@@ -9,6 +10,7 @@
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
+#include "textbuffer/ContentHash.h"
 #include "xml/CLibXmlReader.h"
 #include "xml/CPacedInputSource.h"
 #include "xml/CTextBufferSource.h"
@@ -19,8 +21,23 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
+
+// The file just saved as the next journal's original: its bytes are those
+// whose hash the save took.
+FILEIDENTITY SavedFile(const std::string& strPath, uint64_t nHash)
+{
+    FILEIDENTITY saved;
+    struct stat st;
+    if (stat(strPath.c_str(), &st) == 0) {
+        saved.nSize = static_cast<uint64_t>(st.st_size);
+        saved.nModifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    saved.nHash = nHash;
+    return saved;
+}
 
 std::string OpenFailure(const std::string& strPath, int nError)
 {
@@ -61,12 +78,18 @@ void CQuilletDoc::Serialize(CArchive& ar)
 {
     if (!ar.IsStoring())
         return; // the buffer reads the file itself
-    m_TextBuffer.WriteSavedText([&ar](const char* pch, size_t nLen) { return ar.Write(pch, nLen); });
+    CContentHash hash;
+    m_TextBuffer.WriteSavedText([&ar, &hash](const char* pch, size_t nLen) {
+        hash.Add(pch, nLen);
+        return ar.Write(pch, nLen);
+    });
+    m_nSavedHash = hash.Value();
 }
 
 void CQuilletDoc::DeleteContents()
 {
     CDocument::DeleteContents();
+    m_Recovery.Discard();
     m_TextBuffer.DiscardAll();
 }
 
@@ -76,6 +99,7 @@ bool CQuilletDoc::OnNewDocument()
         return false;
     if (!m_TextBuffer.CreateEmpty(LINEEND_CRLF))
         return false;
+    m_Recovery.Restart({}, {});
     m_ElementTree.DeleteAllItems();
     return true;
 }
@@ -92,6 +116,9 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
         AfxMessageBox(OpenFailure(strPath, nError), MB_OK | MB_ICONERROR);
         return false;
     }
+    const std::string strFile = CFilePath::Absolute(strPath);
+    if (!m_Recovery.OfferLeftovers(strFile))
+        m_Recovery.Restart(strFile, m_TextBuffer.LoadedFile());
     // A malformed file still opens; its errors are reported.
     ParseDocument();
     UpdateAllViews(nullptr);
@@ -112,6 +139,7 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
         }
     }
     m_TextBuffer.SetReadOnlyFlag(false);
+    m_Recovery.Restart(CFilePath::Absolute(strPath), SavedFile(strPath, m_nSavedHash));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/CDocument.h"
 #include "platform/CFont.h"
+#include "xml/CDocRecovery.h"
 #include "xml/CDocTextBuffer.h"
 #include "xml/CElementTree.h"
 #include "xml/CIndentSettings.h"
@@ -48,6 +49,8 @@ public:
     void AlignLine(int nLine, int nDepth, ITextBufferView* pSource);
 
     CDocTextBuffer m_TextBuffer;
+    // Keeps the unsaved edits of m_TextBuffer safe from a crash.
+    CDocRecovery m_Recovery{m_TextBuffer};
     // The font the XML view shows the text in: Courier, normal weight, the
     // platform's default size.
     LOGFONT m_lfEditor;
@@ -64,6 +67,8 @@ protected:
 private:
     bool CreateReader();
 
+    // The hash of the bytes the last save wrote.
+    uint64_t m_nSavedHash = 0;
     CIndentSettings m_IndentSettings;
     std::unique_ptr<CXmlContentHandler> m_pContentHandler;
     std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-// Every test run gets its own settings, cache and runtime folders so that no
+// Every test run gets its own settings, cache, state and runtime folders so that no
 // test reads or writes the user's real configuration.
 int main(int argc, char** argv)
 {
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir home;
     const QByteArray root = home.path().toLocal8Bit();
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
         const QByteArray dir = root + "/" + QByteArray(name).toLower();
         QDir().mkpath(QString::fromLocal8Bit(dir));
         QFile::setPermissions(QString::fromLocal8Bit(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -1,0 +1,282 @@
+#include "xml/CDocRecovery.h"
+
+#include "platform/Prompts.h"
+#include "res/StringTable.h"
+#include "textbuffer/CJournalReader.h"
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/JournalRecords.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// The pending edits are looked at this often (milliseconds); they are
+// written at the first look that finds no new edit, and after kBusyTicks
+// looks while typing goes on.
+constexpr int kTick = 500;
+constexpr int kBusyTicks = 5;
+// After a failed write, the next try waits this long.
+constexpr int kRetry = 10000;
+// A journal may grow to the text's size, or this much for a small text,
+// before a snapshot replaces it.
+constexpr uint64_t kMinLimit = uint64_t(1) << 20;
+
+std::string TimeText(int64_t nTimeNs)
+{
+    const time_t t = static_cast<time_t>(nTimeNs / 1000000000);
+    struct tm local;
+    char szText[64] = "";
+    if (localtime_r(&t, &local))
+        std::strftime(szText, sizeof szText, "%Y-%m-%d %H:%M:%S", &local);
+    return szText;
+}
+
+std::string NameOf(const std::string& strPath)
+{
+    return strPath.empty() ? LoadResString(AFX_IDS_UNTITLED) : strPath;
+}
+
+} // namespace
+
+CDocRecovery::CDocRecovery(CTextBuffer& buffer)
+    : m_buffer(buffer), m_recorder(buffer), m_timer([this] { OnTick(); })
+{
+    m_recorder.SetOnPending([this] { OnPending(); });
+}
+
+CDocRecovery::~CDocRecovery()
+{
+    Discard();
+}
+
+void CDocRecovery::Restart(const std::string& strPath, const FILEIDENTITY& original)
+{
+    Discard();
+    m_strPath = strPath;
+    m_original = original;
+    m_bFailureShown = false;
+    StartRecording(0, original.nSize);
+}
+
+void CDocRecovery::StartRecording(uint64_t nJournalBytes, uint64_t nBaseSize)
+{
+    m_recorder.Start(nJournalBytes, std::max(nBaseSize, kMinLimit));
+}
+
+void CDocRecovery::Discard()
+{
+    m_timer.Stop();
+    m_recorder.Stop();
+    m_file.Remove();
+    m_strCarried.clear();
+}
+
+// The first edit after a write starts the timer; typing itself never
+// touches the timer again.
+void CDocRecovery::OnPending()
+{
+    if (m_timer.IsActive())
+        return;
+    m_nEditsAtTick = m_recorder.EditCount();
+    m_nBusyTicks = 0;
+    m_timer.Start(kTick);
+}
+
+void CDocRecovery::OnTick()
+{
+    if (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue()) {
+        m_timer.Stop();
+        return;
+    }
+    const uint64_t nEdits = m_recorder.EditCount();
+    const bool bPaused = nEdits == m_nEditsAtTick;
+    m_nEditsAtTick = nEdits;
+    if (!bPaused && ++m_nBusyTicks < kBusyTicks)
+        return;
+    m_nBusyTicks = 0;
+    Flush();
+}
+
+void CDocRecovery::Flush()
+{
+    if (!m_recorder.IsRecording())
+        return;
+    const bool bWritten = m_recorder.IsSnapshotDue() ? WriteSnapshot() : WriteRecords();
+    if (!bWritten) {
+        ReportFailure(errno);
+        m_timer.Start(kRetry);
+    } else if (m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
+        m_timer.Start(kTick);
+    } else {
+        m_timer.Stop();
+    }
+}
+
+std::string CDocRecovery::HeaderRecord() const
+{
+    RECOVERYHEADER header;
+    header.nPid = static_cast<int32_t>(getpid());
+    header.strPath = m_strPath;
+    header.original = m_original;
+    header.nLineEnd = m_buffer.LineEndStyle();
+    header.bReadOnly = m_buffer.IsReadOnly();
+    std::string strBytes;
+    AppendHeaderRecord(strBytes, header);
+    return strBytes;
+}
+
+bool CDocRecovery::WriteRecords()
+{
+    std::string strBytes;
+    if (!m_file.IsOpen())
+        strBytes = HeaderRecord() + m_strCarried;
+    m_recorder.TakePending(strBytes);
+    const bool bWritten = m_file.IsOpen() ? m_file.Append(strBytes)
+                                          : m_file.Create(CRecoveryFile::KeyOf(m_strPath), strBytes);
+    if (bWritten) {
+        m_strCarried.clear();
+        return true;
+    }
+    const int nError = errno;
+    m_recorder.RequireSnapshot(); // what was taken is not in the file
+    errno = nError;
+    return false;
+}
+
+bool CDocRecovery::WriteSnapshot()
+{
+    if (!m_file.IsOpen() && !m_file.Create(CRecoveryFile::KeyOf(m_strPath), {}))
+        return false;
+    const std::string strHeader = HeaderRecord();
+    const bool bWritten = m_file.Rewrite([this, &strHeader](const CRecoveryFile::WriteFunc& fnWrite) {
+        return fnWrite(strHeader.data(), strHeader.size()) && WriteSnapshotRecord(m_buffer, fnWrite);
+    });
+    if (!bWritten)
+        return false;
+    m_strCarried.clear();
+    StartRecording(0, m_file.Size());
+    return true;
+}
+
+// Told once per document: a message at every try would stop the typing.
+void CDocRecovery::ReportFailure(int nError)
+{
+    if (m_bFailureShown)
+        return;
+    m_bFailureShown = true;
+    AfxMessageBox(FormatPrompt(IDS_RECOVER_NOT_WRITTEN, NameOf(m_strPath), std::strerror(nError)),
+                  MB_OK | MB_ICONWARNING);
+}
+
+// --- recovering ---
+
+bool CDocRecovery::OfferLeftovers(const std::string& strPath)
+{
+    if (std::unique_ptr<CRecoveryFile> pAccepted = TakeAccepted(strPath)) {
+        if (Offer(*pAccepted, strPath, false))
+            return true;
+    }
+    for (const auto& pLeftover : CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath))) {
+        if (Offer(*pLeftover, strPath, true))
+            return true;
+    }
+    return false;
+}
+
+void CDocRecovery::OfferAtStartUp(const OpenFunc& fnOpen)
+{
+    for (auto& pLeftover : CRecoveryFile::FindLeftovers({})) {
+        std::string strBytes;
+        if (!pLeftover->ReadAll(strBytes))
+            continue;
+        const CJournalReader reader(strBytes);
+        if (!reader.HasHeader()) {
+            pLeftover->Remove();
+            continue;
+        }
+        const std::string strOriginal = reader.Header().strPath;
+        const int nAnswer = AfxMessageBox(
+            FormatPrompt(IDS_RECOVER_ASK, NameOf(strOriginal), TimeText(pLeftover->ModifiedTime())),
+            MB_YESNO | MB_ICONQUESTION);
+        if (nAnswer != IDYES) {
+            if (nAnswer == IDNO)
+                pLeftover->Remove();
+            continue;
+        }
+        m_pAccepted = std::move(pLeftover);
+        m_strAcceptedPath = strOriginal;
+        // Opening a file offers its leftovers, the accepted one first;
+        // a new untitled text has to be offered it here.
+        if (fnOpen(strOriginal) && strOriginal.empty())
+            OfferLeftovers({});
+        m_pAccepted.reset();
+        return;
+    }
+}
+
+std::unique_ptr<CRecoveryFile> CDocRecovery::TakeAccepted(const std::string& strPath)
+{
+    if (!m_pAccepted || m_strAcceptedPath != strPath)
+        return nullptr;
+    return std::move(m_pAccepted);
+}
+
+bool CDocRecovery::Offer(CRecoveryFile& leftover, const std::string& strPath, bool bAsk)
+{
+    std::string strBytes;
+    if (!leftover.ReadAll(strBytes))
+        return false;
+    const CJournalReader reader(strBytes);
+    if (!reader.HasHeader()) {
+        leftover.Remove(); // not even its header was written: nothing to recover
+        return false;
+    }
+    const RECOVERYHEADER& header = reader.Header();
+    if (header.strPath != strPath)
+        return false; // another file whose path has the same hash
+    const std::string strTime = TimeText(leftover.ModifiedTime());
+    if (!reader.HasSnapshot() && !strPath.empty() && header.original != m_buffer.LoadedFile()) {
+        AfxMessageBox(FormatPrompt(IDS_RECOVER_CHANGED, strPath, strTime), MB_OK | MB_ICONWARNING);
+        leftover.Remove();
+        return false;
+    }
+    if (bAsk) {
+        // Only a plain No gives the edits up; a prompt closed otherwise asks again next time.
+        const int nAnswer = AfxMessageBox(FormatPrompt(IDS_RECOVER_ASK, NameOf(strPath), strTime),
+                                          MB_YESNO | MB_ICONQUESTION);
+        if (nAnswer != IDYES) {
+            if (nAnswer == IDNO)
+                leftover.Remove();
+            return false;
+        }
+    }
+    return Recover(leftover, reader);
+}
+
+// The recovered text goes on being recorded: the sound records of the
+// leftover are carried into this process's own file, and the leftover is
+// deleted only once they are safe there.
+bool CDocRecovery::Recover(CRecoveryFile& leftover, const CJournalReader& reader)
+{
+    Discard();
+    const size_t nApplied = reader.Replay(m_buffer);
+    if (nApplied == 0 && !reader.HasSnapshot()) {
+        leftover.Remove();
+        return false;
+    }
+    m_strPath = reader.Header().strPath;
+    m_original = reader.Header().original;
+    m_strCarried.assign(reader.Records(nApplied));
+    m_bFailureShown = false;
+    StartRecording(m_strCarried.size(), reader.HasSnapshot() ? reader.Records(0).size() : m_original.nSize);
+    Flush();
+    if (m_file.IsOpen())
+        leftover.Remove();
+    m_buffer.SetDirty(true);
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/CTimer.h"
+#include "textbuffer/CEditRecorder.h"
+#include "textbuffer/RecoveryHeader.h"
+#include "xml/CRecoveryFile.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CJournalReader;
+class CTextBuffer;
+
+// Keeps the unsaved edits of the document's text in a recovery file, so that
+// a crash, a kill or a power cut loses none of them: a journal of the edits
+// against the file the text came from (or a new untitled text), written
+// within a second of each pause in typing and at least every few seconds
+// while typing goes on, and replaced by a snapshot of the whole text once it
+// outgrows the text. Offers the leftovers of earlier runs for recovery.
+class CDocRecovery {
+public:
+    // Opens a file for a leftover that start-up recovers, or makes a new
+    // untitled document for an empty path; false when that failed.
+    using OpenFunc = std::function<bool(const std::string& strPath)>;
+
+    explicit CDocRecovery(CTextBuffer& buffer);
+    ~CDocRecovery();
+    CDocRecovery(const CDocRecovery&) = delete;
+    CDocRecovery& operator=(const CDocRecovery&) = delete;
+
+    // The text is now the file strPath as identified by original, or a new
+    // untitled text when strPath is empty: edits are recorded against it from
+    // here on, and the previous recovery file goes.
+    void Restart(const std::string& strPath, const FILEIDENTITY& original);
+    // The edits are saved or given up: the recovery file goes.
+    void Discard();
+    // Writes the edits not written yet, now.
+    void Flush();
+    const std::string& FilePath() const { return m_file.Path(); }
+
+    // Asks about each leftover of strPath (empty: of untitled texts), newest
+    // first; true when one was recovered into the buffer, which then holds
+    // its text, modified, and goes on recording from there.
+    bool OfferLeftovers(const std::string& strPath);
+    // Asks about the leftovers of any file, newest first, until one is taken.
+    void OfferAtStartUp(const OpenFunc& fnOpen);
+
+private:
+    void OnPending();
+    void OnTick();
+    void StartRecording(uint64_t nJournalBytes, uint64_t nBaseSize);
+    std::string HeaderRecord() const;
+    bool WriteRecords();
+    bool WriteSnapshot();
+    void ReportFailure(int nError);
+    std::unique_ptr<CRecoveryFile> TakeAccepted(const std::string& strPath);
+    bool Offer(CRecoveryFile& leftover, const std::string& strPath, bool bAsk);
+    bool Recover(CRecoveryFile& leftover, const CJournalReader& reader);
+
+    CTextBuffer& m_buffer;
+    CEditRecorder m_recorder;
+    CRecoveryFile m_file;
+    CTimer m_timer;
+    std::string m_strPath;
+    FILEIDENTITY m_original;
+    // Records of a recovered journal, written first when the file is made.
+    std::string m_strCarried;
+    // A leftover the user chose at start-up, recovered once its file opens.
+    std::unique_ptr<CRecoveryFile> m_pAccepted;
+    std::string m_strAcceptedPath;
+    uint64_t m_nEditsAtTick = 0;
+    int m_nBusyTicks = 0;
+    bool m_bFailureShown = false;
+};

@@ -1,0 +1,253 @@
+#include "xml/CRecoveryFile.h"
+
+#include "textbuffer/ContentHash.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kSuffix = ".qrecover";
+constexpr const char* kTempSuffix = ".qrecover-new";
+
+bool EndsWith(const std::string& str, const char* pszEnd)
+{
+    const size_t nLen = std::strlen(pszEnd);
+    return str.size() >= nLen && str.compare(str.size() - nLen, nLen, pszEnd) == 0;
+}
+
+// Creates each missing folder of the path, readable by this user only.
+bool MakeFolders(const std::string& strPath)
+{
+    for (size_t nPos = 1; nPos <= strPath.size(); ++nPos) {
+        if (nPos < strPath.size() && strPath[nPos] != '/')
+            continue;
+        const std::string strStep = strPath.substr(0, nPos);
+        if (mkdir(strStep.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const char* pch, size_t nLen)
+{
+    while (nLen > 0) {
+        const ssize_t n = write(fd, pch, nLen);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        pch += n;
+        nLen -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new entry in a folder survives a power cut only once the folder is synced.
+void SyncFolder(const std::string& strFolder)
+{
+    const int fd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+int LockedOpen(const std::string& strPath, int nFlags)
+{
+    const int fd = open(strPath.c_str(), nFlags | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int nError = errno;
+        close(fd);
+        errno = nError;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+CRecoveryFile::~CRecoveryFile()
+{
+    Close();
+}
+
+void CRecoveryFile::Close()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+std::string CRecoveryFile::Directory()
+{
+    const char* pszState = std::getenv("XDG_STATE_HOME");
+    std::string strBase;
+    if (pszState && pszState[0] == '/') {
+        strBase = pszState;
+    } else {
+        const char* pszHome = std::getenv("HOME");
+        strBase = std::string(pszHome && pszHome[0] ? pszHome : "") + "/.local/state";
+    }
+    return strBase + "/OrrinQuillet/Quillet";
+}
+
+std::string CRecoveryFile::KeyOf(const std::string& strOriginal)
+{
+    if (strOriginal.empty())
+        return "untitled";
+    char szKey[17];
+    std::snprintf(szKey, sizeof szKey, "%016llx",
+                  static_cast<unsigned long long>(CContentHash::Of(strOriginal.data(), strOriginal.size())));
+    return szKey;
+}
+
+bool CRecoveryFile::Create(const std::string& strKey, std::string_view bytes)
+{
+    Close();
+    const std::string strFolder = Directory();
+    if (!MakeFolders(strFolder))
+        return false;
+    const std::string strStem = strFolder + "/" + strKey + "-" + std::to_string(getpid());
+    // A leftover of a process that had the same id keeps its name.
+    for (int i = 0; m_fd < 0; ++i) {
+        m_strPath = strStem + (i > 0 ? "-" + std::to_string(i) : std::string()) + kSuffix;
+        m_fd = LockedOpen(m_strPath, O_RDWR | O_CREAT | O_EXCL);
+        if (m_fd < 0 && (errno != EEXIST || i == 100))
+            return false;
+    }
+    m_nSize = 0;
+    SyncFolder(strFolder);
+    if (Append(bytes))
+        return true;
+    const int nError = errno;
+    Remove();
+    errno = nError;
+    return false;
+}
+
+bool CRecoveryFile::Append(std::string_view bytes)
+{
+    if (bytes.empty())
+        return true;
+    if (!WriteAll(m_fd, bytes.data(), bytes.size()) || fdatasync(m_fd) != 0) {
+        const int nError = errno;
+        if (ftruncate(m_fd, static_cast<off_t>(m_nSize)) == 0)
+            lseek(m_fd, static_cast<off_t>(m_nSize), SEEK_SET);
+        errno = nError;
+        return false;
+    }
+    m_nSize += bytes.size();
+    return true;
+}
+
+bool CRecoveryFile::Rewrite(const ProduceFunc& fnProduce)
+{
+    const std::string strTemp = m_strPath.substr(0, m_strPath.size() - std::strlen(kSuffix)) + kTempSuffix;
+    unlink(strTemp.c_str());
+    const int fd = LockedOpen(strTemp, O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0)
+        return false;
+    uint64_t nSize = 0;
+    const bool bWritten = fnProduce([fd, &nSize](const char* pch, size_t nLen) {
+        nSize += nLen;
+        return WriteAll(fd, pch, nLen);
+    });
+    if (!bWritten || fdatasync(fd) != 0 || rename(strTemp.c_str(), m_strPath.c_str()) != 0) {
+        const int nError = errno;
+        close(fd);
+        unlink(strTemp.c_str());
+        errno = nError;
+        return false;
+    }
+    SyncFolder(Directory());
+    Close();
+    m_fd = fd;
+    m_nSize = nSize;
+    return true;
+}
+
+void CRecoveryFile::Remove()
+{
+    if (!m_strPath.empty())
+        unlink(m_strPath.c_str());
+    Close();
+    m_strPath.clear();
+    m_nSize = 0;
+}
+
+bool CRecoveryFile::ReadAll(std::string& strBytes) const
+{
+    struct stat st;
+    if (fstat(m_fd, &st) != 0)
+        return false;
+    strBytes.resize(static_cast<size_t>(st.st_size));
+    size_t nGot = 0;
+    while (nGot < strBytes.size()) {
+        const ssize_t n = pread(m_fd, strBytes.data() + nGot, strBytes.size() - nGot, static_cast<off_t>(nGot));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        nGot += static_cast<size_t>(n);
+    }
+    strBytes.resize(nGot);
+    return true;
+}
+
+int64_t CRecoveryFile::ModifiedTime() const
+{
+    struct stat st;
+    return fstat(m_fd, &st) == 0 ? int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+}
+
+// The lock is taken without waiting: a file still held belongs to a
+// running copy and is left alone.
+bool CRecoveryFile::TakeLeftover(const std::string& strPath)
+{
+    m_fd = LockedOpen(strPath, O_RDWR);
+    if (m_fd < 0)
+        return false;
+    m_strPath = strPath;
+    struct stat st;
+    m_nSize = fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return true;
+}
+
+std::vector<std::unique_ptr<CRecoveryFile>> CRecoveryFile::FindLeftovers(const std::string& strKey)
+{
+    std::vector<std::unique_ptr<CRecoveryFile>> arrFound;
+    const std::string strFolder = Directory();
+    const std::unique_ptr<DIR, int (*)(DIR*)> pDir(opendir(strFolder.c_str()), closedir);
+    if (!pDir)
+        return arrFound;
+    const std::string strPrefix = strKey.empty() ? std::string() : strKey + "-";
+    while (const dirent* pEntry = readdir(pDir.get())) {
+        const std::string strName = pEntry->d_name;
+        if (strName.compare(0, strPrefix.size(), strPrefix) != 0)
+            continue;
+        const std::string strPath = strFolder + "/" + strName;
+        auto pFile = std::make_unique<CRecoveryFile>();
+        if (EndsWith(strName, kTempSuffix)) {
+            if (pFile->TakeLeftover(strPath))
+                pFile->Remove(); // a rewrite that was cut short; the old file still holds everything
+        } else if (EndsWith(strName, kSuffix) && pFile->TakeLeftover(strPath)) {
+            arrFound.push_back(std::move(pFile));
+        }
+    }
+    std::stable_sort(arrFound.begin(), arrFound.end(),
+                     [](const auto& a, const auto& b) { return a->ModifiedTime() > b->ModifiedTime(); });
+    return arrFound;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A recovery file in the user's state folder. The process that writes one
+// holds it open under an exclusive lock, and its name carries that process's
+// id, so two running copies never share a file; a file that nobody holds is
+// a leftover of a writer that is gone. Names are made from a hash of the
+// original's path, never from the path itself. Failures leave errno set.
+class CRecoveryFile {
+public:
+    using WriteFunc = std::function<bool(const char* pch, size_t nLen)>;
+    using ProduceFunc = std::function<bool(const WriteFunc& fnWrite)>;
+
+    CRecoveryFile() = default;
+    // Closes the file and lets go of the lock; the file stays.
+    ~CRecoveryFile();
+    CRecoveryFile(const CRecoveryFile&) = delete;
+    CRecoveryFile& operator=(const CRecoveryFile&) = delete;
+
+    // $XDG_STATE_HOME/OrrinQuillet/Quillet, with ~/.local/state when the
+    // variable is unset or not an absolute path.
+    static std::string Directory();
+    // What the file names of an original start with; "untitled" for none.
+    static std::string KeyOf(const std::string& strOriginal);
+    // The leftovers whose names start with strKey (all when it is empty),
+    // newest first, each open and locked by this process.
+    static std::vector<std::unique_ptr<CRecoveryFile>> FindLeftovers(const std::string& strKey);
+
+    // A new file of this process for strKey, holding bytes, durable on return.
+    bool Create(const std::string& strKey, std::string_view bytes);
+    // Adds bytes and makes them durable; on failure the file keeps its old end.
+    bool Append(std::string_view bytes);
+    // Replaces the whole content with what fnProduce writes, through a new
+    // file that takes the old one's place only once it is complete.
+    bool Rewrite(const ProduceFunc& fnProduce);
+    // Deletes the file.
+    void Remove();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Path() const { return m_strPath; }
+    uint64_t Size() const { return m_nSize; }
+    bool ReadAll(std::string& strBytes) const;
+    // Nanoseconds since the epoch of the last write.
+    int64_t ModifiedTime() const;
+
+private:
+    bool TakeLeftover(const std::string& strPath);
+    void Close();
+
+    std::string m_strPath;
+    int m_fd = -1;
+    uint64_t m_nSize = 0;
+};

@@ -1,0 +1,243 @@
+#include "AppFixture.h"
+
+#include "xml/CRecoveryFile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// Edits of a crashed run are left in the state folder; the next run offers them.
+class RecoveryTest : public AppTest {
+protected:
+    ~RecoveryTest() override { QDir(Folder()).removeRecursively(); }
+
+    static QString Folder() { return QString::fromStdString(CRecoveryFile::Directory()); }
+    static QStringList RecoveryFiles() { return QDir(Folder()).entryList(QDir::Files); }
+
+    void TypeAt(int nLine, int nChar, const char* pszText)
+    {
+        int nEndLine = 0;
+        int nEndChar = 0;
+        ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, nLine, nChar, pszText, nEndLine, nEndChar, EA_TYPING));
+    }
+
+    // Ends the run as a crash would: the recovery file stays, and nobody
+    // holds it any more. (A clean end deletes the file the run holds, so
+    // its bytes go on under the name a dead process left.)
+    void Crash()
+    {
+        Doc()->m_Recovery.Flush();
+        const QString strOwn = QString::fromStdString(Doc()->m_Recovery.FilePath());
+        ASSERT_FALSE(strOwn.isEmpty());
+        QString strLeft = strOwn;
+        strLeft.replace(QRegularExpression(QStringLiteral("-[0-9]+\\.qrecover$")), QStringLiteral("-1.qrecover"));
+        ASSERT_TRUE(QFile::copy(strOwn, strLeft));
+        m_pApp.reset();
+        ASSERT_FALSE(QFile::exists(strOwn));
+        ASSERT_TRUE(QFile::exists(strLeft));
+        m_arrMessages.clear();
+    }
+
+    void Align()
+    {
+        const CPromptHookScope hooks({nullptr, nullptr,
+                                      [](QDialog& dlg) {
+                                          dlg.show();
+                                          QTest::mouseClick(dlg.findChild<QPushButton*>(
+                                                                QString::number(IDC_ALIGN_START)),
+                                                            Qt::LeftButton);
+                                          QApplication::processEvents();
+                                          return dlg.result();
+                                      },
+                                      nullptr});
+        EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_ALIGN));
+    }
+
+    bool AskedToRecover(size_t nMessage, const std::string& strName) const
+    {
+        const std::string strStart = "Recover unsaved changes to " + strName + " (last changed at ";
+        return nMessage < m_arrMessages.size() && m_arrMessages[nMessage].rfind(strStart, 0) == 0 &&
+               m_arrMessages[nMessage].back() == '?';
+    }
+};
+
+TEST_F(RecoveryTest, OpeningAFileWithLeftoverEditsRecoversThemAndSaveWritesThem)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a>\n<b/>\n</a>\n");
+    Start({strPath});
+    TypeAt(1, 2, " x=\"1\"");
+    TypeAt(2, 0, "<c>\r\n</c>\r\n");
+    const std::string strTyped = Text();
+    Crash();
+
+    m_arrAnswers = {IDYES};
+    Start({strPath});
+    ASSERT_TRUE(AskedToRecover(0, strPath));
+    EXPECT_EQ(Text(), strTyped);
+    EXPECT_EQ(strTyped, "<a>\n<b x=\"1\"/>\n<c>\n</c>\n</a>\n");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
+    EXPECT_EQ(Doc()->m_TextBuffer.LineEndStyle(), LINEEND_LF);
+    // The recovered edits are kept under this run's own name until saved.
+    ASSERT_EQ(RecoveryFiles().size(), 1);
+    EXPECT_FALSE(RecoveryFiles()[0].endsWith(QLatin1String("-1.qrecover")));
+
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(strPath), strTyped);
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+TEST_F(RecoveryTest, AnsweringNoDeletesTheLeftoverAndOpensTheFileAsItIs)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a/>");
+    Start({strPath});
+    TypeAt(0, 0, "lost ");
+    Crash();
+
+    m_arrAnswers = {IDNO};
+    Start({strPath});
+    EXPECT_TRUE(AskedToRecover(0, strPath));
+    EXPECT_EQ(Text(), "<a/>");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+TEST_F(RecoveryTest, StartUpWithoutAFileOffersLeftoversOfFilesAndOfUntitledTexts)
+{
+    const std::string strPath = Path("named.xml");
+    WriteFile(strPath, "<named/>\r\n");
+    Start({strPath});
+    TypeAt(1, 0, "<more/>");
+    Crash();
+    Start(); // a prompt left unanswered keeps the leftover
+    TypeAt(0, 0, "untitled\r\ntext");
+    Crash();
+
+    // Newest first: the untitled text is declined, the file's edits taken.
+    m_arrAnswers = {IDNO, IDYES};
+    Start();
+    ASSERT_EQ(m_arrMessages.size(), 2u);
+    EXPECT_TRUE(AskedToRecover(0, "Untitled"));
+    EXPECT_TRUE(AskedToRecover(1, strPath));
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "named.xml - Quillet");
+    EXPECT_EQ(Text(), "<named/>\r\n<more/>");
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(RecoveryTest, AnUntitledTextIsRecoveredAsAModifiedUntitledDocument)
+{
+    Start();
+    TypeAt(0, 0, "first\r\nsecond");
+    CPoint pt;
+    Doc()->m_TextBuffer.UndoGroup(pt);
+    TypeAt(0, 0, "kept\r\n");
+    Crash();
+
+    m_arrAnswers = {IDYES};
+    Start();
+    EXPECT_TRUE(AskedToRecover(0, "Untitled"));
+    EXPECT_EQ(Text(), "kept\r\n");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Doc()->GetPathName().empty());
+}
+
+TEST_F(RecoveryTest, AnOriginalChangedSinceRefusesTheJournal)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a>\n</a>");
+    Start({strPath});
+    TypeAt(1, 0, "<b/>");
+    Crash();
+    WriteFile(strPath, "<changed>\n</changed>");
+
+    m_arrAnswers = {IDYES};
+    Start({strPath});
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strPath + " has changed on disk since its unsaved changes were recorded", 0), 0u);
+    EXPECT_EQ(Text(), "<changed>\n</changed>");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+TEST_F(RecoveryTest, AlignDocumentIsRecovered)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a>\r\n<b>\r\n<c/>\r\n</b>\r\n</a>");
+    Start({strPath});
+    Align();
+    const std::string strAligned = Text();
+    ASSERT_EQ(strAligned, "<a>\r\n\t<b>\r\n\t\t<c/>\r\n\t</b>\r\n</a>");
+    Crash();
+
+    m_arrAnswers = {IDYES};
+    Start({strPath});
+    EXPECT_EQ(Text(), strAligned);
+}
+
+// Written by the event loop within about a second of the last edit; gone
+// once saved, once given up at the save prompt, and at a clean exit.
+TEST_F(RecoveryTest, TheFileIsWrittenAfterAPauseAndGoesWhenTheEditsAreSavedOrGivenUp)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a/>");
+    Start({strPath});
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+    TypeAt(0, 0, "1");
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFiles().size(), 1, 10000);
+
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+
+    TypeAt(0, 0, "2");
+    Doc()->m_Recovery.Flush();
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+    m_arrAnswers = {IDNO}; // Save changes? No
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+    EXPECT_EQ(ReadFile(strPath), "1<a/>");
+
+    TypeAt(0, 0, "3");
+    Doc()->m_Recovery.Flush();
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+    m_pApp.reset();
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+// Each running copy writes its own file and holds it; neither takes the
+// other's for a leftover.
+TEST_F(RecoveryTest, TwoCopiesEditingOneFileNeverShareARecoveryFile)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a/>");
+    CTextBuffer first;
+    CTextBuffer second;
+    CDocRecovery firstRecovery(first);
+    CDocRecovery secondRecovery(second);
+    for (const auto& copy : {std::make_pair(&first, &firstRecovery), std::make_pair(&second, &secondRecovery)}) {
+        ASSERT_TRUE(copy.first->LoadText(strPath.c_str(), LINEEND_DETECT));
+        copy.second->Restart(strPath, copy.first->LoadedFile());
+        int nEndLine = 0;
+        int nEndChar = 0;
+        copy.first->InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, EA_TYPING);
+        copy.second->Flush();
+    }
+    EXPECT_NE(firstRecovery.FilePath(), secondRecovery.FilePath());
+    EXPECT_EQ(RecoveryFiles().size(), 2);
+    EXPECT_TRUE(CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath)).empty());
+    for (const QString& strName : RecoveryFiles())
+        EXPECT_EQ(strName.toStdString().find("doc.xml"), std::string::npos);
+}
+
+} // namespace
