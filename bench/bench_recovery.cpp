@@ -9,6 +9,7 @@
 
 #include "ShownEditView.h"
 #include "textbuffer/CTextBuffer.h"
+#include "textbuffer/ContentHash.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "xml/CDocRecovery.h"
 
@@ -17,6 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -32,10 +36,14 @@ struct LoadedView {
     LoadedView()
     {
         char szState[] = "/tmp/quillet-bench-state-XXXXXX";
-        if (mkdtemp(szState))
+        if (mkdtemp(szState)) {
+            strStateHome = szState;
             setenv("XDG_STATE_HOME", szState, 1);
+        }
         bLoaded = view.buffer.LoadText(BenchFile().c_str(), LINEEND_DETECT);
     }
+    ~LoadedView() { std::filesystem::remove_all(strStateHome); }
+    std::string strStateHome;
     ShownEditView view{1, LINEEND_CRLF};
     bool bLoaded = false;
 };
@@ -86,5 +94,20 @@ void BM_TypeAtEndOf100MB(benchmark::State& state)
     state.counters["journal_bytes"] = pRecovery ? double(FileSize(pRecovery->FilePath())) : 0;
 }
 BENCHMARK(BM_TypeAtEndOf100MB)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+
+// What loading now adds to tell later whether the file changed: hashing
+// its bytes.
+void BM_HashOf100MB(benchmark::State& state)
+{
+    const long nSize = FileSize(BenchFile());
+    if (!NeedBenchFile(state, BenchFile(), nSize))
+        return;
+    std::ifstream in(BenchFile(), std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CContentHash::Of(strBytes.data(), strBytes.size()));
+    state.SetBytesProcessed(state.iterations() * int64_t(strBytes.size()));
+}
+BENCHMARK(BM_HashOf100MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
