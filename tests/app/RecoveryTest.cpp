@@ -171,6 +171,31 @@ TEST_F(RecoveryTest, AnOriginalChangedSinceRefusesTheJournal)
     EXPECT_TRUE(RecoveryFiles().isEmpty());
 }
 
+// A journal that outgrew the text was replaced by a snapshot of it, which
+// needs no original: it is offered even though the file changed since.
+TEST_F(RecoveryTest, ASnapshotIsRecoveredWhateverBecameOfTheOriginal)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a>\r\n</a>");
+    Start({strPath});
+    const std::string strBig((size_t(1) << 20) + 10, 'z');
+    TypeAt(1, 0, strBig.c_str());
+    Doc()->m_Recovery.Flush();
+    const qint64 nSnapshotSize = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
+    EXPECT_GT(nSnapshotSize, qint64(strBig.size()));
+    TypeAt(0, 3, "\r\n<after/>");
+    const std::string strTyped = Text();
+    Crash();
+    WriteFile(strPath, "<changed/>");
+
+    m_arrAnswers = {IDYES};
+    Start({strPath});
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_TRUE(AskedToRecover(0, strPath));
+    EXPECT_EQ(Text(), strTyped);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 TEST_F(RecoveryTest, AlignDocumentIsRecovered)
 {
     const std::string strPath = Path("doc.xml");
