@@ -95,6 +95,15 @@ TEST_F(RecoveryTest, OpeningAFileWithLeftoverEditsRecoversThemAndSaveWritesThem)
     EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
     EXPECT_EQ(ReadFile(strPath), strTyped);
     EXPECT_TRUE(RecoveryFiles().isEmpty());
+
+    // Edits after the save are journalled against the saved file.
+    TypeAt(0, 0, "<!-- after the save -->");
+    const std::string strAfterSave = Text();
+    Crash();
+    m_arrAnswers = {IDYES};
+    Start({strPath});
+    ASSERT_TRUE(AskedToRecover(0, strPath));
+    EXPECT_EQ(Text(), strAfterSave);
 }
 
 TEST_F(RecoveryTest, AnsweringNoDeletesTheLeftoverAndOpensTheFileAsItIs)

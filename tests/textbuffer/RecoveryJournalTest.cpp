@@ -2,10 +2,12 @@
 
 #include "textbuffer/CEditRecorder.h"
 #include "textbuffer/CJournalReader.h"
+#include "textbuffer/ContentHash.h"
 #include "textbuffer/JournalRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -219,6 +221,29 @@ TEST(RecoveryJournal, AnEditOutsideTheTextEndsTheReplay)
     EXPECT_EQ(reader.Replay(shorter), 1u);
     EXPECT_EQ(Lines(shorter), (std::vector<std::string>{"s1hort"}));
     EXPECT_LT(reader.Records(1).size(), reader.Records(3).size());
+}
+
+// A save hashes the bytes piece by piece as it writes them, a load all at
+// once: the two must agree, and any changed byte must show.
+TEST(RecoveryJournal, TheContentHashIsTheSameWhereverThePiecesEnd)
+{
+    std::string strBytes;
+    for (int i = 0; i < 300; ++i)
+        strBytes += char('a' + i % 26) + std::to_string(i);
+    const uint64_t nWhole = CContentHash::Of(strBytes.data(), strBytes.size());
+    for (size_t nPiece : {size_t(1), size_t(3), size_t(8), size_t(31), size_t(32), size_t(33), size_t(100)}) {
+        SCOPED_TRACE(nPiece);
+        CContentHash hash;
+        for (size_t i = 0; i < strBytes.size(); i += nPiece)
+            hash.Add(strBytes.data() + i, std::min(nPiece, strBytes.size() - i));
+        EXPECT_EQ(hash.Value(), nWhole);
+    }
+    for (size_t nAt : {size_t(0), size_t(31), strBytes.size() - 1}) {
+        std::string strChanged = strBytes;
+        strChanged[nAt] = char(strChanged[nAt] ^ 1);
+        EXPECT_NE(CContentHash::Of(strChanged.data(), strChanged.size()), nWhole);
+    }
+    EXPECT_NE(CContentHash::Of(strBytes.data(), strBytes.size() - 1), nWhole);
 }
 
 TEST(RecoveryJournal, BytesWithoutASoundHeaderRecoverNothing)
