@@ -25,13 +25,15 @@ bool CClipboard::PutText(const std::string& strText)
     return true;
 }
 
-bool CClipboard::TakeText(std::string& strOut)
+// The bytes go to fnTake as Qt made them: a big text is not copied again.
+bool CClipboard::TakeText(const std::function<void(std::string_view)>& fnTake)
 {
     QClipboard* pClipboard = Clipboard();
     const QMimeData* pData = pClipboard ? pClipboard->mimeData() : nullptr;
     if (!pData || !pData->hasText())
         return false;
-    strOut = pData->text().toStdString();
+    const QByteArray utf8 = pData->text().toUtf8();
+    fnTake(std::string_view(utf8.constData(), size_t(utf8.size())));
     return true;
 }
 

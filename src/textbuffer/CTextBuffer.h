@@ -88,6 +88,10 @@ public:
                         int& nEndChar);
     bool InsertString(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
                       int& nEndChar, int nAction);
+    // The same, keeping strText itself in the undo history instead of a
+    // copy: a big paste is not copied again. The text ends at its first NUL.
+    bool InsertString(ITextBufferView* pSource, int nLine, int nChar, std::string&& strText, int& nEndLine,
+                      int& nEndChar, int nAction);
     bool RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2, int nAction);
     virtual void SetDirty(bool bDirty);
 
@@ -120,6 +124,9 @@ private:
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
 
+    // Records a step, in a group of its own unless a group is open.
+    void RecordStep(ITextBufferView* pSource, bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,
+                    std::vector<int> arrBreaks, int nAction);
     void PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText, std::vector<int> arrBreaks,
                       int nAction);
     void LimitHistory();

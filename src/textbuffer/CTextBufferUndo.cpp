@@ -5,6 +5,7 @@
 #include "textbuffer/TextSegments.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,12 +30,17 @@ bool CTextBuffer::InsertString(ITextBufferView* pSource, int nLine, int nChar, c
 {
     if (!InsertNoUndo(pSource, nLine, nChar, pszText, nEndLine, nEndChar))
         return false;
-    const bool bOwnGroup = !m_bGroupOpen;
-    if (bOwnGroup)
-        OpenStepGroup(false);
-    PushEditStep(true, CPoint(nChar, nLine), CPoint(nEndChar, nEndLine), pszText ? pszText : "", {}, nAction);
-    if (bOwnGroup)
-        CloseStepGroup(pSource);
+    RecordStep(pSource, true, CPoint(nChar, nLine), CPoint(nEndChar, nEndLine), pszText ? pszText : "", {}, nAction);
+    return true;
+}
+
+bool CTextBuffer::InsertString(ITextBufferView* pSource, int nLine, int nChar, std::string&& strText, int& nEndLine,
+                               int& nEndChar, int nAction)
+{
+    strText.resize(std::strlen(strText.c_str()));
+    if (!InsertNoUndo(pSource, nLine, nChar, strText.c_str(), nEndLine, nEndChar))
+        return false;
+    RecordStep(pSource, true, CPoint(nChar, nLine), CPoint(nEndChar, nEndLine), std::move(strText), {}, nAction);
     return true;
 }
 
@@ -47,14 +53,20 @@ bool CTextBuffer::RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, 
     std::vector<int> arrBreaks = BreakOffsets(*this, nLine1, nChar1, nLine2);
     if (!RemoveNoUndo(pSource, nLine1, nChar1, nLine2, nChar2))
         return false;
+    RecordStep(pSource, false, CPoint(nChar1, nLine1), CPoint(nChar2, nLine2), std::move(strText),
+               std::move(arrBreaks), nAction);
+    return true;
+}
+
+void CTextBuffer::RecordStep(ITextBufferView* pSource, bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,
+                             std::vector<int> arrBreaks, int nAction)
+{
     const bool bOwnGroup = !m_bGroupOpen;
     if (bOwnGroup)
         OpenStepGroup(false);
-    PushEditStep(false, CPoint(nChar1, nLine1), CPoint(nChar2, nLine2), std::move(strText), std::move(arrBreaks),
-                 nAction);
+    PushEditStep(bInsert, ptFrom, ptTo, std::move(strText), std::move(arrBreaks), nAction);
     if (bOwnGroup)
         CloseStepGroup(pSource);
-    return true;
 }
 
 void CTextBuffer::OpenStepGroup(bool bJoinPrevious)

@@ -80,7 +80,7 @@ bool CTextEditView::DropText(COleDataObject* pData, CPoint pt)
     if (strText.empty())
         return false;
     CPoint e;
-    m_pBuffer->InsertString(this, d.y, d.x, strText.c_str(), e.y, e.x, EA_DRAG_DROP);
+    m_pBuffer->InsertString(this, d.y, d.x, std::move(strText), e.y, e.x, EA_DRAG_DROP);
     SetSelAnchor(d);
     ChangeSelection(d, e);
     PlaceCaret(e);

@@ -19,7 +19,7 @@ void CTextEditView::OnPasteText()
     if (TakeFromClipboard(strText) && !strText.empty()) {
         const CPoint p = CaretPos();
         CPoint e;
-        m_pBuffer->InsertString(this, p.y, p.x, strText.c_str(), e.y, e.x, EA_PASTE);
+        m_pBuffer->InsertString(this, p.y, p.x, std::move(strText), e.y, e.x, EA_PASTE);
         CollapseTo(e);
     }
     m_pBuffer->CloseStepGroup(this);

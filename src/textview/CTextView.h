@@ -154,7 +154,7 @@ public:
     virtual bool ClipboardHasText();
     // Text from the desktop as the buffer takes it: up to its first NUL byte,
     // a lone LF turned into CR LF.
-    static void LinesFromDesktop(const std::string& strText, std::string& strOut);
+    static void LinesFromDesktop(std::string_view text, std::string& strOut);
 
     // Dragging the selection out of the view. The payload is the selected
     // text, whose range the view keeps up to date while the drag runs.

@@ -6,6 +6,7 @@
 #include "platform/CCmdUI.h"
 #include "platform/CWaitCursor.h"
 #include "textbuffer/CTextBuffer.h"
+#include "textbuffer/LargeBlock.h"
 #include "textbuffer/TextBufferDefs.h"
 
 #include <cstdio>
@@ -50,29 +51,26 @@ bool CTextView::PutOnClipboard(const std::string& strText)
 
 bool CTextView::TakeFromClipboard(std::string& strOut)
 {
-    std::string strText;
-    if (!CClipboard::TakeText(strText))
-        return false;
-    LinesFromDesktop(strText, strOut);
-    return true;
+    return CClipboard::TakeText([&strOut](std::string_view text) { LinesFromDesktop(text, strOut); });
 }
 
 // Lines come in split at CR LF, so a lone LF from the desktop becomes one.
 // The text ends at a NUL byte, as plain text does for the buffer.
-void CTextView::LinesFromDesktop(const std::string& strText, std::string& strOut)
+void CTextView::LinesFromDesktop(std::string_view text, std::string& strOut)
 {
-    const size_t nLen = std::strlen(strText.c_str());
+    text = text.substr(0, text.find('\0'));
     strOut.clear();
-    strOut.reserve(nLen + nLen / 32);
+    strOut.reserve(text.size() + text.size() / 32);
+    CLargeBlock::AdviseLarge(strOut.data(), strOut.capacity());
     size_t nFrom = 0;
-    for (size_t i = strText.find('\n'); i < nLen; i = strText.find('\n', i + 1)) {
-        if (i > 0 && strText[i - 1] == '\r')
+    for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+        if (i > 0 && text[i - 1] == '\r')
             continue;
-        strOut.append(strText, nFrom, i - nFrom);
+        strOut.append(text.substr(nFrom, i - nFrom));
         strOut += '\r';
         nFrom = i;
     }
-    strOut.append(strText, nFrom, nLen - nFrom);
+    strOut.append(text.substr(nFrom));
 }
 
 bool CTextView::ClipboardHasText()
