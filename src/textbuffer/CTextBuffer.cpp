@@ -136,10 +136,12 @@ bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar,
 
     std::string_view first;
     segments.Next(first);
-    std::vector<TEXTLINE> arrNew;
+    std::vector<std::string_view> arrTexts;
     std::string_view seg;
     while (segments.Next(seg))
-        arrNew.emplace_back(seg.data(), static_cast<int>(seg.size()));
+        arrTexts.push_back(seg);
+    std::vector<TEXTLINE> arrNew;
+    TEXTLINE::MakeShared(arrTexts, arrNew);
     const int nNewLines = static_cast<int>(arrNew.size());
     nEndLine = nLine + nNewLines;
     if (nNewLines == 0) {

@@ -1,5 +1,6 @@
 #include "textbuffer/TextLine.h"
 
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -20,10 +21,55 @@ TEXTLINE TEXTLINE::InLoadedText(char* pch, int nLen)
     return line;
 }
 
+namespace {
+
+// A shared block: this header, then for each line the header's address and
+// the line's bytes. A line finds its header just before the bytes it
+// started with.
+struct SHAREDHEADER {
+    size_t nLines;
+    size_t nBytes;
+};
+
+void LetGoOfShared(const char* pchStart) noexcept
+{
+    SHAREDHEADER* pHeader;
+    std::memcpy(&pHeader, pchStart - sizeof pHeader, sizeof pHeader);
+    if (--pHeader->nLines == 0)
+        CLargeBlock::Free(pHeader, pHeader->nBytes);
+}
+
+} // namespace
+
+void TEXTLINE::MakeShared(const std::vector<std::string_view>& arrTexts, std::vector<TEXTLINE>& arrOut)
+{
+    if (arrTexts.empty())
+        return;
+    SHAREDHEADER* pHeader = nullptr;
+    size_t nBytes = sizeof(SHAREDHEADER);
+    for (std::string_view text : arrTexts)
+        nBytes += sizeof pHeader + text.size();
+    arrOut.reserve(arrOut.size() + arrTexts.size());
+    pHeader = static_cast<SHAREDHEADER*>(CLargeBlock::Allocate(nBytes));
+    *pHeader = SHAREDHEADER{arrTexts.size(), nBytes};
+    char* pch = reinterpret_cast<char*>(pHeader + 1);
+    for (std::string_view text : arrTexts) {
+        std::memcpy(pch, &pHeader, sizeof pHeader);
+        pch += sizeof pHeader;
+        std::memcpy(pch, text.data(), text.size());
+        TEXTLINE& line = arrOut.emplace_back();
+        line.pchText = pch;
+        line.nTextLen = static_cast<int>(text.size());
+        line.nAllocLen = CapacityFor(line.nTextLen);
+        line.bShared = true;
+        pch += text.size();
+    }
+}
+
 TEXTLINE::TEXTLINE(TEXTLINE&& other) noexcept
     : pchText(std::exchange(other.pchText, nullptr)), nTextLen(other.nTextLen), nAllocLen(other.nAllocLen),
       dwLineFlags(other.dwLineFlags), bOwnsText(std::exchange(other.bOwnsText, false)),
-      nRoomBefore(std::exchange(other.nRoomBefore, 0))
+      bShared(std::exchange(other.bShared, false)), nRoomBefore(std::exchange(other.nRoomBefore, 0))
 {
 }
 
@@ -36,6 +82,7 @@ TEXTLINE& TEXTLINE::operator=(TEXTLINE&& other) noexcept
         nAllocLen = other.nAllocLen;
         dwLineFlags = other.dwLineFlags;
         bOwnsText = std::exchange(other.bOwnsText, false);
+        bShared = std::exchange(other.bShared, false);
         nRoomBefore = std::exchange(other.nRoomBefore, 0);
     }
     return *this;
@@ -47,8 +94,11 @@ void TEXTLINE::Release() noexcept
 {
     if (bOwnsText)
         delete[] pchText;
+    else if (bShared)
+        LetGoOfShared(pchText - nRoomBefore);
     pchText = nullptr;
     bOwnsText = false;
+    bShared = false;
     nRoomBefore = 0;
 }
 

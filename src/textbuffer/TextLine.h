@@ -3,15 +3,18 @@
 #include "textbuffer/LargeBlock.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // One line of text, without line-end characters.
 //
 // A line made by an edit owns a block of nAllocLen bytes. A line made by
 // loading a file points into the file's bytes, which the buffer keeps alive,
-// until it first grows; then it gets a block of its own. nAllocLen follows
-// the same capacity rule either way, so both kinds behave alike: a line of n
-// characters has room for (n / 16 + 1) * 16, and blocks never shrink.
+// until it first grows; then it gets a block of its own. Lines inserted
+// together share one block in the same way, which goes when the last of
+// them lets go of it. nAllocLen follows the same capacity rule every way, so
+// all kinds behave alike: a line of n characters has room for
+// (n / 16 + 1) * 16, and blocks never shrink.
 struct TEXTLINE {
     // The longest line whose capacity still fits an int.
     static constexpr int kMaxLength = 0x7fffffef;
@@ -20,6 +23,9 @@ struct TEXTLINE {
     TEXTLINE() = default;
     TEXTLINE(const char* pch, int nLen);
     static TEXTLINE InLoadedText(char* pch, int nLen);
+    // Appends lines holding arrTexts, all in one shared block: a big
+    // insertion allocates once instead of once per line.
+    static void MakeShared(const std::vector<std::string_view>& arrTexts, std::vector<TEXTLINE>& arrOut);
 
     TEXTLINE(TEXTLINE&& other) noexcept;
     TEXTLINE& operator=(TEXTLINE&& other) noexcept;
@@ -45,6 +51,8 @@ struct TEXTLINE {
     int nAllocLen = 0;
     uint32_t dwLineFlags = 0;
     bool bOwnsText = false;
+    // Points into a block shared with other lines (bOwnsText is false).
+    bool bShared = false;
     // A loaded line only: bytes of the file just before pchText that once
     // started the line and were erased. Inserting at the line's start
     // takes them back, so re-indenting a loaded line mostly allocates

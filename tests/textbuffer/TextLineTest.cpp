@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,28 @@ TEST(TextLine, LoadedLineTakesBackTheRoomOfItsErasedStart)
     EXPECT_TRUE(line.bOwnsText);
     EXPECT_EQ(line.nAllocLen, 16);
     EXPECT_EQ(strFile.substr(7), "\r\ndef");
+}
+
+// Each line of a shared block edits only its own bytes, and the block goes
+// with the last line that points into it (checked under valgrind).
+TEST(TextLine, SharedLinesEditTheirOwnBytesAndLetGoOfTheBlock)
+{
+    std::vector<TEXTLINE> arrLines;
+    TEXTLINE::MakeShared({"  abc", "", "def"}, arrLines);
+    ASSERT_EQ(arrLines.size(), 3u);
+    EXPECT_TRUE(arrLines[0].bShared && arrLines[1].bShared && arrLines[2].bShared);
+    arrLines[0].Erase(0, 2);
+    arrLines[0].InsertAt(0, "\t", 1);
+    arrLines[2].Append("ghi", 3);
+    EXPECT_FALSE(arrLines[2].bShared);
+    TEXTLINE moved = std::move(arrLines[1]);
+    arrLines.erase(arrLines.begin() + 1);
+    EXPECT_EQ(std::string(arrLines[0].pchText, arrLines[0].nTextLen), "\tabc");
+    EXPECT_EQ(moved.nTextLen, 0);
+    EXPECT_EQ(std::string(arrLines[1].pchText, arrLines[1].nTextLen), "defghi");
+    arrLines.clear();
+    moved.Append("x", 1);
+    EXPECT_EQ(std::string(moved.pchText, moved.nTextLen), "x");
 }
 
 TEST(TextLine, LoadedLineGetsItsOwnBlockWhenItGrows)
