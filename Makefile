@@ -2,8 +2,9 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 SAMPLE ?= examples/catalog.xml
 SANITIZE_DIR ?= build-sanitizers
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-sanitizers bench clean
+.PHONY: all deps configure build run test test-sanitizers fuzz bench clean
 
 all: build
 
@@ -41,8 +42,12 @@ test-sanitizers: deps $(SANITIZE_DIR)/build.ninja
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j2 --timeout 900
 
+# Each fuzz target for FUZZ_SECONDS seconds (see scripts/fuzz.sh).
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick time
   poppler-utils
+  clang libclang-rt-14-dev python3
 )
 
 missing=()
