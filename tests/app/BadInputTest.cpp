@@ -51,6 +51,17 @@ protected:
         Doc()->SetModifiedFlag(false);
     }
 
+    // The status bar starts with pszReport, or, when it is null, the text
+    // parsed into a tree whose root is "a".
+    void ExpectReportOrTree(const char* pszReport)
+    {
+        const std::string strReport = Frame()->GetMessageText();
+        if (pszReport)
+            EXPECT_EQ(strReport.rfind(pszReport, 0), 0u) << strReport;
+        else
+            EXPECT_EQ(Doc()->m_ElementTree.GetItemText(Doc()->m_ElementTree.GetRootItem()), "a");
+    }
+
     // Opens strPath and lets the view show what the parse reported.
     bool Open(const std::string& strPath)
     {
@@ -94,11 +105,7 @@ TEST_F(BadInputTest, TextThatIsNotXmlOpensWithAReport)
         if (c.strBytes != strRandom) { // its lone LFs may become CR LF
             EXPECT_EQ(Text(), c.strBytes);
         }
-        const std::string strReport = Frame()->GetMessageText();
-        if (c.pszReport)
-            EXPECT_EQ(strReport.rfind(c.pszReport, 0), 0u) << strReport;
-        else
-            EXPECT_EQ(Doc()->m_ElementTree.GetItemText(Doc()->m_ElementTree.GetRootItem()), "a");
+        ExpectReportOrTree(c.pszReport);
         ExpectUsable();
         EXPECT_EQ(FolderState(m_dir.path().toStdString()), strBefore);
     }
@@ -130,11 +137,7 @@ TEST_F(BadInputTest, HugeShapesOpenWithTheParsersLimitReported)
         EXPECT_TRUE(m_arrMessages.empty());
         EXPECT_EQ(Doc()->m_TextBuffer.LineCount(), 1);
         EXPECT_EQ(static_cast<size_t>(Doc()->m_TextBuffer.LineLength(0)), c.strBytes.size());
-        const std::string strReport = Frame()->GetMessageText();
-        if (c.pszReport)
-            EXPECT_EQ(strReport.rfind(c.pszReport, 0), 0u) << strReport;
-        else
-            EXPECT_EQ(Doc()->m_ElementTree.GetItemText(Doc()->m_ElementTree.GetRootItem()), "a");
+        ExpectReportOrTree(c.pszReport);
         ExpectUsable();
         EXPECT_EQ(FolderState(m_dir.path().toStdString()), strBefore);
         QFile::remove(QString::fromStdString(strPath));
