@@ -58,10 +58,7 @@ void CheckLine(FuzzedDataProvider& input, const char* pChars, int nLen)
     part.Reset(nFirst, nLimit);
     const ScanState partEnd = CXmlScanner::ScanLine(state, pChars, nLen, &part);
     FUZZ_CHECK(part.WasCut() || partEnd == end);
-    // A scan cut at the window's end has not seen "<!--" complete when it
-    // starts in the last three bytes of the window, so those may differ.
-    const int nSure = part.WasCut() ? nLimit - 3 : nLimit;
-    for (int i = nFirst; i <= nSure && i < nLen; ++i)
+    for (int i = nFirst; i <= nLimit && i < nLen; ++i)
         FUZZ_CHECK(ColourAt(part, i) == ColourAt(whole, i));
 
     // A scan taken up where an earlier one stopped, as from a long line's

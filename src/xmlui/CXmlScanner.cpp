@@ -8,6 +8,10 @@ const char* const kKeywords[] = {
     "CDATA", "encoding", "href", "ID", "id", "name", "standalone", "type", "value", "version", "xml",
 };
 
+// A comment is coloured from its "<" once its second '-' has been read, so
+// a scan cut at the visible end reads this many bytes past it.
+constexpr int kCommentOpenerTail = 3;
+
 constexpr int kShortestKeyword = 2;
 constexpr int kLongestKeyword = 10;
 
@@ -125,7 +129,7 @@ ScanState CXmlScanner::ScanFrom(ScanCursor& cursor, const char* c, int n, int nS
         }
         if (i == n)
             break;
-        if (pRuns && nWord < 0 && pRuns->IsPastLimit(i)) {
+        if (pRuns && nWord < 0 && pRuns->IsPastLimit(i - kCommentOpenerTail)) {
             // Nothing further can be seen; the caller does not keep this state.
             pRuns->MarkCut();
             return save();

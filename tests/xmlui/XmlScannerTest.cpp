@@ -118,6 +118,25 @@ TEST(XmlScanner, StopsAtTheVisibleEndOfALongLine)
     EXPECT_EQ(CXmlScanner::ScanLine(kPlain, line.data(), int(line.size()), nullptr), kComment);
 }
 
+// A visible part that ends inside "<!--" shows the comment's first bytes
+// in the comment colour, as the whole line does.
+TEST(XmlScanner, VisiblePartEndingInsideACommentOpenerColoursItAsAComment)
+{
+    const std::string line = "ab <!-- c --> <d>" + std::string(1000, 'x');
+    CColourRuns whole;
+    whole.Reset(int(line.size()));
+    CXmlScanner::ScanLine(kPlain, line.data(), int(line.size()), &whole);
+    for (int nLimit = 2; nLimit <= 8; ++nLimit) {
+        SCOPED_TRACE(nLimit);
+        CColourRuns runs;
+        runs.Reset(1, nLimit);
+        CXmlScanner::ScanLine(kPlain, line.data(), int(line.size()), &runs);
+        EXPECT_TRUE(runs.WasCut());
+        const std::string visible = line.substr(0, size_t(nLimit) + 1);
+        EXPECT_EQ(ColoursOf(visible, runs), ColoursOf(line, whole).substr(0, visible.size()));
+    }
+}
+
 // Runs at one position are all kept, in order; of the runs before the
 // visible part only the last is kept.
 TEST(XmlScanner, KeepsEveryRunThatDoesNotStartBeforeTheLastOne)
