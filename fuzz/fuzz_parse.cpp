@@ -14,34 +14,43 @@
 
 #include <libxml/parser.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
-// Counts the reports on their way to the document's own handler.
+// Counts the reports on their way to the document's own handler, and
+// checks that each names a line of the text.
 class CCountingErrorHandler : public ISAXErrorHandler {
 public:
-    explicit CCountingErrorHandler(CQuilletDoc* pDoc) : m_handler(pDoc) {}
+    explicit CCountingErrorHandler(CQuilletDoc* pDoc) : m_pDoc(pDoc), m_handler(pDoc) {}
 
     int error(const ISAXLocator& locator, std::string_view strMessage, int nErrorCode) override
     {
         ++m_nReports;
+        CheckLine(locator);
         return m_handler.error(locator, strMessage, nErrorCode);
     }
     int fatalError(const ISAXLocator& locator, std::string_view strMessage, int nErrorCode) override
     {
         ++m_nReports;
+        CheckLine(locator);
         return m_handler.fatalError(locator, strMessage, nErrorCode);
     }
     int ignorableWarning(const ISAXLocator& locator, std::string_view strMessage, int nErrorCode) override
     {
+        CheckLine(locator);
         return m_handler.ignorableWarning(locator, strMessage, nErrorCode);
     }
 
     int m_nReports = 0;
 
 private:
+    void CheckLine(const ISAXLocator& locator) const
+    {
+        FUZZ_CHECK(locator.getLineNumber() <= m_pDoc->m_TextBuffer.LineCount());
+    }
+
+    CQuilletDoc* m_pDoc;
     CXmlErrorHandler m_handler;
 };
 
@@ -118,13 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const bool bWellFormed = s_reader.parse(source);
 
     FUZZ_CHECK(bWellFormed || s_errors.m_nReports > 0);
-    std::string strText;
-    s_doc.m_TextBuffer.SavedText(strText);
-    // Lines as the parser counts them: an LF CR text may hold lone LFs
-    // within its lines, which the parser counts and the buffer does not.
-    const int nLines = static_cast<int>(std::count(strText.begin(), strText.end(), '\n')) + 1;
-    CheckTree(s_doc.m_ElementTree, nLines);
-    if (bWellFormed)
+    CheckTree(s_doc.m_ElementTree, s_doc.m_TextBuffer.LineCount());
+    if (bWellFormed) {
+        std::string strText;
+        s_doc.m_TextBuffer.SavedText(strText);
         FUZZ_CHECK(LibXmlAccepts(strText));
+    }
     return 0;
 }

@@ -25,6 +25,8 @@ def main():
     out = pathlib.Path(sys.argv[1])
     texts = dict(TEXTS)
     texts["catalog"] = (ROOT / "examples" / "catalog.xml").read_bytes()
+    # Loads as LF CR with every later line end inside its second line.
+    texts["catalog-lfcr"] = texts["catalog"].replace(b"\r\n", b"\n\r", 1)
     for target in ("buffer", "parse", "scanner", "find"):
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)

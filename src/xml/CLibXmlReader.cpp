@@ -113,6 +113,7 @@ bool CLibXmlReader::parse(ISAXInputSource& input)
     m_nDepth = 0;
     m_bFailed = false;
     m_bStopped = false;
+    m_bMapPositions = false;
     m_pException = nullptr;
     m_locator.SetPosition(1, 1);
     Guarded([&] {
@@ -142,15 +143,20 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
     xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET);
     pCtxt->_private = this;
     m_pCtxt = pCtxt.get();
+    m_pInput = &input;
     m_unreported = UNREPORTED();
     const CStructuredErrorScope scope(this, OnUnreportedError);
-    for (size_t nRead = nFirst; nRead > 0 && !m_bStopped; nRead = input.Read(pChunk, CHUNK_SIZE))
+    for (size_t nRead = nFirst; nRead > 0 && !m_bStopped; nRead = input.Read(pChunk, CHUNK_SIZE)) {
+        m_bMapPositions = input.HasLineFeedsWithinLines();
         CheckResult(xmlParseChunk(m_pCtxt, pChunk, static_cast<int>(nRead), 0));
+    }
     if (!m_bStopped)
         CheckResult(xmlParseChunk(m_pCtxt, nullptr, 0, 1));
     if (!m_bStopped && !m_bFailed && !m_pCtxt->wellFormed)
         ReportUnreported(XML_ERR_DOCUMENT_END);
     m_pCtxt = nullptr;
+    m_pInput = nullptr;
+    m_bMapPositions = false;
 }
 
 // libxml2 stops on some faults without calling the handler, bytes the
@@ -170,10 +176,10 @@ void CLibXmlReader::ReportUnreported(int nResult)
     if (strMessage.empty())
         strMessage = "The parser stopped with error " + std::to_string(nResult);
     if (m_unreported.nLine > 0) {
-        m_locator.SetPosition(m_unreported.nLine, m_unreported.nColumn);
+        SetPosition(m_unreported.nLine, m_unreported.nColumn);
     } else if (m_pCtxt->inputNr > 0) {
         const xmlParserInputPtr pDocument = m_pCtxt->inputTab[0];
-        m_locator.SetPosition(pDocument->line, pDocument->col);
+        SetPosition(pDocument->line, pDocument->col);
     }
     Report(XML_ERR_FATAL, strMessage.c_str(), m_unreported.nCode ? m_unreported.nCode : nResult);
 }
@@ -269,6 +275,15 @@ std::string_view CLibXmlReader::QName(const xmlChar* pszPrefix, const xmlChar* p
     return m_strQName;
 }
 
+// The parser starts a line at every line feed; the input may count lines
+// its own way.
+void CLibXmlReader::SetPosition(int nLine, int nColumn)
+{
+    if (m_bMapPositions)
+        m_pInput->MapPosition(nLine, nColumn);
+    m_locator.SetPosition(nLine, nColumn);
+}
+
 void CLibXmlReader::SetTagPosition(void* pCtx)
 {
     if (InEntity(pCtx)) {
@@ -276,7 +291,7 @@ void CLibXmlReader::SetTagPosition(void* pCtx)
         return;
     }
     const TAGPOS pos = TagStart(m_pCtxt->input);
-    m_locator.SetPosition(pos.nLine, pos.nColumn);
+    SetPosition(pos.nLine, pos.nColumn);
 }
 
 // libxml2 reads the replacement text of an entity in an input of its own,
@@ -290,7 +305,7 @@ bool CLibXmlReader::InEntity(void* pCtx) const
 void CLibXmlReader::SetReferencePosition()
 {
     const xmlParserInputPtr pDocument = m_pCtxt->inputTab[0];
-    m_locator.SetPosition(pDocument->line, pDocument->col);
+    SetPosition(pDocument->line, pDocument->col);
 }
 
 void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
@@ -301,7 +316,7 @@ void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
     if (pReader->m_pCtxt && pReader->InEntity(pCtx))
         pReader->SetReferencePosition();
     else
-        pReader->m_locator.SetPosition(pError->line, pError->int2);
+        pReader->SetPosition(pError->line, pError->int2);
     pReader->Report(pError->level, pError->message ? pError->message : "", pError->code);
     pReader->m_unreported = UNREPORTED();
 }

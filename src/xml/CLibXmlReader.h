@@ -47,6 +47,7 @@ private:
                       int nAttributes, const xmlChar** pAttributes);
     void EndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri);
     void Report(int nLevel, const char* pszMessage, int nCode);
+    void SetPosition(int nLine, int nColumn);
     void SetTagPosition(void* pCtx);
     bool InEntity(void* pCtx) const;
     void SetReferencePosition();
@@ -61,6 +62,8 @@ private:
 
     // State of one parse
     xmlParserCtxtPtr m_pCtxt = nullptr;
+    ISAXInputSource* m_pInput = nullptr;
+    bool m_bMapPositions = false; // the input's lines are not the parser's
     CSAXLocator m_locator;
     CLibXmlAttributes m_attributes;
     std::string m_strQName;

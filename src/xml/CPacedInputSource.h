@@ -15,6 +15,8 @@ public:
 
     CPacedInputSource(ISAXInputSource& source, Step step) : m_source(source), m_step(std::move(step)) {}
     size_t Read(char* pBuffer, size_t nMax) override;
+    bool HasLineFeedsWithinLines() const override { return m_source.HasLineFeedsWithinLines(); }
+    void MapPosition(int& nLine, int& nColumn) override { m_source.MapPosition(nLine, nColumn); }
 
 private:
     ISAXInputSource& m_source;

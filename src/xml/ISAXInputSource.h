@@ -9,4 +9,9 @@ public:
     virtual ~ISAXInputSource() = default;
     // Copies up to nMax next bytes into pBuffer and returns how many; 0 at the end.
     virtual size_t Read(char* pBuffer, size_t nMax) = 0;
+    // The parser starts a line at every line feed; a source whose own lines
+    // may hold line feeds says so once the bytes read so far held one, and
+    // then turns the parser's positions into its own line and column.
+    virtual bool HasLineFeedsWithinLines() const { return false; }
+    virtual void MapPosition(int& /*nLine*/, int& /*nColumn*/) {}
 };

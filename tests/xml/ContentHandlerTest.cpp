@@ -1,8 +1,10 @@
 #include "ParsedDocFixture.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -14,6 +16,11 @@ protected:
         SetText(m_doc, strText);
         return m_doc.ParseDocument();
     }
+    void Load(const std::string& strBytes)
+    {
+        ASSERT_TRUE(LoadBytes(m_doc, m_dir.filePath("text.xml").toStdString(), strBytes));
+    }
+    QTemporaryDir m_dir;
     CQuilletDoc m_doc;
 };
 
@@ -65,6 +72,87 @@ TEST_F(ContentHandlerTest, ItemsCarryLabelsImagesAndLines)
         EXPECT_TRUE(Parse(c.pszText));
         EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
     }
+}
+
+// The parser starts a line at every line feed; a line of the text may hold
+// line feeds of its own (a lone LF in an LF CR file, or one typed in), and
+// its elements still get its line.
+TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
+{
+    struct Case {
+        const char* pszName;
+        std::string strBytes;
+        const char* pszTree;
+        std::vector<int> depths;
+    };
+    const Case cases[] = {
+        {"a lone LF between elements of an LF CR file", "<r>\n\r<a/>\n<b/>\n\r<c/>\n\r</r>",
+         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n  c @3 0/1\n", {0, 1, 1, 0}},
+        {"lone LFs at a line's start and end", "<r>\n\r\n<a/>\n\r<b/>\n\n\r</r>",
+         "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n", {0, 1, 1, 0}},
+        {"lone LFs in an attribute value and in text", "<r>\n\r<a x='1\n2'>t\nu</a>\n\r<b/>\n\r</r>",
+         "r @1 0/1\n  a @2 0/1\n    x=\"1 2\" @2 3/3\n  b @3 0/1\n", {0, 1, 1, 0}},
+        {"a tag spread over a lone LF", "<r>\n\r<a\nid='1'/><b/>\n\r</r>",
+         "r @1 0/1\n  a id=\"1\" @2 0/1\n    id=\"1\" @2 3/3\n  b @2 0/1\n", {0, 1, 0}},
+        {"CR LF inside the lines of an LF CR file", "<r>\n\r<a/>\r\n<b/>\n\r</r>\r\n",
+         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
+        {"a lone CR in a CR LF file", "<r>\r\n<a/>\r<b/>\r\n</r>", "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n",
+         {0, 1, 0}},
+        // The line end of the first line is split between two pieces read.
+        {"a line end across the reader's first piece", "<r" + std::string(65532, ' ') + ">\n\r<a/>\n<b/>\n\r</r>",
+         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Load(c.strBytes);
+        EXPECT_TRUE(m_doc.ParseDocument());
+        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
+        EXPECT_EQ(Depths(m_doc.m_mapLineDepth, m_doc.m_TextBuffer.LineCount()), c.depths);
+    }
+}
+
+TEST_F(ContentHandlerTest, LineFeedsWithinLinesLongerThanAReadPiece)
+{
+    std::string strBytes = "<r>\n\r";
+    std::string strTree = "r @1 0/1\n";
+    for (int i = 0; i < 30000; ++i) {
+        strBytes += "<a/>\n";
+        strTree += "  a @2 0/1\n";
+    }
+    Load(strBytes + "\n\r<b/>\n\r</r>");
+    EXPECT_TRUE(m_doc.ParseDocument());
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree + "  b @3 0/1\n");
+}
+
+TEST_F(ContentHandlerTest, LineFeedsTypedIntoALineKeepItsElementsOnIt)
+{
+    Load("<r>\r\n<a/>\r\n<b/>\r\n</r>");
+    int nEndLine = 0;
+    int nEndChar = 0;
+    ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 1, 0, "\n<c/>\n", nEndLine, nEndChar, EA_TYPING));
+    ASSERT_EQ(m_doc.m_TextBuffer.LineCount(), 4);
+    EXPECT_TRUE(m_doc.ParseDocument());
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "r @1 0/1\n  c @2 0/1\n  a @2 0/1\n  b @3 0/1\n");
+}
+
+// A real file whose first line end is LF CR and the others CR LF: it loads
+// as LF CR, so everything after the first line is one line.
+TEST_F(ContentHandlerTest, FileWithItsFirstLineEndTurnedKeepsItemsOnItsSecondLine)
+{
+    std::ifstream file(std::string(QUILLET_TEST_DATA) + "/xml/settings.xml", std::ios::binary);
+    std::stringstream strBytes;
+    strBytes << file.rdbuf();
+    std::string strText = strBytes.str();
+    const size_t nFirst = strText.find("\r\n");
+    ASSERT_NE(nFirst, std::string::npos);
+    strText.replace(nFirst, 2, "\n\r");
+    Load(strText);
+    ASSERT_EQ(m_doc.m_TextBuffer.LineCount(), 2);
+    EXPECT_TRUE(m_doc.ParseDocument());
+    std::ifstream tree(std::string(QUILLET_TEST_DATA) + "/xml/settings.tree");
+    std::stringstream strTree;
+    strTree << tree.rdbuf();
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), std::regex_replace(strTree.str(), std::regex("@[0-9]+"), "@2"));
 }
 
 TEST_F(ContentHandlerTest, ErrorKeepsWhatWasReportedBeforeIt)

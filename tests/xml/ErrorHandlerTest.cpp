@@ -3,6 +3,7 @@
 #include "xml/CXmlErrorHandler.h"
 #include "xml/ISAXLocator.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,11 +92,13 @@ TEST_F(ErrorHandlerTest, WithoutXmlViewTheReportIsDropped)
     EXPECT_TRUE(m_receiver.Reports().empty());
 }
 
-// The whole path: the reader's report reaches the XML view once the parse is over.
+// The whole path: the reader's report reaches the XML view once the parse
+// is over. A line that holds line feeds of its own (an LF CR file's lone
+// LF) is still the line reported, and its column counts from its start.
 TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
 {
     struct Case {
-        const char* pszText;
+        const char* pszBytes;
         const char* pszReport;
         int nLine;
         int nLength;
@@ -105,11 +108,17 @@ TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
          2, 4},
         {"<a></b>", "Fatal XML error: Opening and ending tag mismatch: a line 1 and b Line 1, Column 8", 0, 7},
         {"", "Fatal XML error: Document is empty Line 1, Column 1", 0, 0},
-        {"<r>\n<p:a/>\n<b/>\n</r>", "XML error: Namespace prefix p on a is not defined Line 2, Column 5", 1, 6},
+        {"<r>\r\n<p:a/>\r\n<b/>\r\n</r>", "XML error: Namespace prefix p on a is not defined Line 2, Column 5", 1, 6},
+        {"<r>\n\r<a>\n</b>\n\r</r>",
+         "Fatal XML error: Opening and ending tag mismatch: a line 2 and b Line 2, Column 9", 1, 8},
+        {"<r>\n\r<a/>\n\n<b/>\n\r<c>\n\r</r>",
+         "Fatal XML error: Opening and ending tag mismatch: c line 5 and r Line 4, Column 6", 3, 4},
+        {"<r>\n\r<a/>\n<p:b/>\n\r</r>", "XML error: Namespace prefix p on b is not defined Line 2, Column 10", 1, 11},
     };
+    QTemporaryDir dir;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszText);
-        SetText(m_doc, c.pszText);
+        SCOPED_TRACE(c.pszBytes);
+        ASSERT_TRUE(LoadBytes(m_doc, dir.filePath("text.xml").toStdString(), c.pszBytes));
         const size_t nBefore = m_receiver.Reports().size();
         EXPECT_FALSE(m_doc.ParseDocument());
         const auto& reports = m_receiver.Reports();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <climits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ inline void SetText(CQuilletDoc& doc, const std::string& strText)
     int nEndLine = 0;
     int nEndChar = 0;
     doc.m_TextBuffer.InsertNoUndo(nullptr, 0, 0, strCrLf.c_str(), nEndLine, nEndChar);
+}
+
+// Replaces the document's text with the bytes, loaded from strPath as Open
+// loads a file, line-end style and all.
+inline bool LoadBytes(CQuilletDoc& doc, const std::string& strPath, const std::string& strBytes)
+{
+    std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strBytes;
+    return doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT);
 }
 
 // The tree as text: one item a line, "label @line image/selected image",
