@@ -52,6 +52,7 @@ void CAlignProgress::RunAlignment()
     CAlignDepths depths(m_pDoc->m_mapLineDepth, nLines);
     ITextBufferView* pSource = m_pDoc->XmlTextView();
     const CPumpSlice slice;
+    m_pDoc->m_Recovery.BeginRewrite();
     for (int i = 0; i < nLines; ++i) {
         if (!PumpMessages() || m_bCancel)
             break;
@@ -59,6 +60,7 @@ void CAlignProgress::RunAlignment()
             m_ctlProgress.SetPos(i);
         m_pDoc->AlignLine(i, depths.DepthOf(i), pSource);
     }
+    m_pDoc->m_Recovery.EndRewrite();
     // Ends the dialog through the cancel path, whether the pass finished or not.
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -117,6 +117,18 @@ void CDocRecovery::Flush()
     }
 }
 
+void CDocRecovery::BeginRewrite()
+{
+    m_timer.Stop();
+    m_recorder.RequireSnapshot();
+}
+
+void CDocRecovery::EndRewrite()
+{
+    if (m_recorder.IsRecording())
+        OnPending();
+}
+
 std::string CDocRecovery::HeaderRecord() const
 {
     RECOVERYHEADER header;

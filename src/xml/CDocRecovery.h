@@ -38,6 +38,12 @@ public:
     void Discard();
     // Writes the edits not written yet, now.
     void Flush();
+    // A pass over the whole text is about to change most of its lines while
+    // giving the event loop turns: its journal would be as long as the text
+    // and held in memory meanwhile. Nothing is recorded or written until
+    // EndRewrite, after which one snapshot of the text is due.
+    void BeginRewrite();
+    void EndRewrite();
     const std::string& FilePath() const { return m_file.Path(); }
 
     // Asks about each leftover of strPath (empty: of untitled texts), newest
