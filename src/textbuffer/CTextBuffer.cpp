@@ -146,7 +146,10 @@ bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar,
     nEndLine = nLine + nNewLines;
     if (nNewLines == 0) {
         nEndChar = nChar + static_cast<int>(first.size());
-        m_arrLines[nLine].InsertAt(nChar, first.data(), static_cast<int>(first.size()));
+        TEXTLINE& target = m_arrLines[nLine];
+        char* pchFree = nChar == 0 ? FreeBytesBefore(nLine) : nullptr;
+        if (!pchFree || !target.InsertAtStartFrom(pchFree, first.data(), static_cast<int>(first.size())))
+            target.InsertAt(nChar, first.data(), static_cast<int>(first.size()));
     } else {
         TEXTLINE& last = arrNew.back();
         nEndChar = last.nTextLen;
@@ -162,6 +165,35 @@ bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar,
     if (!m_bDirty)
         SetDirty(true);
     return true;
+}
+
+bool CTextBuffer::InLoadedText(const TEXTLINE& line) const
+{
+    return !line.bOwnsText && !line.bShared && !m_loadedText.empty() && line.pchText >= m_loadedText.data() &&
+           line.pchText <= m_loadedText.data() + m_loadedText.size();
+}
+
+// Loaded lines keep the file's order, and whatever lies between two of them
+// is a line end, erased or removed text, or the old bytes of the lines in
+// between, which moved out: no line uses it. The bytes from the end of the
+// loaded line before nLine (looking back over a few moved lines) up to line
+// nLine's text, or null when there are none.
+char* CTextBuffer::FreeBytesBefore(int nLine)
+{
+    constexpr int kLookBack = 16;
+    const TEXTLINE& line = m_arrLines[nLine];
+    if (!InLoadedText(line))
+        return nullptr;
+    for (int i = nLine - 1; i >= 0 && i >= nLine - kLookBack; --i) {
+        const TEXTLINE& prev = m_arrLines[i];
+        if (prev.bOwnsText || prev.bShared)
+            continue;
+        if (!InLoadedText(prev))
+            return nullptr;
+        char* pchFree = prev.pchText + prev.nTextLen;
+        return pchFree <= line.pchText - line.nRoomBefore ? pchFree : nullptr;
+    }
+    return nullptr;
 }
 
 // Grows the line table geometrically, so that inserting can no longer fail.
@@ -182,7 +214,12 @@ bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1,
 
     uint32_t dwHints = VU_ONELINE | VU_WIDTH;
     if (nLine1 == nLine2) {
-        m_arrLines[nLine1].Erase(nChar1, nChar2);
+        TEXTLINE& line = m_arrLines[nLine1];
+        line.Erase(nChar1, nChar2);
+        // An emptied line moves down for nothing, passing its free bytes on.
+        char* pchFree = line.nTextLen == 0 ? FreeBytesBefore(nLine1) : nullptr;
+        if (pchFree)
+            line.InsertAtStartFrom(pchFree, "", 0);
     } else {
         const TEXTLINE& last = m_arrLines[nLine2];
         m_arrLines[nLine1].ReplaceTail(nChar1, last.pchText + nChar2, last.nTextLen - nChar2);

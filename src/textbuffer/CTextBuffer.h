@@ -121,6 +121,8 @@ private:
     void CheckPosition(int nLine, int nChar) const;
     void CheckRange(int nLine1, int nChar1, int nLine2, int nChar2) const;
     void ReserveLines(int nMore);
+    bool InLoadedText(const TEXTLINE& line) const;
+    char* FreeBytesBefore(int nLine);
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
 

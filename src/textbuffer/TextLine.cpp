@@ -1,5 +1,6 @@
 #include "textbuffer/TextLine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -153,6 +154,19 @@ void TEXTLINE::InsertAt(int nAt, const char* pch, int nLen)
     if (nLen > 0)
         std::memcpy(pchText + nAt, pch, nLen);
     nTextLen = nNewLen;
+}
+
+bool TEXTLINE::InsertAtStartFrom(char* pchFree, const char* pch, int nLen)
+{
+    if (bOwnsText || bShared || nLen > pchText - pchFree)
+        return false;
+    std::memmove(pchFree + nLen, pchText, nTextLen);
+    std::memcpy(pchFree, pch, nLen);
+    pchText = pchFree;
+    nTextLen += nLen;
+    nAllocLen = std::max(nAllocLen, CapacityFor(nTextLen));
+    nRoomBefore = 0;
+    return true;
 }
 
 // A new block of nAlloc bytes: the first nKeep characters, then the new

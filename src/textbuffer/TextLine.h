@@ -42,6 +42,14 @@ struct TEXTLINE {
     void ReplaceTail(int nAt, const char* pch, int nLen);
     // Inserts nLen characters before character nAt.
     void InsertAt(int nAt, const char* pch, int nLen);
+    // A loaded line only: the file's bytes from pchFree up to the line's
+    // text belong to no line. Inserts nLen characters at the line's start,
+    // with its text moved down to pchFree behind them, so that the free
+    // bytes gather after the line for the next one: a pass that re-indents
+    // every line in order keeps nearly all of them in the file's bytes.
+    // Inserting nothing just moves the text down. False, changing nothing,
+    // when the characters do not fit there.
+    bool InsertAtStartFrom(char* pchFree, const char* pch, int nLen);
     void Truncate(int nLen) { nTextLen = nLen; }
     // Removes characters [nFrom, nTo).
     void Erase(int nFrom, int nTo);

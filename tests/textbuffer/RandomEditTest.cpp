@@ -154,4 +154,76 @@ TEST(RandomEdits, TextAndKeptPositionsFollowAModelAndUndoRedoRestoreEveryGroup)
     }
 }
 
+// Re-indenting moves loaded lines down into the bytes before them (line
+// ends, erased indentation, lines removed or moved out): no edit may write
+// over bytes that another line, or the undo history, still reads.
+TEST(RandomEdits, EditsAtLineStartsOfALoadedFileFollowAModelAndUndoRestoresThem)
+{
+    for (unsigned nSeed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(nSeed);
+        std::mt19937 rng(nSeed);
+        std::string strFile;
+        for (int i = 0; i < 200; ++i)
+            strFile += std::string(rng() % 6, " \t"[rng() % 2]) + std::string(rng() % 8, 'a' + i % 26) + "\r\n";
+        CTextBuffer buffer;
+        LoadBytes(buffer, strFile, LINEEND_CRLF);
+        CModel model{Lines(buffer)};
+        std::vector<Lines_t> arrSnapshots{model.arrLines};
+        for (int nGroup = 0; nGroup < 400; ++nGroup) {
+            const int y = static_cast<int>(rng() % model.arrLines.size());
+            const int nLast = static_cast<int>(model.arrLines.size()) - 1;
+            int nEndLine = 0;
+            int nEndChar = 0;
+            buffer.OpenStepGroup(false);
+            switch (rng() % 4) {
+            case 0: { // re-indent, often wider than before
+                const std::string& strLine = model.arrLines[y];
+                const int k = static_cast<int>(strLine.find_first_not_of(" \t") == std::string::npos
+                                                   ? strLine.size()
+                                                   : strLine.find_first_not_of(" \t"));
+                ASSERT_TRUE(buffer.RemoveRange(nullptr, y, 0, y, k, EA_DELETE));
+                model.Remove(CPoint(0, y), CPoint(k, y));
+                const std::string strIndent(rng() % 12, ' ');
+                ASSERT_TRUE(buffer.InsertString(nullptr, y, 0, strIndent.c_str(), nEndLine, nEndChar, EA_TYPING));
+                model.Insert(CPoint(0, y), strIndent);
+                break;
+            }
+            case 1: { // whole lines go
+                const int nTo = std::min(nLast, y + static_cast<int>(rng() % 4));
+                ASSERT_TRUE(buffer.RemoveRange(nullptr, y, 0, nTo, 0, EA_DELETE));
+                model.Remove(CPoint(0, y), CPoint(0, nTo));
+                break;
+            }
+            case 2: // new lines come
+                ASSERT_TRUE(buffer.InsertString(nullptr, y, 0, "new\r\n\t", nEndLine, nEndChar, EA_TYPING));
+                model.Insert(CPoint(0, y), "new\r\n\t");
+                break;
+            default: { // typing inside a line, or emptying it
+                const int x = static_cast<int>(rng() % (model.arrLines[y].size() + 1));
+                if (rng() % 2) {
+                    ASSERT_TRUE(buffer.InsertString(nullptr, y, x, "xyz", nEndLine, nEndChar, EA_TYPING));
+                    model.Insert(CPoint(x, y), "xyz");
+                } else {
+                    const int nLen = static_cast<int>(model.arrLines[y].size());
+                    ASSERT_TRUE(buffer.RemoveRange(nullptr, y, 0, y, nLen, EA_DELETE));
+                    model.Remove(CPoint(0, y), CPoint(nLen, y));
+                }
+            }
+            }
+            buffer.CloseStepGroup(nullptr);
+            ASSERT_EQ(Lines(buffer), model.arrLines) << "group " << nGroup;
+            arrSnapshots.push_back(model.arrLines);
+        }
+        CPoint ptCaret;
+        for (size_t i = arrSnapshots.size() - 1; i > 0; --i) {
+            ASSERT_TRUE(buffer.UndoGroup(ptCaret));
+            ASSERT_EQ(Lines(buffer), arrSnapshots[i - 1]) << "after undoing group " << i;
+        }
+        for (size_t i = 1; i < arrSnapshots.size(); ++i) {
+            ASSERT_TRUE(buffer.RedoGroup(ptCaret));
+            ASSERT_EQ(Lines(buffer), arrSnapshots[i]) << "after redoing group " << i;
+        }
+    }
+}
+
 } // namespace

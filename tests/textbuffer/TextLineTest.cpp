@@ -60,6 +60,25 @@ TEST(TextLine, LoadedLineTakesBackTheRoomOfItsErasedStart)
     EXPECT_EQ(strFile.substr(7), "\r\ndef");
 }
 
+// The bytes from the end of the line before (its line end and erased
+// indentation) take the new start; the text moves down behind it.
+TEST(TextLine, LoadedLineMovesDownIntoFreeBytesBeforeIt)
+{
+    std::string strFile = "ab\r\n    cd\r\nef";
+    char* pchFree = strFile.data() + 2;
+    TEXTLINE line = TEXTLINE::InLoadedText(strFile.data() + 8, 2);
+    EXPECT_FALSE(line.InsertAtStartFrom(pchFree, "1234567", 7));
+    EXPECT_EQ(line.pchText, strFile.data() + 8);
+    ASSERT_TRUE(line.InsertAtStartFrom(pchFree, "123456", 6));
+    EXPECT_EQ(std::string(line.pchText, line.nTextLen), "123456cd");
+    EXPECT_EQ(line.pchText, pchFree);
+    EXPECT_FALSE(line.bOwnsText);
+    EXPECT_EQ(line.nAllocLen, 16);
+    EXPECT_EQ(strFile.substr(10), "\r\nef");
+    TEXTLINE owned("cd", 2);
+    EXPECT_FALSE(owned.InsertAtStartFrom(pchFree, "1", 1));
+}
+
 // Each line of a shared block edits only its own bytes, and the block goes
 // with the last line that points into it (checked under valgrind).
 TEST(TextLine, SharedLinesEditTheirOwnBytesAndLetGoOfTheBlock)
