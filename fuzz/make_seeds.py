@@ -18,6 +18,8 @@ TEXTS = {
     "utf16": "\ufeff<a>\u00e9</a>".encode("utf-16-le"),
     "mixed-ends": b"<a>\r\n<b/>\n<c/>\n\r<d/>\r</a>",
     "keywords": b'<?xml version="1.0" standalone="yes"?><a href="x" type="t" ID="i">CDATA</a>',
+    # The parser's line feed is the byte 0x25 here, not LF.
+    "ebcdic": '<?xml version="1.0" encoding="IBM037"?>\n<a>\n<b x="1"/>\n</a>'.encode("cp037"),
 }
 
 

@@ -7,6 +7,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -144,6 +145,7 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
     pCtxt->_private = this;
     m_pCtxt = pCtxt.get();
     m_pInput = &input;
+    m_nInputLines = input.LineCount();
     m_unreported = UNREPORTED();
     const CStructuredErrorScope scope(this, OnUnreportedError);
     for (size_t nRead = nFirst; nRead > 0 && !m_bStopped; nRead = input.Read(pChunk, CHUNK_SIZE)) {
@@ -276,12 +278,14 @@ std::string_view CLibXmlReader::QName(const xmlChar* pszPrefix, const xmlChar* p
 }
 
 // The parser starts a line at every line feed; the input may count lines
-// its own way.
+// its own way. In an encoding whose line feed is not the byte LF (EBCDIC)
+// the parser counts lines the input does not have, so no position names a
+// line past the input's last.
 void CLibXmlReader::SetPosition(int nLine, int nColumn)
 {
     if (m_bMapPositions)
         m_pInput->MapPosition(nLine, nColumn);
-    m_locator.SetPosition(nLine, nColumn);
+    m_locator.SetPosition(std::min(nLine, m_nInputLines), nColumn);
 }
 
 void CLibXmlReader::SetTagPosition(void* pCtx)

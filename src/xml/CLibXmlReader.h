@@ -64,6 +64,7 @@ private:
     xmlParserCtxtPtr m_pCtxt = nullptr;
     ISAXInputSource* m_pInput = nullptr;
     bool m_bMapPositions = false; // the input's lines are not the parser's
+    int m_nInputLines = INT_MAX;
     CSAXLocator m_locator;
     CLibXmlAttributes m_attributes;
     std::string m_strQName;

@@ -17,6 +17,7 @@ public:
     size_t Read(char* pBuffer, size_t nMax) override;
     bool HasLineFeedsWithinLines() const override { return m_source.HasLineFeedsWithinLines(); }
     void MapPosition(int& nLine, int& nColumn) override { m_source.MapPosition(nLine, nColumn); }
+    int LineCount() const override { return m_source.LineCount(); }
 
 private:
     ISAXInputSource& m_source;

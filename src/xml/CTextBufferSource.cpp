@@ -97,6 +97,11 @@ void CTextBufferSource::AddLineFeedsWithinLines(CURSOR cursor, size_t nCount)
     });
 }
 
+int CTextBufferSource::LineCount() const
+{
+    return m_buffer.LineCount();
+}
+
 // Columns after a line feed within a line go on from the line's start, in
 // bytes, as the reader counts a tag's column.
 void CTextBufferSource::MapPosition(int& nLine, int& nColumn)

@@ -18,6 +18,7 @@ public:
     size_t Read(char* pBuffer, size_t nMax) override;
     bool HasLineFeedsWithinLines() const override { return !m_lineFeeds.IsEmpty(); }
     void MapPosition(int& nLine, int& nColumn) override;
+    int LineCount() const override;
 
 private:
     struct CURSOR {

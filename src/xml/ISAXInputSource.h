@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
 // The bytes of a document, handed to the reader piece by piece so that the
@@ -14,4 +15,6 @@ public:
     // then turns the parser's positions into its own line and column.
     virtual bool HasLineFeedsWithinLines() const { return false; }
     virtual void MapPosition(int& /*nLine*/, int& /*nColumn*/) {}
+    // The source's number of lines, when it counts lines.
+    virtual int LineCount() const { return INT_MAX; }
 };

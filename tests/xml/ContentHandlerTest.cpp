@@ -98,6 +98,11 @@ TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
          "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
         {"a lone CR in a CR LF file", "<r>\r\n<a/>\r<b/>\r\n</r>", "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n",
          {0, 1, 0}},
+        // In EBCDIC the line feed is the byte 0x25, which ends no line of the text.
+        {"an EBCDIC text",
+         "Lo\xA7\x94\x93@\xA5\x85\x99\xA2\x89\x96\x95~\x7F\xF1K\xF0\x7F@\x85\x95\x83\x96\x84\x89\x95\x87~"
+         "\x7F\xC9\xC2\xD4\xF0\xF3\xF7\x7Fon%L\x81n%L\x82" "an%La\x81n",
+         "a @1 0/1\n  b @1 0/1\n", {0}},
         // The line end of the first line is split between two pieces read.
         {"a line end across the reader's first piece", "<r" + std::string(65532, ' ') + ">\n\r<a/>\n<b/>\n\r</r>",
          "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
