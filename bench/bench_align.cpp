@@ -109,6 +109,7 @@ struct ALIGNRUN {
     double dStall = 0; // longest time without handling events, in Align Document
     double dStallCpu = 0; // the same in processor time
     double dSaveStall = 0; // the same in Save
+    double dSaveStallCpu = 0;
     int nLines = 0;
     bool bOk = false;
 };
@@ -149,6 +150,7 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
     run.dTotal = SecondsSince(tStart);
     run.dCpu = CpuSeconds(RUSAGE_SELF) - dCpuStart;
     run.dSaveStall = pStalls->LongestSeconds();
+    run.dSaveStallCpu = pStalls->LongestCpuSeconds();
     return run;
 }
 
@@ -161,6 +163,7 @@ void ReportRun(benchmark::State& state, const ALIGNRUN& run, long nSize)
     state.counters["longest_stall_ms"] = run.dStall * 1000;
     state.counters["longest_stall_cpu_ms"] = run.dStallCpu * 1000;
     state.counters["save_stall_ms"] = run.dSaveStall * 1000;
+    state.counters["save_stall_cpu_ms"] = run.dSaveStallCpu * 1000;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
     state.counters["peak_per_file"] = ProcStatusMiB("VmHWM:") * 1048576.0 / nSize;
 }

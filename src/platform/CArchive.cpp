@@ -1,9 +1,12 @@
 #include "platform/CArchive.h"
 
+#include "platform/CWinApp.h"
+
 #include <QIODevice>
 
 bool CArchive::Write(const char* pch, std::size_t nLen)
 {
+    PumpMessages();
     while (!m_bFailed && nLen > 0) {
         const qint64 nWritten = m_pFile->write(pch, static_cast<qint64>(nLen));
         if (nWritten <= 0)

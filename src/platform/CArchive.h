@@ -14,6 +14,8 @@ public:
     bool IsStoring() const { return m_nMode == store; }
 
     // False, and Failed() from then on, when the bytes could not be written.
+    // Gives the event loop a turn (PumpMessages) first: a document is
+    // stored in many pieces.
     bool Write(const char* pch, std::size_t nLen);
     bool Failed() const { return m_bFailed; }
 

@@ -3,6 +3,8 @@
 #include "platform/CArchive.h"
 #include "platform/CFilePath.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CInputHold.h"
+#include "platform/CPumpSlice.h"
 #include "platform/CSaveFile.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
@@ -62,9 +64,14 @@ std::string ReasonOf(const QFileDevice& file)
 }
 
 // Writes the document through a new file that then replaces the old one;
-// the reason of a failure, or nothing.
+// the reason of a failure, or nothing. A big text takes seconds to write
+// and make durable: the event loop gets its turns meanwhile, once a time
+// slice, while keys, clicks, drops and closing wait, so that nothing edits
+// the text as it is written.
 std::string SaveThrough(CDocument& doc, const std::string& strPath)
 {
+    const CInputHold hold;
+    const CPumpSlice slice;
     CSaveFile saveFile(strPath);
     QFile file;
     if (!saveFile.Open() || !file.open(saveFile.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))

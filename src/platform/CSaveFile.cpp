@@ -1,11 +1,16 @@
 #include "platform/CSaveFile.h"
 
+#include "platform/CPumpSlice.h"
+#include "platform/CWinApp.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <future>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -38,6 +43,22 @@ mode_t NewFileMode()
     const mode_t nMask = umask(0);
     umask(nMask);
     return 0666 & ~nMask;
+}
+
+// fsync on a worker thread, since writing back a big file takes seconds;
+// inline when no thread can be had. 0, or the errno of the failure.
+int SyncGivingTurns(int fd)
+{
+    const auto fnSync = [fd] { return fsync(fd) == 0 ? 0 : errno; };
+    std::future<int> sync;
+    try {
+        sync = std::async(std::launch::async, fnSync);
+    } catch (const std::system_error&) {
+        return fnSync();
+    }
+    while (sync.wait_for(CPumpSlice::kSlice) != std::future_status::ready)
+        PumpMessages();
+    return sync.get();
 }
 
 } // namespace
@@ -75,8 +96,8 @@ bool CSaveFile::Commit()
         errno = EBADF;
         return false;
     }
-    const bool bSynced = fsync(m_fd) == 0;
-    const int nError = errno;
+    const int nError = SyncGivingTurns(m_fd);
+    const bool bSynced = nError == 0;
     const bool bClosed = close(m_fd) == 0;
     m_fd = -1;
     if (!bSynced || !bClosed || rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {

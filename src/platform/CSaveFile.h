@@ -17,7 +17,8 @@ public:
     // Creates the new file; its descriptor is Handle().
     bool Open();
     int Handle() const { return m_fd; }
-    // Makes the written bytes durable and puts the new file in place.
+    // Makes the written bytes durable and puts the new file in place. The
+    // event loop gets its turns (PumpMessages) while the bytes go to disk.
     bool Commit();
 
 private:
