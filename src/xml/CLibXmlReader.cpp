@@ -148,9 +148,13 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
     m_nInputLines = input.LineCount();
     m_unreported = UNREPORTED();
     const CStructuredErrorScope scope(this, OnUnreportedError);
-    for (size_t nRead = nFirst; nRead > 0 && !m_bStopped; nRead = input.Read(pChunk, CHUNK_SIZE)) {
+    // Nothing more is read once the parse has stopped: a read may give the
+    // event loop a turn, which would show the report before the caller has
+    // finished.
+    for (size_t nRead = nFirst; nRead > 0;) {
         m_bMapPositions = input.HasLineFeedsWithinLines();
         CheckResult(xmlParseChunk(m_pCtxt, pChunk, static_cast<int>(nRead), 0));
+        nRead = m_bStopped ? 0 : input.Read(pChunk, CHUNK_SIZE);
     }
     if (!m_bStopped)
         CheckResult(xmlParseChunk(m_pCtxt, nullptr, 0, 1));

@@ -32,13 +32,18 @@ private:
     size_t m_nPiece;
 };
 
-bool Parse(std::string_view strText, CSaxRecorder& recorder)
+bool Parse(ISAXInputSource& input, CSaxRecorder& recorder)
 {
     CLibXmlReader reader;
     reader.putContentHandler(&recorder);
     reader.putErrorHandler(&recorder);
-    CMemoryInputSource input(strText);
     return reader.parse(input);
+}
+
+bool Parse(std::string_view strText, CSaxRecorder& recorder)
+{
+    CMemoryInputSource input(strText);
+    return Parse(input, recorder);
 }
 
 struct ReaderCase {
@@ -104,6 +109,34 @@ TEST(SaxReaderTest, ReportsDocumentsInOrder)
     }
 }
 
+// A read may give the event loop a turn, which would show the report while
+// the caller of the parse has not finished.
+TEST(SaxReaderTest, StoppedParseReadsNothingMore)
+{
+    class CNotedReads : public CPiecewiseSource {
+    public:
+        CNotedReads(std::string_view strText, CSaxRecorder& recorder)
+            : CPiecewiseSource(strText, 16), m_recorder(recorder)
+        {
+        }
+        size_t Read(char* pBuffer, size_t nMax) override
+        {
+            m_recorder.events.push_back("read");
+            return CPiecewiseSource::Read(pBuffer, nMax);
+        }
+
+    private:
+        CSaxRecorder& m_recorder;
+    };
+    const std::string strText = "<a>\n</b>\n" + std::string(1000, ' ');
+    CSaxRecorder recorder;
+    CNotedReads input(strText, recorder);
+    EXPECT_FALSE(Parse(input, recorder));
+    const Events expected = {"startDocument", "read", "start a @1",
+                             "fatal @2:5 Opening and ending tag mismatch: a line 1 and b"};
+    EXPECT_EQ(recorder.events, expected);
+}
+
 TEST(SaxReaderTest, ErrorLetPassContinuesButFails)
 {
     CSaxRecorder recorder;
@@ -125,11 +158,8 @@ TEST(SaxReaderTest, ChunkBoundariesDoNotMoveLines)
     for (size_t nPiece : {1, 2, 3, 7, 64, 1000}) {
         SCOPED_TRACE(nPiece);
         CSaxRecorder pieces;
-        CLibXmlReader reader;
-        reader.putContentHandler(&pieces);
-        reader.putErrorHandler(&pieces);
         CPiecewiseSource input(strText, nPiece);
-        EXPECT_TRUE(reader.parse(input));
+        EXPECT_TRUE(Parse(input, pieces));
         EXPECT_EQ(pieces.events, whole.events);
     }
 }
