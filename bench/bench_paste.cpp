@@ -80,6 +80,30 @@ void BM_Paste10MBInMiddle(benchmark::State& state)
 }
 BENCHMARK(BM_Paste10MBInMiddle)->Unit(benchmark::kMillisecond);
 
+// The same paste, and the turns of the event loop after it that measure the
+// widths of the pasted lines for the horizontal bar.
+void BM_Paste10MBAndMeasureItsLines(benchmark::State& state)
+{
+    Fixture& f = Million();
+    PutPastedTextOnClipboard();
+    int nTurns = 0;
+    for (auto _ : state) {
+        f.CaretToMiddle();
+        f.Key(Qt::Key_V, Qt::ControlModifier);
+        do {
+            QApplication::processEvents();
+            ++nTurns;
+        } while (f.view.HasUnmeasuredLines());
+        state.PauseTiming();
+        f.Key(Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PastedText().size()));
+    state.counters["turns"] = double(nTurns) / double(state.iterations());
+}
+BENCHMARK(BM_Paste10MBAndMeasureItsLines)->Unit(benchmark::kMillisecond);
+
 // Ctrl+Z of that paste; the paste before it is not counted.
 void BM_UndoPaste10MB(benchmark::State& state)
 {

@@ -135,15 +135,28 @@ int CLineWidthCache::Measure(int nLine, std::string_view strLine)
 
 int CLineWidthCache::Widest(const LineText& text)
 {
+    MeasureSome(INT_MAX, text);
+    return WidestMeasured();
+}
+
+bool CLineWidthCache::MeasureSome(int nMax, const LineText& text)
+{
     if (m_bAllUnmeasured) {
         for (int i = 0; i < Size(); ++i)
             Width(i, text);
         m_bAllUnmeasured = false;
-    } else {
-        for (int i : m_vecUnmeasured)
-            Width(i, text);
+        m_vecUnmeasured.clear();
+        return true;
     }
-    m_vecUnmeasured.clear();
+    for (int n = 0; n < nMax && !m_vecUnmeasured.empty(); ++n) {
+        Width(m_vecUnmeasured.back(), text);
+        m_vecUnmeasured.pop_back();
+    }
+    return m_vecUnmeasured.empty();
+}
+
+int CLineWidthCache::WidestMeasured()
+{
     if (!m_mapLinesPerWideWidth.empty())
         return m_mapLinesPerWideWidth.rbegin()->first;
     while (m_nTopWidth > 0 && m_vecLinesPerWidth[m_nTopWidth] == 0)

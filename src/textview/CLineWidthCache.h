@@ -27,6 +27,11 @@ public:
     int Width(int i, const LineText& text);
     // Largest width over all lines (0 for none), measuring what is not known.
     int Widest(const LineText& text);
+    // Measures at most nMax of the lines not known since the last edits
+    // (after Allocate, all lines at once); true when every line is known.
+    bool MeasureSome(int nMax, const LineText& text);
+    // Largest width over the lines known so far (0 for none).
+    int WidestMeasured();
 
     // nCount bytes were put at byte nChar of line nLine, which now reads strLine.
     void Inserted(int nLine, int nChar, int nCount, std::string_view strLine);
@@ -60,7 +65,7 @@ private:
     std::vector<int> m_vecLinesPerWidth; // for the usual widths
     std::map<int, int> m_mapLinesPerWideWidth; // for widths past them
     int m_nTopWidth = 0; // no line is wider, counting only m_vecLinesPerWidth
-    std::vector<int> m_vecUnmeasured; // lines forgotten since the last Widest
+    std::vector<int> m_vecUnmeasured; // lines forgotten since the last measuring
     std::vector<LONGLINE> m_vecLongLines; // measured long lines, by line
     int m_nTabWidth = 4;
     bool m_bAllUnmeasured = false;

@@ -32,6 +32,8 @@ constexpr int MARK_SIZE = 16;
 // Asks the view to bring its horizontal scroll bar up to date.
 constexpr UINT WM_SYNC_HSCROLL = WM_USER + 0x101;
 constexpr int MARK_IMAGES = 14;
+// Lines whose widths are measured per turn of the event loop after a big edit.
+constexpr int kLinesMeasuredPerTurn = 8192;
 
 // The view's font until the document gives it one.
 LOGFONT FixedSysFont()
@@ -112,6 +114,7 @@ void CTextView::ResetViewState()
         EndMouseSelection();
     m_bDragPending = false;
     m_bHScrollStale = false;
+    m_bWidthsPending = false;
     m_bShowSelAlways = false;
     m_bFreeBookmarks = false;
     m_bHaveLastSearch = false;
@@ -223,14 +226,20 @@ int CTextView::ColumnsInView()
     return m_nColumnsInView;
 }
 
+// A paste of many lines thus returns before their widths are known, and
+// the bar grows to them over the next turns.
 int CTextView::WidestLine()
 {
     if (m_nWidestLine == -1) {
         if (!m_LineWidths.IsAllocated())
             m_LineWidths.Allocate(LineCount(), m_nTabWidth);
-        m_nWidestLine = m_LineWidths.Widest([this](int i) { return LineText(i); });
+        const int nBatch = m_pWnd ? kLinesMeasuredPerTurn : INT_MAX;
+        m_bWidthsPending = !m_LineWidths.MeasureSome(nBatch, [this](int i) { return LineText(i); });
+        m_nWidestLine = m_LineWidths.WidestMeasured();
+        if (m_bWidthsPending)
+            MarkHScrollStale();
     }
-    return m_nWidestLine;
+    return m_bWidthsPending ? std::max(m_nWidestLine, m_nFirstColumn + 1) : m_nWidestLine;
 }
 
 // A long line is walked from its checkpoint before the place asked about.
@@ -458,7 +467,11 @@ void CTextView::MarkHScrollStale()
 
 void CTextView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
 {
-    if (pMessage->Message() == WM_SYNC_HSCROLL && m_bHScrollStale)
+    if (pMessage->Message() != WM_SYNC_HSCROLL)
+        return;
+    if (m_bWidthsPending)
+        m_nWidestLine = -1; // measure the next batch
+    if (m_bHScrollStale || m_bWidthsPending)
         SyncHScrollBar();
 }
 
@@ -802,7 +815,7 @@ void CTextView::SyncHScrollBar()
     m_bHScrollStale = false;
     if (!m_pWnd)
         return;
-    if (ColumnsInView() >= WidestLine() && m_nFirstColumn > 0) {
+    if (ColumnsInView() >= WidestLine() && m_nFirstColumn > 0 && !m_bWidthsPending) {
         m_nFirstColumn = 0;
         m_pWnd->Invalidate();
         RefreshCaret();

@@ -70,7 +70,11 @@ public:
     int TabWidth() const { return m_nTabWidth; }
     int RowsInView();
     int ColumnsInView();
+    // The widest line's width. Lines an edit added are measured a batch per
+    // turn of the event loop; until all are, this is the widest measured so
+    // far, but never left of the first column shown.
     int WidestLine();
+    bool HasUnmeasuredLines() const { return m_bWidthsPending; }
     int ColumnOfChar(int nLine, int nChar) const;
     int CharAtColumn(int nLine, int nColumn) const;
     // The character whose cells cover the column (the line end past it);
@@ -262,6 +266,8 @@ protected:
     std::unique_ptr<CImageList> m_pMarkImages;
     // The horizontal bar has not yet heard of the last width change.
     bool m_bHScrollStale = false;
+    // Some lines' widths are not yet known; m_nWidestLine is a lower bound.
+    bool m_bWidthsPending = false;
     // Next, Previous and Clear All of the free bookmarks are enabled.
     bool m_bFreeBookmarks = false;
 

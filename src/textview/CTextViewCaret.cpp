@@ -202,8 +202,10 @@ void CTextView::BringIntoView(CPoint pos)
         nLeft = nColumn - ColumnsInView();
     if (nColumn < nLeft)
         nLeft = nColumn;
-    if (nLeft >= WidestLine())
-        nLeft = WidestLine() - 1;
+    // The caret's own line is at least as wide as its column, known or not.
+    const int nWidest = std::max(WidestLine(), nColumn);
+    if (nLeft >= nWidest)
+        nLeft = nWidest - 1;
     nLeft = std::max(nLeft, 0);
     if (nLeft != m_nFirstColumn) {
         ScrollColumnsTo(nLeft, true);

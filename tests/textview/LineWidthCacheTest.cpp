@@ -57,6 +57,55 @@ std::string RandomText(std::mt19937& rng, int nLen, int nOddPer1000)
     return str;
 }
 
+// Twelve lines, every third one long with few odd bytes, the others short
+// with many.
+void AddRandomLines(std::mt19937& rng, CModel& m)
+{
+    for (int i = 0; i < 12; ++i) {
+        const bool bLong = i % 3 == 0;
+        m.lines.push_back(RandomText(rng, bLong ? CLineWidthCache::kLongLine + int(rng() % 2000) : int(rng() % 60),
+                                     bLong ? int(rng() % 3) : 50));
+    }
+    m.cache.Allocate(int(m.lines.size()), kTab);
+}
+
+// An edit in or around the odd bytes of a line, or a line inserted or
+// joined with the next.
+void RandomEdit(std::mt19937& rng, CModel& m)
+{
+    const int nLine = int(rng() % m.lines.size());
+    std::string& line = m.lines[nLine];
+    const int nLen = int(line.size());
+    // Edits mostly near the ends, where long lines keep their columns.
+    const int nAt = rng() % 2 ? int(rng() % (nLen + 1))
+                              : (rng() % 2 ? std::min(nLen, int(rng() % 8)) : std::max(0, nLen - int(rng() % 8)));
+    switch (rng() % 6) {
+    case 0:
+    case 1: m.Insert(nLine, nAt, rng() % 4 ? std::string(kPieces[rng() % std::size(kPieces)]) : "abcd"); break;
+    case 2:
+    case 3: m.Remove(nLine, nAt, std::min(nLen - nAt, 1 + int(rng() % 5))); break;
+    case 4:
+        m.lines.insert(m.lines.begin() + nLine + 1, RandomText(rng, int(rng() % 40), 100));
+        m.lines[nLine] += "q";
+        m.cache.Resize(int(m.lines.size()), nLine);
+        break;
+    default:
+        if (nLine + 1 < int(m.lines.size())) {
+            m.lines[nLine] += m.lines[nLine + 1];
+            m.lines.erase(m.lines.begin() + nLine + 1);
+            m.cache.Resize(int(m.lines.size()), nLine);
+        }
+    }
+}
+
+int PlainWidest(const CModel& m)
+{
+    int nWidest = 0;
+    for (const std::string& str : m.lines)
+        nWidest = std::max(nWidest, Measured(str));
+    return nWidest;
+}
+
 // Random edits, in and around the odd bytes of long and short lines, and
 // line insertions and removals; every width must be what a plain
 // measurement of the line gives.
@@ -66,45 +115,44 @@ TEST(LineWidthCache, WidthsAfterEditsEqualAPlainMeasurement)
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         CModel m;
-        for (int i = 0; i < 12; ++i) {
-            const bool bLong = i % 3 == 0;
-            m.lines.push_back(RandomText(rng, bLong ? CLineWidthCache::kLongLine + int(rng() % 2000) : int(rng() % 60),
-                                         bLong ? int(rng() % 3) : 50));
-        }
-        m.cache.Allocate(int(m.lines.size()), kTab);
+        AddRandomLines(rng, m);
         for (int step = 0; step < 3000; ++step) {
-            const int nLine = int(rng() % m.lines.size());
-            std::string& line = m.lines[nLine];
-            const int nLen = int(line.size());
-            // Edits mostly near the ends, where long lines keep their columns.
-            const int nAt = rng() % 2 ? int(rng() % (nLen + 1)) : (rng() % 2 ? std::min(nLen, int(rng() % 8))
-                                                                               : std::max(0, nLen - int(rng() % 8)));
-            switch (rng() % 6) {
-            case 0:
-            case 1: m.Insert(nLine, nAt, rng() % 4 ? std::string(kPieces[rng() % std::size(kPieces)]) : "abcd"); break;
-            case 2:
-            case 3: m.Remove(nLine, nAt, std::min(nLen - nAt, 1 + int(rng() % 5))); break;
-            case 4:
-                m.lines.insert(m.lines.begin() + nLine + 1, RandomText(rng, int(rng() % 40), 100));
-                m.lines[nLine] += "q";
-                m.cache.Resize(int(m.lines.size()), nLine);
-                break;
-            default:
-                if (nLine + 1 < int(m.lines.size())) {
-                    m.lines[nLine] += m.lines[nLine + 1];
-                    m.lines.erase(m.lines.begin() + nLine + 1);
-                    m.cache.Resize(int(m.lines.size()), nLine);
-                }
-            }
-            if (step % 7 == 0) {
-                int nWidest = 0;
-                for (const std::string& str : m.lines)
-                    nWidest = std::max(nWidest, Measured(str));
-                ASSERT_EQ(m.cache.Widest(m.text), nWidest) << "step " << step;
-            }
+            RandomEdit(rng, m);
+            if (step % 7 == 0)
+                ASSERT_EQ(m.cache.Widest(m.text), PlainWidest(m)) << "step " << step;
             const int nProbe = int(rng() % m.lines.size());
             ASSERT_EQ(m.cache.Width(nProbe, m.text), Measured(m.lines[nProbe])) << "step " << step;
         }
+    }
+}
+
+// Lines measured a few at a time between edits: each batch reads no more
+// lines than asked, the widest so far never passes the real one, and once
+// all are measured it is the real one.
+TEST(LineWidthCache, MeasuringInBatchesBetweenEditsEndsAtThePlainWidest)
+{
+    for (unsigned seed : {5u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        CModel m;
+        AddRandomLines(rng, m);
+        ASSERT_TRUE(m.cache.MeasureSome(1, m.text)); // a new cache measures all at once
+        for (int step = 0; step < 2000; ++step) {
+            for (int i = int(rng() % 4); i > 0; --i)
+                RandomEdit(rng, m);
+            m.nReads = 0;
+            const int nBatch = 1 + int(rng() % 3);
+            const bool bAll = m.cache.MeasureSome(nBatch, m.text);
+            ASSERT_LE(m.nReads, nBatch) << "step " << step;
+            const int nWidest = PlainWidest(m);
+            if (bAll)
+                ASSERT_EQ(m.cache.WidestMeasured(), nWidest) << "step " << step;
+            else
+                ASSERT_LE(m.cache.WidestMeasured(), nWidest) << "step " << step;
+        }
+        while (!m.cache.MeasureSome(2, m.text)) {
+        }
+        EXPECT_EQ(m.cache.WidestMeasured(), PlainWidest(m));
     }
 }
 

@@ -385,6 +385,36 @@ TEST_F(TextViewTest, HorizontalBarFollowsEditsAtTheNextTurnOfTheLoop)
     EXPECT_FALSE(pBar->isEnabled());
 }
 
+// The widths of many inserted lines are measured over the next turns of
+// the loop: meanwhile the view stays where it was scrolled, and the caret
+// can still be brought to a wide line not yet measured.
+TEST_F(TextViewTest, HorizontalBarLearnsTheWidthsOfManyNewLinesOverLaterTurns)
+{
+    Load((std::string(300, 'x') + "\r\nshort").c_str());
+    Area()->show();
+    QScrollBar* pBar = Area()->horizontalScrollBar();
+    pBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int nMax = pBar->maximum();
+    const int nFirstColumn = m_view.FirstColumn();
+    ASSERT_GT(nFirstColumn, 0);
+
+    std::string strText = "\r\n" + std::string(500, 'w') + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        strText += "<item/>\r\n";
+    int nLine, nChar;
+    m_buffer.InsertString(nullptr, 1, 0, strText.c_str(), nLine, nChar, EA_PASTE);
+    QApplication::processEvents();
+    EXPECT_LT(pBar->maximum(), nMax + 200); // the wide line is not measured yet
+    EXPECT_EQ(m_view.FirstColumn(), nFirstColumn);
+    m_view.BringIntoView(CPoint(500, 2));
+    EXPECT_EQ(m_view.FirstColumn(), 500 - m_view.ColumnsInView());
+
+    for (int i = 0; i < 100 && pBar->maximum() < nMax + 200; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(pBar->maximum(), nMax + 200);
+    EXPECT_EQ(m_view.WidestLine(), 500);
+}
+
 TEST_F(TextViewTest, EditsKeepTheFirstRowOnItsLine)
 {
     Load(Lines(100).c_str());
