@@ -6,9 +6,9 @@ bool CLineEndSegments::Next(std::string_view& seg)
 {
     if (m_bDone)
         return false;
-    const size_t nLen = std::strcspn(m_pch, "\r");
-    seg = std::string_view(m_pch, nLen);
-    m_pch += nLen;
+    const char* pEnd = strchrnul(m_pch, '\r');
+    seg = std::string_view(m_pch, static_cast<size_t>(pEnd - m_pch));
+    m_pch = pEnd;
     if (*m_pch == '\0') {
         m_bDone = true;
         return true;

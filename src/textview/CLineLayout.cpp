@@ -46,11 +46,8 @@ int PlainRun(const char* p, int nMax)
 
 int CLineLayout::ColumnOfChar(const char* pChars, int nLen, int n, int nTabWidth)
 {
-    if (n > nLen)
-        n = nLen;
-    int i = 0, c = 0;
-    while (i < n)
-        Step(pChars, nLen, i, c, nTabWidth);
+    int i = 0, c = 0, nChars = 0;
+    Advance(pChars, nLen, n, nTabWidth, i, c, nChars);
     return c;
 }
 
