@@ -32,6 +32,9 @@ public:
     // The records after the header: the snapshot and the first nEdits edits,
     // for a new journal to go on from.
     std::string_view Records(size_t nEdits) const;
+    // How many bytes from the start of the file hold the header, the
+    // snapshot and the first nEdits edits.
+    size_t SoundLength(size_t nEdits) const { return m_nHeaderEnd + Records(nEdits).size(); }
 
 private:
     struct EDITRECORD {

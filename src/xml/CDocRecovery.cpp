@@ -6,6 +6,8 @@
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/JournalRecords.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +41,18 @@ std::string TimeText(int64_t nTimeNs)
 std::string NameOf(const std::string& strPath)
 {
     return strPath.empty() ? LoadResString(AFX_IDS_UNTITLED) : strPath;
+}
+
+// 0 when the file at strPath can be opened for reading, or why not.
+int ReadError(const std::string& strPath)
+{
+    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    const int nError = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    close(fd);
+    return nError;
 }
 
 } // namespace
@@ -211,24 +225,60 @@ void CDocRecovery::OfferAtStartUp(const OpenFunc& fnOpen)
             pLeftover->Remove();
             continue;
         }
-        const std::string strOriginal = reader.Header().strPath;
-        const int nAnswer = AfxMessageBox(
-            FormatPrompt(IDS_RECOVER_ASK, NameOf(strOriginal), TimeText(pLeftover->ModifiedTime())),
-            MB_YESNO | MB_ICONQUESTION);
-        if (nAnswer != IDYES) {
-            if (nAnswer == IDNO)
-                pLeftover->Remove();
+        std::string strOpen = reader.Header().strPath;
+        const int nReadError = strOpen.empty() ? 0 : ReadError(strOpen);
+        if (nReadError == 0 ? !AskToRecover(*pLeftover, strOpen)
+                            : !AskWithoutOriginal(*pLeftover, reader, nReadError))
             continue;
-        }
+        if (nReadError != 0)
+            strOpen.clear(); // its snapshot becomes a new untitled text
         m_pAccepted = std::move(pLeftover);
-        m_strAcceptedPath = strOriginal;
+        m_strAcceptedPath = strOpen;
         // Opening a file offers its leftovers, the accepted one first;
         // a new untitled text has to be offered it here.
-        if (fnOpen(strOriginal) && strOriginal.empty())
+        if (fnOpen(strOpen) && strOpen.empty())
             OfferLeftovers({});
         m_pAccepted.reset();
         return;
     }
+}
+
+// Only a plain No gives the edits up; a prompt closed otherwise asks again
+// next time.
+bool CDocRecovery::AskToRecover(CRecoveryFile& leftover, const std::string& strPath)
+{
+    const int nAnswer = AfxMessageBox(
+        FormatPrompt(IDS_RECOVER_ASK, NameOf(strPath), TimeText(leftover.ModifiedTime())), MB_YESNO | MB_ICONQUESTION);
+    if (nAnswer == IDNO)
+        leftover.Remove();
+    return nAnswer == IDYES;
+}
+
+// The original may be deleted, or on a drive not mounted yet. A snapshot
+// needs no original: it is offered as a new untitled text. A journal can
+// only wait for its original; unless the user gives it up, it is set aside
+// and not asked about again until the original can be read or is opened.
+bool CDocRecovery::AskWithoutOriginal(CRecoveryFile& leftover, const CJournalReader& reader, int nReadError)
+{
+    if (leftover.IsSetAside())
+        return false;
+    const std::string& strPath = reader.Header().strPath;
+    const std::string strTime = TimeText(leftover.ModifiedTime());
+    const std::string strUnreadable = FormatPrompt(IDS_RECOVER_UNREADABLE, strPath, std::strerror(nReadError));
+    if (reader.HasSnapshot()) {
+        const int nAnswer = AfxMessageBox(strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_UNTITLED, strPath, strTime),
+                                          MB_YESNO | MB_ICONQUESTION);
+        if (nAnswer == IDNO)
+            leftover.Remove();
+        return nAnswer == IDYES;
+    }
+    const int nAnswer = AfxMessageBox(strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_DISCARD, strPath, strTime),
+                                      MB_YESNO | MB_ICONWARNING);
+    if (nAnswer == IDYES)
+        leftover.Remove();
+    else if (nAnswer == IDNO)
+        leftover.SetAside();
+    return false;
 }
 
 std::unique_ptr<CRecoveryFile> CDocRecovery::TakeAccepted(const std::string& strPath)
@@ -249,40 +299,38 @@ bool CDocRecovery::Offer(CRecoveryFile& leftover, const std::string& strPath, bo
         return false;
     }
     const RECOVERYHEADER& header = reader.Header();
-    if (header.strPath != strPath)
+    if (bAsk && header.strPath != strPath)
         return false; // another file whose path has the same hash
-    const std::string strTime = TimeText(leftover.ModifiedTime());
     if (!reader.HasSnapshot() && !strPath.empty() && header.original != m_buffer.LoadedFile()) {
-        AfxMessageBox(FormatPrompt(IDS_RECOVER_CHANGED, strPath, strTime), MB_OK | MB_ICONWARNING);
+        AfxMessageBox(FormatPrompt(IDS_RECOVER_CHANGED, strPath, TimeText(leftover.ModifiedTime())),
+                      MB_OK | MB_ICONWARNING);
         leftover.Remove();
         return false;
     }
-    if (bAsk) {
-        // Only a plain No gives the edits up; a prompt closed otherwise asks again next time.
-        const int nAnswer = AfxMessageBox(FormatPrompt(IDS_RECOVER_ASK, NameOf(strPath), strTime),
-                                          MB_YESNO | MB_ICONQUESTION);
-        if (nAnswer != IDYES) {
-            if (nAnswer == IDNO)
-                leftover.Remove();
-            return false;
-        }
-    }
-    return Recover(leftover, reader);
+    if (bAsk && !AskToRecover(leftover, strPath))
+        return false;
+    return Recover(leftover, reader, strPath);
 }
 
 // The recovered text goes on being recorded: the sound records of the
 // leftover are carried into this process's own file, and the leftover is
 // deleted only once they are safe there.
-bool CDocRecovery::Recover(CRecoveryFile& leftover, const CJournalReader& reader)
+bool CDocRecovery::Recover(CRecoveryFile& leftover, const CJournalReader& reader, const std::string& strPath)
 {
     Discard();
     const size_t nApplied = reader.Replay(m_buffer);
+    if (reader.IsDamaged() || nApplied < reader.EditCount()) {
+        const std::string strWhere =
+            std::to_string(reader.SoundLength(nApplied)) + " of " + std::to_string(leftover.Size());
+        AfxMessageBox(FormatPrompt(IDS_RECOVER_DAMAGED, NameOf(reader.Header().strPath), strWhere),
+                      MB_OK | MB_ICONWARNING);
+    }
     if (nApplied == 0 && !reader.HasSnapshot()) {
         leftover.Remove();
         return false;
     }
-    m_strPath = reader.Header().strPath;
-    m_original = reader.Header().original;
+    m_strPath = strPath;
+    m_original = strPath.empty() ? FILEIDENTITY() : reader.Header().original;
     m_strCarried.assign(reader.Records(nApplied));
     m_bFailureShown = false;
     StartRecording(m_strCarried.size(), reader.HasSnapshot() ? reader.Records(0).size() : m_original.nSize);

@@ -62,8 +62,10 @@ private:
     bool WriteSnapshot();
     void ReportFailure(int nError);
     std::unique_ptr<CRecoveryFile> TakeAccepted(const std::string& strPath);
+    static bool AskToRecover(CRecoveryFile& leftover, const std::string& strPath);
+    static bool AskWithoutOriginal(CRecoveryFile& leftover, const CJournalReader& reader, int nReadError);
     bool Offer(CRecoveryFile& leftover, const std::string& strPath, bool bAsk);
-    bool Recover(CRecoveryFile& leftover, const CJournalReader& reader);
+    bool Recover(CRecoveryFile& leftover, const CJournalReader& reader, const std::string& strPath);
 
     CTextBuffer& m_buffer;
     CEditRecorder m_recorder;

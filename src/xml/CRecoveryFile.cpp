@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kSuffix = ".qrecover";
 constexpr const char* kTempSuffix = ".qrecover-new";
+constexpr const char* kAsideSuffix = ".qrecover-aside";
 
 bool EndsWith(const std::string& str, const char* pszEnd)
 {
@@ -188,6 +189,24 @@ void CRecoveryFile::Remove()
     m_nSize = 0;
 }
 
+// Never replaces another file set aside under the same name.
+bool CRecoveryFile::SetAside()
+{
+    if (IsSetAside())
+        return true;
+    const std::string strAside = m_strPath.substr(0, m_strPath.size() - std::strlen(kSuffix)) + kAsideSuffix;
+    if (renameat2(AT_FDCWD, m_strPath.c_str(), AT_FDCWD, strAside.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    m_strPath = strAside;
+    SyncFolder(Directory());
+    return true;
+}
+
+bool CRecoveryFile::IsSetAside() const
+{
+    return EndsWith(m_strPath, kAsideSuffix);
+}
+
 bool CRecoveryFile::ReadAll(std::string& strBytes) const
 {
     struct stat st;
@@ -243,7 +262,7 @@ std::vector<std::unique_ptr<CRecoveryFile>> CRecoveryFile::FindLeftovers(const s
         if (EndsWith(strName, kTempSuffix)) {
             if (pFile->TakeLeftover(strPath))
                 pFile->Remove(); // a rewrite that was cut short; the old file still holds everything
-        } else if (EndsWith(strName, kSuffix) && pFile->TakeLeftover(strPath)) {
+        } else if ((EndsWith(strName, kSuffix) || EndsWith(strName, kAsideSuffix)) && pFile->TakeLeftover(strPath)) {
             arrFound.push_back(std::move(pFile));
         }
     }

@@ -29,7 +29,8 @@ public:
     // What the file names of an original start with; "untitled" for none.
     static std::string KeyOf(const std::string& strOriginal);
     // The leftovers whose names start with strKey (all when it is empty),
-    // newest first, each open and locked by this process.
+    // newest first, each open and locked by this process, those set aside
+    // included.
     static std::vector<std::unique_ptr<CRecoveryFile>> FindLeftovers(const std::string& strKey);
 
     // A new file of this process for strKey, holding bytes, durable on return.
@@ -41,6 +42,10 @@ public:
     bool Rewrite(const ProduceFunc& fnProduce);
     // Deletes the file.
     void Remove();
+    // Marks a leftover to be offered only once its original can be read
+    // again; false when it keeps its plain name.
+    bool SetAside();
+    bool IsSetAside() const;
 
     bool IsOpen() const { return m_fd >= 0; }
     const std::string& Path() const { return m_strPath; }

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -60,6 +61,17 @@ protected:
                                       },
                                       nullptr});
         EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_ALIGN));
+    }
+
+    // Opens a file and types more than its journal may hold, so that a
+    // snapshot of the whole text replaces the journal.
+    void OpenAndOutgrowTheJournal(const std::string& strPath, const char* pszText)
+    {
+        WriteFile(strPath, pszText);
+        Start({strPath});
+        const std::string strBig((size_t(1) << 20) + 10, 'z');
+        TypeAt(1, 0, strBig.c_str());
+        Doc()->m_Recovery.Flush();
     }
 
     bool AskedToRecover(size_t nMessage, const std::string& strName) const
@@ -185,13 +197,9 @@ TEST_F(RecoveryTest, AnOriginalChangedSinceRefusesTheJournal)
 TEST_F(RecoveryTest, ASnapshotIsRecoveredWhateverBecameOfTheOriginal)
 {
     const std::string strPath = Path("doc.xml");
-    WriteFile(strPath, "<a>\r\n</a>");
-    Start({strPath});
-    const std::string strBig((size_t(1) << 20) + 10, 'z');
-    TypeAt(1, 0, strBig.c_str());
-    Doc()->m_Recovery.Flush();
+    OpenAndOutgrowTheJournal(strPath, "<a>\r\n</a>");
     const qint64 nSnapshotSize = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
-    EXPECT_GT(nSnapshotSize, qint64(strBig.size()));
+    EXPECT_GT(nSnapshotSize, qint64(1) << 20);
     TypeAt(0, 3, "\r\n<after/>");
     const std::string strTyped = Text();
     Crash();
@@ -203,6 +211,129 @@ TEST_F(RecoveryTest, ASnapshotIsRecoveredWhateverBecameOfTheOriginal)
     EXPECT_TRUE(AskedToRecover(0, strPath));
     EXPECT_EQ(Text(), strTyped);
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A journal can only be applied to its original. When that cannot be read
+// (deleted, or on a drive not mounted yet) the user may give the edits up;
+// kept, they are not asked about again until the original can be read.
+TEST_F(RecoveryTest, EditsWhoseOriginalCannotBeReadWaitForItUnlessGivenUp)
+{
+    const std::string strPath = Path("doc.xml");
+    const std::string strAway = Path("away.xml");
+    WriteFile(strPath, "<a>\n</a>");
+    Start({strPath});
+    TypeAt(1, 0, "<b/>");
+    const std::string strTyped = Text();
+    Crash();
+    ASSERT_EQ(std::rename(strPath.c_str(), strAway.c_str()), 0);
+
+    const std::string strUnreadable = strPath + " cannot be read: No such file or directory.\n\n";
+    m_arrAnswers = {IDNO}; // Discard them? No
+    Start();
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strUnreadable + "Its unsaved changes (last changed at ", 0), 0u);
+    EXPECT_NE(m_arrMessages[0].find("Discard them?"), std::string::npos);
+    EXPECT_TRUE(Text().empty());
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+
+    m_arrMessages.clear();
+    Start();
+    EXPECT_TRUE(m_arrMessages.empty());
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+
+    // The file is back as it was: its edits are offered again.
+    ASSERT_EQ(std::rename(strAway.c_str(), strPath.c_str()), 0);
+    m_arrAnswers = {IDYES};
+    Start();
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_TRUE(AskedToRecover(0, strPath));
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
+    EXPECT_EQ(Text(), strTyped);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    Crash();
+    ASSERT_EQ(std::remove(strPath.c_str()), 0);
+    m_arrAnswers = {IDYES}; // Discard them? Yes
+    Start();
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strUnreadable, 0), 0u);
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+    m_arrMessages.clear();
+    Start();
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
+// A snapshot needs no original: when the original cannot be read, the text
+// is offered as a new untitled document, which Save will ask a name for.
+TEST_F(RecoveryTest, ASnapshotWhoseOriginalCannotBeReadIsRecoveredAsAnUntitledText)
+{
+    const std::string strPath = Path("doc.xml");
+    OpenAndOutgrowTheJournal(strPath, "<a>\n</a>");
+    TypeAt(0, 3, "\n<after/>");
+    const std::string strTyped = Text();
+    Crash();
+    ASSERT_EQ(std::remove(strPath.c_str()), 0);
+
+    m_arrAnswers = {IDYES};
+    Start();
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strPath + " cannot be read: No such file or directory.\n\n"
+                                                "Recover its unsaved text (last changed at ",
+                                     0),
+              0u);
+    EXPECT_EQ(Text(), strTyped);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Doc()->GetPathName().empty());
+    EXPECT_EQ(Doc()->m_TextBuffer.LineEndStyle(), LINEEND_LF);
+    // Its edits go on being kept, now as those of an untitled text.
+    ASSERT_EQ(RecoveryFiles().size(), 1);
+    EXPECT_TRUE(RecoveryFiles()[0].startsWith(QLatin1String("untitled-")));
+}
+
+// A file cut short by a power cut, or with a damaged record, gives back
+// the edits recorded before the damage, and the user is told.
+TEST_F(RecoveryTest, ADamagedRecoveryFileIsRecoveredUpToTheDamageAndTheUserIsTold)
+{
+    for (const bool bCut : {true, false}) {
+        SCOPED_TRACE(bCut ? "cut short" : "a byte of the last record changed");
+        const std::string strPath = Path("doc.xml");
+        WriteFile(strPath, "<a/>\n");
+        Start({strPath});
+        TypeAt(1, 0, "<b/>");
+        Doc()->m_Recovery.Flush();
+        const std::string strSound = Text();
+        const qint64 nSound = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
+        TypeAt(1, 4, "<c/>");
+        Crash();
+        ASSERT_EQ(RecoveryFiles().size(), 1);
+        QFile leftover(Folder() + "/" + RecoveryFiles()[0]);
+        ASSERT_TRUE(leftover.open(QIODevice::ReadWrite));
+        QByteArray bytes = leftover.readAll();
+        ASSERT_GT(bytes.size(), nSound + 12);
+        if (bCut)
+            bytes.chop(3);
+        else
+            bytes[int(nSound) + 10] = char(bytes[int(nSound) + 10] ^ 0x20);
+        ASSERT_TRUE(leftover.resize(0));
+        ASSERT_TRUE(leftover.seek(0));
+        ASSERT_EQ(leftover.write(bytes), bytes.size());
+        leftover.close();
+
+        m_arrAnswers = {IDYES, IDOK};
+        Start({strPath});
+        ASSERT_EQ(m_arrMessages.size(), 2u);
+        EXPECT_TRUE(AskedToRecover(0, strPath));
+        EXPECT_EQ(m_arrMessages[1].rfind("The record of unsaved changes to " + strPath + " is damaged from byte " +
+                                             std::to_string(nSound) + " of " + std::to_string(bytes.size()) + " on.",
+                                         0),
+                  0u);
+        EXPECT_EQ(Text(), strSound);
+        EXPECT_TRUE(Doc()->IsModified());
+        m_pApp.reset();
+        m_arrMessages.clear();
+        EXPECT_TRUE(RecoveryFiles().isEmpty());
+    }
 }
 
 TEST_F(RecoveryTest, AlignDocumentIsRecovered)
