@@ -8,6 +8,7 @@
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // Times are wall-clock times, as the user waits for them.
 #include "BenchSupport.h"
+#include "StallMeter.h"
 #include "app/CQuilletApp.h"
 #include "platform/CFrameWnd.h"
 #include "platform/Profile.h"
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,47 +60,6 @@ QTemporaryDir& RunDir()
     (void)s_bSet;
     return s_dir;
 }
-
-double ThreadCpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// The longest time the event loop went without handling events, in wall
-// time and in this thread's processor time (which a busy machine does not
-// stretch): an event that posts itself again whenever it is handled notes
-// the gaps. Each turn of the loop handles it once.
-class CStallMeter : public QObject {
-public:
-    CStallMeter() { Post(); }
-    double LongestSeconds() const { return std::max(m_dLongest, SecondsSince(m_tLast)); }
-    double LongestCpuSeconds() const { return std::max(m_dLongestCpu, ThreadCpuSeconds() - m_dCpuLast); }
-
-protected:
-    bool event(QEvent* pEvent) override
-    {
-        if (pEvent->type() != QEvent::User)
-            return QObject::event(pEvent);
-        const Clock::time_point tNow = Clock::now();
-        const double dCpuNow = ThreadCpuSeconds();
-        m_dLongest = std::max(m_dLongest, std::chrono::duration<double>(tNow - m_tLast).count());
-        m_dLongestCpu = std::max(m_dLongestCpu, dCpuNow - m_dCpuLast);
-        m_tLast = tNow;
-        m_dCpuLast = dCpuNow;
-        Post();
-        return true;
-    }
-
-private:
-    void Post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
-
-    Clock::time_point m_tLast = Clock::now();
-    double m_dCpuLast = ThreadCpuSeconds();
-    double m_dLongest = 0;
-    double m_dLongestCpu = 0;
-};
 
 struct ALIGNRUN {
     double dTotal = 0; // command and Save

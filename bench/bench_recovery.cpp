@@ -1,13 +1,15 @@
 // What keeping unsaved edits safe from a crash costs while typing: typing at
 // the end of the 100 MB file through the edit view's real key events, with
 // the recovery recorder on (journal in memory, written and synced by its
-// timer as the user would get it) and off, in the same run.
+// timer as the user would get it) and off, in the same run; and how long
+// the event loop stops while a snapshot of the whole text is written.
 //
 // Reads bench/data/crlf-100M.xml; make it with
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // The recovery files go to a temporary state folder and are deleted.
 
 #include "ShownEditView.h"
+#include "StallMeter.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/ContentHash.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -17,6 +19,8 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +58,19 @@ LoadedView& Loaded()
     return s_loaded;
 }
 
+// The loaded text, or null when the benchmark is skipped.
+LoadedView* LoadedOrSkip(benchmark::State& state)
+{
+    if (!NeedBenchFile(state, BenchFile(), FileSize(BenchFile())))
+        return nullptr;
+    LoadedView& loaded = Loaded();
+    if (!loaded.bLoaded) {
+        state.SkipWithError("LoadText failed");
+        return nullptr;
+    }
+    return &loaded;
+}
+
 void CaretToEnd(ShownEditView& v)
 {
     const int nLast = v.buffer.LineCount() - 1;
@@ -69,15 +86,10 @@ void CaretToEnd(ShownEditView& v)
 // recorder on.
 void BM_TypeAtEndOf100MB(benchmark::State& state)
 {
-    const long nSize = FileSize(BenchFile());
-    if (!NeedBenchFile(state, BenchFile(), nSize))
+    LoadedView* pLoaded = LoadedOrSkip(state);
+    if (!pLoaded)
         return;
-    LoadedView& loaded = Loaded();
-    if (!loaded.bLoaded) {
-        state.SkipWithError("LoadText failed");
-        return;
-    }
-    ShownEditView& v = loaded.view;
+    ShownEditView& v = pLoaded->view;
     std::unique_ptr<CDocRecovery> pRecovery;
     if (state.range(0)) {
         pRecovery = std::make_unique<CDocRecovery>(v.buffer);
@@ -94,6 +106,47 @@ void BM_TypeAtEndOf100MB(benchmark::State& state)
     state.counters["journal_bytes"] = pRecovery ? double(FileSize(pRecovery->FilePath())) : 0;
 }
 BENCHMARK(BM_TypeAtEndOf100MB)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+
+// A snapshot of the whole 100 MB text, due once its journal outgrows the
+// text: here a new untitled text (whose journal may hold 1 MiB) into which
+// more than that was pasted. From the paste until the snapshot is in the
+// recovery file and synced, the longest turn of the event loop (wall and
+// processor time) and the time the whole took (it starts with the timer's
+// half-second wait for a pause).
+void BM_SnapshotOf100MB(benchmark::State& state)
+{
+    LoadedView* pLoaded = LoadedOrSkip(state);
+    if (!pLoaded)
+        return;
+    const long nSize = FileSize(BenchFile());
+    CTextBuffer& buffer = pLoaded->view.buffer;
+    const std::string strPaste((size_t(1) << 20) + 1, 'x');
+    double dStall = 0;
+    double dStallCpu = 0;
+    double dSafe = 0;
+    for (auto _ : state) {
+        CDocRecovery recovery(buffer);
+        recovery.Restart({}, {});
+        const int nLast = buffer.LineCount() - 1;
+        const int nChar = buffer.LineLength(nLast);
+        int nEndLine = 0;
+        int nEndChar = 0;
+        buffer.InsertNoUndo(nullptr, nLast, nChar, strPaste.c_str(), nEndLine, nEndChar);
+        const auto tStart = std::chrono::steady_clock::now();
+        CStallMeter stalls;
+        while (FileSize(recovery.FilePath()) <= nSize)
+            QApplication::processEvents();
+        dSafe = std::max(dSafe, std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
+        dStall = std::max(dStall, stalls.LongestSeconds());
+        dStallCpu = std::max(dStallCpu, stalls.LongestCpuSeconds());
+        buffer.RemoveNoUndo(nullptr, nLast, nChar, nEndLine, nEndChar);
+    }
+    state.counters["longest_stall_ms"] = dStall * 1000;
+    state.counters["longest_stall_cpu_ms"] = dStallCpu * 1000;
+    state.counters["safe_ms"] = dSafe * 1000;
+    state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
+}
+BENCHMARK(BM_SnapshotOf100MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What loading now adds to tell later whether the file changed: hashing
 // its bytes.
