@@ -103,6 +103,11 @@ void CDocRecovery::OnPending()
 
 void CDocRecovery::OnTick()
 {
+    if (m_file.IsRewriting()) {
+        if (m_file.IsRewriteDone())
+            AfterWrite(EndSnapshot() && WriteRecords());
+        return;
+    }
     if (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue()) {
         m_timer.Stop();
         return;
@@ -113,18 +118,26 @@ void CDocRecovery::OnTick()
     if (!bPaused && ++m_nBusyTicks < kBusyTicks)
         return;
     m_nBusyTicks = 0;
-    Flush();
+    AfterWrite(m_recorder.IsSnapshotDue() ? StartSnapshot() : WriteRecords());
 }
 
 void CDocRecovery::Flush()
 {
     if (!m_recorder.IsRecording())
         return;
-    const bool bWritten = m_recorder.IsSnapshotDue() ? WriteSnapshot() : WriteRecords();
+    bool bWritten = !m_file.IsRewriting() || EndSnapshot();
+    if (bWritten && m_recorder.IsSnapshotDue())
+        bWritten = StartSnapshot() && EndSnapshot();
+    AfterWrite(bWritten && WriteRecords());
+}
+
+// A snapshot still being written is looked at every tick.
+void CDocRecovery::AfterWrite(bool bWritten)
+{
     if (!bWritten) {
         ReportFailure(errno);
         m_timer.Start(kRetry);
-    } else if (m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
+    } else if (m_file.IsRewriting() || m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
         m_timer.Start(kTick);
     } else {
         m_timer.Stop();
@@ -174,19 +187,38 @@ bool CDocRecovery::WriteRecords()
     return false;
 }
 
-bool CDocRecovery::WriteSnapshot()
+// The text is handed to the system here; the wait for the disk is left to
+// a worker, while the edits made meanwhile wait in memory to follow it.
+bool CDocRecovery::StartSnapshot()
 {
     if (!m_file.IsOpen() && !m_file.Create(CRecoveryFile::KeyOf(m_strPath), {}))
         return false;
     const std::string strHeader = HeaderRecord();
-    const bool bWritten = m_file.Rewrite([this, &strHeader](const CRecoveryFile::WriteFunc& fnWrite) {
-        return fnWrite(strHeader.data(), strHeader.size()) && WriteSnapshotRecord(m_buffer, fnWrite);
+    uint64_t nSize = 0;
+    const bool bWritten = m_file.StartRewrite([this, &strHeader, &nSize](const CRecoveryFile::WriteFunc& fnWrite) {
+        const auto fnCounted = [&fnWrite, &nSize](const char* pch, size_t nLen) {
+            nSize += nLen;
+            return fnWrite(pch, nLen);
+        };
+        return fnCounted(strHeader.data(), strHeader.size()) && WriteSnapshotRecord(m_buffer, fnCounted);
     });
     if (!bWritten)
         return false;
     m_strCarried.clear();
-    StartRecording(0, m_file.Size());
+    StartRecording(0, nSize);
     return true;
+}
+
+// The edits made while it was written describe the text only after it: if
+// it failed, a new snapshot is due.
+bool CDocRecovery::EndSnapshot()
+{
+    if (m_file.FinishRewrite())
+        return true;
+    const int nError = errno;
+    m_recorder.RequireSnapshot();
+    errno = nError;
+    return false;
 }
 
 // Told once per document: a message at every try would stop the typing.

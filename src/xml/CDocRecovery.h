@@ -18,7 +18,8 @@ class CTextBuffer;
 // against the file the text came from (or a new untitled text), written
 // within a second of each pause in typing and at least every few seconds
 // while typing goes on, and replaced by a snapshot of the whole text once it
-// outgrows the text. Offers the leftovers of earlier runs for recovery.
+// outgrows the text (written by a worker thread, so that a big text never
+// stalls typing). Offers the leftovers of earlier runs for recovery.
 class CDocRecovery {
 public:
     // Opens a file for a leftover that start-up recovers, or makes a new
@@ -36,7 +37,8 @@ public:
     void Restart(const std::string& strPath, const FILEIDENTITY& original);
     // The edits are saved or given up: the recovery file goes.
     void Discard();
-    // Writes the edits not written yet, now.
+    // Writes the edits not written yet, now, waiting for a snapshot still
+    // being written.
     void Flush();
     // A pass over the whole text is about to change most of its lines while
     // giving the event loop turns: its journal would be as long as the text
@@ -58,8 +60,10 @@ private:
     void OnTick();
     void StartRecording(uint64_t nJournalBytes, uint64_t nBaseSize);
     std::string HeaderRecord() const;
+    void AfterWrite(bool bWritten);
     bool WriteRecords();
-    bool WriteSnapshot();
+    bool StartSnapshot();
+    bool EndSnapshot();
     void ReportFailure(int nError);
     std::unique_ptr<CRecoveryFile> TakeAccepted(const std::string& strPath);
     static bool AskToRecover(CRecoveryFile& leftover, const std::string& strPath);

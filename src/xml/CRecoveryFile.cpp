@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,7 @@ int LockedOpen(const std::string& strPath, int nFlags)
 
 CRecoveryFile::~CRecoveryFile()
 {
+    AbandonRewrite();
     Close();
 }
 
@@ -154,34 +156,89 @@ bool CRecoveryFile::Append(std::string_view bytes)
     return true;
 }
 
-bool CRecoveryFile::Rewrite(const ProduceFunc& fnProduce)
+// The file's own name with another suffix.
+std::string CRecoveryFile::NameWith(const char* pszSuffix) const
 {
-    const std::string strTemp = m_strPath.substr(0, m_strPath.size() - std::strlen(kSuffix)) + kTempSuffix;
+    return m_strPath.substr(0, m_strPath.size() - std::strlen(kSuffix)) + pszSuffix;
+}
+
+bool CRecoveryFile::StartRewrite(const ProduceFunc& fnProduce)
+{
+    const std::string strTemp = NameWith(kTempSuffix);
     unlink(strTemp.c_str());
-    const int fd = LockedOpen(strTemp, O_RDWR | O_CREAT | O_EXCL);
-    if (fd < 0)
+    m_fdNew = LockedOpen(strTemp, O_RDWR | O_CREAT | O_EXCL);
+    if (m_fdNew < 0)
         return false;
-    uint64_t nSize = 0;
-    const bool bWritten = fnProduce([fd, &nSize](const char* pch, size_t nLen) {
-        nSize += nLen;
-        return WriteAll(fd, pch, nLen);
+    m_nNewSize = 0;
+    m_nRewriteError = 0;
+    m_bRewriteDone = false;
+    const bool bWritten = fnProduce([this](const char* pch, size_t nLen) {
+        m_nNewSize += nLen;
+        return WriteAll(m_fdNew, pch, nLen);
     });
-    if (!bWritten || fdatasync(fd) != 0 || rename(strTemp.c_str(), m_strPath.c_str()) != 0) {
-        const int nError = errno;
-        close(fd);
-        unlink(strTemp.c_str());
+    if (!bWritten) {
+        m_nRewriteError = errno;
+        AbandonRewrite();
+        errno = m_nRewriteError;
+        return false;
+    }
+    try {
+        m_rewrite = std::thread([this] { SyncReplacement(); });
+    } catch (const std::system_error& e) {
+        m_nRewriteError = e.code().value();
+        AbandonRewrite();
+        errno = m_nRewriteError;
+        return false;
+    }
+    return true;
+}
+
+// On the worker thread: touches only the new file and how the rewrite
+// ended, and renames the new file over the old one's name.
+void CRecoveryFile::SyncReplacement()
+{
+    int nError = 0;
+    if (fdatasync(m_fdNew) != 0 || rename(NameWith(kTempSuffix).c_str(), m_strPath.c_str()) != 0)
+        nError = errno;
+    else
+        SyncFolder(Directory());
+    m_nRewriteError = nError;
+    m_bRewriteDone.store(true, std::memory_order_release);
+}
+
+bool CRecoveryFile::FinishRewrite()
+{
+    m_rewrite.join();
+    if (m_nRewriteError != 0) {
+        const int nError = m_nRewriteError;
+        AbandonRewrite();
         errno = nError;
         return false;
     }
-    SyncFolder(Directory());
     Close();
-    m_fd = fd;
-    m_nSize = nSize;
+    m_fd = m_fdNew;
+    m_fdNew = -1;
+    m_nSize = m_nNewSize;
     return true;
+}
+
+// A new file that did not take the old one's place is deleted; one that
+// did is the file now, and goes with it.
+void CRecoveryFile::AbandonRewrite()
+{
+    if (m_rewrite.joinable())
+        m_rewrite.join();
+    if (m_fdNew < 0)
+        return;
+    if (m_nRewriteError != 0 || !m_bRewriteDone)
+        unlink(NameWith(kTempSuffix).c_str());
+    close(m_fdNew);
+    m_fdNew = -1;
 }
 
 void CRecoveryFile::Remove()
 {
+    AbandonRewrite();
     if (!m_strPath.empty())
         unlink(m_strPath.c_str());
     Close();
@@ -194,7 +251,7 @@ bool CRecoveryFile::SetAside()
 {
     if (IsSetAside())
         return true;
-    const std::string strAside = m_strPath.substr(0, m_strPath.size() - std::strlen(kSuffix)) + kAsideSuffix;
+    const std::string strAside = NameWith(kAsideSuffix);
     if (renameat2(AT_FDCWD, m_strPath.c_str(), AT_FDCWD, strAside.c_str(), RENAME_NOREPLACE) != 0)
         return false;
     m_strPath = strAside;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // A recovery file in the user's state folder. The process that writes one
@@ -18,7 +20,8 @@ public:
     using ProduceFunc = std::function<bool(const WriteFunc& fnWrite)>;
 
     CRecoveryFile() = default;
-    // Closes the file and lets go of the lock; the file stays.
+    // Closes the file and lets go of the lock; the file stays. A rewrite
+    // still going on is given up.
     ~CRecoveryFile();
     CRecoveryFile(const CRecoveryFile&) = delete;
     CRecoveryFile& operator=(const CRecoveryFile&) = delete;
@@ -37,10 +40,18 @@ public:
     bool Create(const std::string& strKey, std::string_view bytes);
     // Adds bytes and makes them durable; on failure the file keeps its old end.
     bool Append(std::string_view bytes);
-    // Replaces the whole content with what fnProduce writes, through a new
-    // file that takes the old one's place only once it is complete.
-    bool Rewrite(const ProduceFunc& fnProduce);
-    // Deletes the file.
+    // Starts replacing the whole content with what fnProduce writes, into a
+    // new file that takes the old one's place once it is complete and
+    // synced: a crash meanwhile leaves the old content whole. fnProduce runs
+    // here and only fills the system's cache; a worker thread waits for the
+    // disk. Nothing else may be written until FinishRewrite.
+    bool StartRewrite(const ProduceFunc& fnProduce);
+    bool IsRewriting() const { return m_rewrite.joinable(); }
+    // The worker has ended: FinishRewrite will not wait.
+    bool IsRewriteDone() const { return m_bRewriteDone.load(std::memory_order_acquire); }
+    // Waits for the worker; true when the file now holds the new content.
+    bool FinishRewrite();
+    // Deletes the file, giving up a rewrite still going on.
     void Remove();
     // Marks a leftover to be offered only once its original can be read
     // again; false when it keeps its plain name.
@@ -57,8 +68,17 @@ public:
 private:
     bool TakeLeftover(const std::string& strPath);
     void Close();
+    std::string NameWith(const char* pszSuffix) const;
+    void SyncReplacement();
+    void AbandonRewrite();
 
     std::string m_strPath;
     int m_fd = -1;
     uint64_t m_nSize = 0;
+    // A rewrite: the worker, the new file and its size, and how it ended.
+    std::thread m_rewrite;
+    int m_fdNew = -1;
+    uint64_t m_nNewSize = 0;
+    std::atomic<bool> m_bRewriteDone{false};
+    int m_nRewriteError = 0;
 };

@@ -351,6 +351,31 @@ TEST_F(RecoveryTest, AlignDocumentIsRecovered)
     EXPECT_EQ(Text(), strAligned);
 }
 
+// The event loop goes on while a snapshot is synced to disk; the edits made
+// meanwhile follow it in the file.
+TEST_F(RecoveryTest, EditsMadeWhileASnapshotIsWrittenFollowIt)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a>\n</a>");
+    Start({strPath});
+    const std::string strBig((size_t(1) << 20) + 10, 'z');
+    TypeAt(1, 0, strBig.c_str());
+    const auto fnSnapshotSize = [] {
+        const QStringList arrFiles = RecoveryFiles();
+        return arrFiles.size() == 1 ? QFileInfo(Folder() + "/" + arrFiles[0]).size() : qint64(0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fnSnapshotSize() > qint64(strBig.size()), 10000);
+    TypeAt(0, 0, "<!-- meanwhile -->\r\n");
+    TypeAt(2, 0, "<b/>");
+    const std::string strTyped = Text();
+    Crash();
+
+    m_arrAnswers = {IDYES};
+    Start({strPath});
+    EXPECT_TRUE(AskedToRecover(0, strPath));
+    EXPECT_EQ(Text(), strTyped);
+}
+
 // Written by the event loop within about a second of the last edit; gone
 // once saved, once given up at the save prompt, and at a clean exit.
 TEST_F(RecoveryTest, TheFileIsWrittenAfterAPauseAndGoesWhenTheEditsAreSavedOrGivenUp)
