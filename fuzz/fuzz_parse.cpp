@@ -1,20 +1,27 @@
 // Loads arbitrary bytes into the document and parses them with the reader
 // and handlers that Open uses. The element tree must hang together (every
 // item reachable, parent and sibling links that agree, lines within the
-// text), a failed parse must have a report, and a text libxml2's own
-// whole-document parse rejects must never pass as well-formed.
+// text), every tag must get the buffer line that holds it, a failed parse
+// must have a report, and a text libxml2's own whole-document parse
+// rejects must never pass as well-formed.
 #include "support/FuzzCheck.h"
 #include "support/FuzzText.h"
 #include "support/OffscreenApp.h"
 #include "xml/CLibXmlReader.h"
+#include "xml/CMemoryInputSource.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CTextBufferSource.h"
 #include "xml/CXmlContentHandler.h"
 #include "xml/CXmlErrorHandler.h"
+#include "xml/ISAXContentHandler.h"
+#include "xml/ISAXLocator.h"
 
 #include <libxml/parser.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +98,102 @@ void CheckTree(const CElementTree& tree, int nLines)
     FUZZ_CHECK(nReached == tree.GetCount());
 }
 
+// Notes the line of every start and end tag, on its way to the next
+// handler when there is one.
+class CTagLines : public ISAXContentHandler {
+public:
+    explicit CTagLines(ISAXContentHandler* pNext) : m_pNext(pNext) {}
+
+    void putDocumentLocator(const ISAXLocator* pLocator) override
+    {
+        m_pLocator = pLocator;
+        if (m_pNext)
+            m_pNext->putDocumentLocator(pLocator);
+    }
+    void startDocument() override
+    {
+        m_vecLines.clear();
+        if (m_pNext)
+            m_pNext->startDocument();
+    }
+    void endDocument() override
+    {
+        if (m_pNext)
+            m_pNext->endDocument();
+    }
+    void startElement(std::string_view strUri, std::string_view strLocal, std::string_view strQName,
+                      const ISAXAttributes& attributes) override
+    {
+        m_vecLines.push_back(m_pLocator->getLineNumber());
+        if (m_pNext)
+            m_pNext->startElement(strUri, strLocal, strQName, attributes);
+    }
+    void endElement(std::string_view strUri, std::string_view strLocal, std::string_view strQName) override
+    {
+        m_vecLines.push_back(m_pLocator->getLineNumber());
+        if (m_pNext)
+            m_pNext->endElement(strUri, strLocal, strQName);
+    }
+
+    std::vector<int> m_vecLines;
+
+private:
+    ISAXContentHandler* m_pNext;
+    const ISAXLocator* m_pLocator = nullptr;
+};
+
+// Whether libxml2 reads the bytes as UTF-8, where its line feeds are the
+// text's LF bytes: no byte-order mark, UTF-16, UCS-4 or EBCDIC start, and
+// no encoding declared.
+bool ReadAsUtf8(const std::string& strText)
+{
+    const std::string strStart = strText.substr(0, 4);
+    return strStart.find('\0') == std::string::npos && strStart.rfind("\xFE", 0) != 0
+        && strStart.rfind("\xFF", 0) != 0 && strStart != "Lo\xA7\x94" && strText.find("encoding") == std::string::npos;
+}
+
+// The buffer's 1-based line for each of the parser's lines, from where the
+// parser's line starts in the text: after an LF, or, when that byte is a
+// part of a line end (the CR of LF CR), on the next line.
+std::vector<int> BufferLinesOfParserLines(const CTextBuffer& buffer, const std::string& strText)
+{
+    const size_t nLineEnd = std::strlen(buffer.LineEndText());
+    std::vector<size_t> vecStarts;
+    size_t nStart = 0;
+    for (int i = 0; i < buffer.LineCount(); ++i) {
+        vecStarts.push_back(nStart);
+        nStart += static_cast<size_t>(buffer.LineLength(i)) + nLineEnd;
+    }
+    const auto lineAt = [&](size_t nByte) {
+        const auto it = std::upper_bound(vecStarts.begin(), vecStarts.end(), nByte);
+        const int i = static_cast<int>(it - vecStarts.begin()) - 1;
+        const bool bInLineEnd = nByte >= vecStarts[i] + static_cast<size_t>(buffer.LineLength(i));
+        return (bInLineEnd && i + 1 < buffer.LineCount() ? i + 1 : i) + 1;
+    };
+    std::vector<int> vecLines = {0, 1};
+    for (size_t nFeed = strText.find('\n'); nFeed != std::string::npos; nFeed = strText.find('\n', nFeed + 1))
+        vecLines.push_back(lineAt(nFeed + 1));
+    return vecLines;
+}
+
+// Every tag's line in the buffer is the one holding the start of the
+// parser's line for that tag, as a parse of the plain text counts them.
+void CheckTagLines(const CTextBuffer& buffer, const std::string& strText, const std::vector<int>& vecTagLines)
+{
+    CTagLines plain(nullptr);
+    CLibXmlReader reader;
+    reader.putContentHandler(&plain);
+    CMemoryInputSource input(strText);
+    reader.parse(input);
+    FUZZ_CHECK(plain.m_vecLines.size() == vecTagLines.size());
+    const std::vector<int> vecBufferLines = BufferLinesOfParserLines(buffer, strText);
+    for (size_t i = 0; i < vecTagLines.size(); ++i) {
+        const int nParserLine = plain.m_vecLines[i];
+        FUZZ_CHECK(nParserLine >= 1 && nParserLine < static_cast<int>(vecBufferLines.size()));
+        FUZZ_CHECK(vecTagLines[i] == vecBufferLines[nParserLine]);
+    }
+}
+
 bool LibXmlAccepts(const std::string& strText)
 {
     xmlDocPtr pDoc = xmlReadMemory(strText.data(), static_cast<int>(strText.size()), nullptr, nullptr, XML_PARSE_NONET);
@@ -117,8 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     static CQuilletDoc s_doc;
     static CLibXmlReader s_reader;
     static CXmlContentHandler s_content(&s_doc);
+    static CTagLines s_tagLines(&s_content);
     static CCountingErrorHandler s_errors(&s_doc);
-    s_reader.putContentHandler(&s_content);
+    s_reader.putContentHandler(&s_tagLines);
     s_reader.putErrorHandler(&s_errors);
 
     LoadFuzzText(s_doc.m_TextBuffer, std::string_view(reinterpret_cast<const char*>(pData), nSize));
@@ -128,10 +232,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 
     FUZZ_CHECK(bWellFormed || s_errors.m_nReports > 0);
     CheckTree(s_doc.m_ElementTree, s_doc.m_TextBuffer.LineCount());
-    if (bWellFormed) {
-        std::string strText;
-        s_doc.m_TextBuffer.SavedText(strText);
+    std::string strText;
+    s_doc.m_TextBuffer.SavedText(strText);
+    if (bWellFormed)
         FUZZ_CHECK(LibXmlAccepts(strText));
-    }
+    if (ReadAsUtf8(strText))
+        CheckTagLines(s_doc.m_TextBuffer, strText, s_tagLines.m_vecLines);
     return 0;
 }
