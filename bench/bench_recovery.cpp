@@ -112,7 +112,9 @@ BENCHMARK(BM_TypeAtEndOf100MB)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->MinTime(3.0)->Un
 // more than that was pasted. From the paste until the snapshot is in the
 // recovery file and synced, the longest turn of the event loop (wall and
 // processor time) and the time the whole took (it starts with the timer's
-// half-second wait for a pause).
+// half-second wait for a pause). state.range(0) turns the recorder on;
+// off, the same paste and a second of the event loop show what the rest
+// costs.
 void BM_SnapshotOf100MB(benchmark::State& state)
 {
     LoadedView* pLoaded = LoadedOrSkip(state);
@@ -125,28 +127,35 @@ void BM_SnapshotOf100MB(benchmark::State& state)
     double dStallCpu = 0;
     double dSafe = 0;
     for (auto _ : state) {
-        CDocRecovery recovery(buffer);
-        recovery.Restart({}, {});
+        std::unique_ptr<CDocRecovery> pRecovery;
+        if (state.range(0)) {
+            pRecovery = std::make_unique<CDocRecovery>(buffer);
+            pRecovery->Restart({}, {});
+        }
         const int nLast = buffer.LineCount() - 1;
         const int nChar = buffer.LineLength(nLast);
         int nEndLine = 0;
         int nEndChar = 0;
         buffer.InsertNoUndo(nullptr, nLast, nChar, strPaste.c_str(), nEndLine, nEndChar);
         const auto tStart = std::chrono::steady_clock::now();
+        const auto fnSeconds = [&tStart] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+        };
         CStallMeter stalls;
-        while (FileSize(recovery.FilePath()) <= nSize)
+        while (pRecovery ? FileSize(pRecovery->FilePath()) <= nSize : fnSeconds() < 1)
             QApplication::processEvents();
-        dSafe = std::max(dSafe, std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
+        dSafe = std::max(dSafe, fnSeconds());
         dStall = std::max(dStall, stalls.LongestSeconds());
         dStallCpu = std::max(dStallCpu, stalls.LongestCpuSeconds());
         buffer.RemoveNoUndo(nullptr, nLast, nChar, nEndLine, nEndChar);
     }
+    state.counters["recorder"] = double(state.range(0));
     state.counters["longest_stall_ms"] = dStall * 1000;
     state.counters["longest_stall_cpu_ms"] = dStallCpu * 1000;
     state.counters["safe_ms"] = dSafe * 1000;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
 }
-BENCHMARK(BM_SnapshotOf100MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotOf100MB)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What loading now adds to tell later whether the file changed: hashing
 // its bytes.

@@ -44,20 +44,20 @@ void CEditRecorder::TakePending(std::string& strOut)
 
 void CEditRecorder::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32_t dwHints, int)
 {
-    if (!m_bRecording || m_bSnapshotDue)
+    // Bookmarks are not part of the text.
+    if (!m_bRecording || (!pHint && !(dwHints & VU_RELOAD)))
+        return;
+    ++m_nEdits;
+    if (m_bSnapshotDue)
         return;
     const bool bWasEmpty = m_strPending.empty();
     const size_t nBefore = m_strPending.size();
-    if (dwHints & VU_RELOAD) {
+    if (dwHints & VU_RELOAD)
         m_bSnapshotDue = true; // a new text: only a snapshot describes it
-    } else if (!pHint) {
-        return; // bookmarks are not part of the text
-    } else if (pHint->IsInsertion()) {
+    else if (pHint->IsInsertion())
         AppendInsertRecord(m_strPending, m_buffer, pHint->ptFrom, pHint->ptTo);
-    } else {
+    else
         AppendRemoveRecord(m_strPending, pHint->ptFrom, pHint->ptTo);
-    }
-    ++m_nEdits;
     m_nJournalBytes += m_strPending.size() - nBefore;
     if (m_nJournalBytes > m_nLimit)
         m_bSnapshotDue = true;

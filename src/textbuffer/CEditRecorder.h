@@ -37,7 +37,9 @@ public:
     // Records were lost on their way to the file: only a snapshot can
     // describe the text from now on.
     void RequireSnapshot();
-    // Counts every edit recorded, so that a timer can tell a pause.
+    // Counts every change of the text while recording, also while a
+    // snapshot is due: a timer tells a pause by it, and a snapshot written
+    // in slices that the text did not change meanwhile.
     uint64_t EditCount() const { return m_nEdits; }
 
     void OnBufferChanged(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine) override;

@@ -2,6 +2,8 @@
 
 #include "textbuffer/ContentHash.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'L', 'J', '1'};
@@ -89,41 +91,64 @@ void AppendRemoveRecord(std::string& strOut, CPoint ptFrom, CPoint ptTo)
 
 // Streamed, so that the text is never copied whole: the length is known
 // beforehand and the checksum follows the payload.
-bool WriteSnapshotRecord(const CTextBuffer& buffer, const CTextBuffer::WriteFunc& fnWrite)
+CSnapshotRecordWriter::CSnapshotRecordWriter(const CTextBuffer& buffer) : m_buffer(buffer)
 {
     const int nLines = buffer.LineCount();
     uint64_t nLen = 4;
     for (int i = 0; i < nLines; ++i)
         nLen += 4 + uint64_t(buffer.LineLength(i));
-    CContentHash hash;
-    const auto fnSend = [&hash, &fnWrite](const char* pch, size_t n) {
-        hash.Add(pch, n);
-        return fnWrite(pch, n);
-    };
-    std::string strPiece;
-    strPiece.reserve(kSnapshotPiece + 64);
-    strPiece.push_back(REC_SNAPSHOT);
-    PutU64(strPiece, nLen);
-    PutU32(strPiece, uint32_t(nLines));
-    for (int i = 0; i < nLines; ++i) {
-        const int nLineLen = buffer.LineLength(i);
-        PutU32(strPiece, uint32_t(nLineLen));
-        if (size_t(nLineLen) >= kSnapshotPiece) {
-            if (!fnSend(strPiece.data(), strPiece.size()) || !fnSend(buffer.LineChars(i), size_t(nLineLen)))
-                return false;
-            strPiece.clear();
-            continue;
+    m_strPiece.reserve(kSnapshotPiece + 64);
+    m_strPiece.push_back(REC_SNAPSHOT);
+    PutU64(m_strPiece, nLen);
+    PutU32(m_strPiece, uint32_t(nLines));
+}
+
+// A slice may end inside a line: a line of 100 MB takes several.
+bool CSnapshotRecordWriter::WriteSome(size_t nBytes, const CTextBuffer::WriteFunc& fnWrite)
+{
+    const int nLines = m_buffer.LineCount();
+    size_t nSent = 0;
+    while (m_nLine < nLines && nSent < nBytes) {
+        const size_t nLineLen = size_t(m_buffer.LineLength(m_nLine));
+        if (!m_bInLine) {
+            PutU32(m_strPiece, uint32_t(nLineLen));
+            nSent += 4;
+            m_bInLine = true;
         }
-        strPiece.append(buffer.LineChars(i), size_t(nLineLen));
-        if (strPiece.size() >= kSnapshotPiece) {
-            if (!fnSend(strPiece.data(), strPiece.size()))
+        const size_t nTake = std::min(nLineLen - m_nInLine, nBytes - std::min(nBytes, nSent));
+        const char* pch = m_buffer.LineChars(m_nLine) + m_nInLine;
+        if (nTake >= kSnapshotPiece) {
+            if (!Send(m_strPiece.data(), m_strPiece.size(), fnWrite) || !Send(pch, nTake, fnWrite))
                 return false;
-            strPiece.clear();
+            m_strPiece.clear();
+        } else {
+            m_strPiece.append(pch, nTake);
+            if (m_strPiece.size() >= kSnapshotPiece) {
+                if (!Send(m_strPiece.data(), m_strPiece.size(), fnWrite))
+                    return false;
+                m_strPiece.clear();
+            }
+        }
+        nSent += nTake;
+        m_nInLine += nTake;
+        if (m_nInLine == nLineLen) {
+            ++m_nLine;
+            m_nInLine = 0;
+            m_bInLine = false;
         }
     }
-    if (!strPiece.empty() && !fnSend(strPiece.data(), strPiece.size()))
+    if (!m_strPiece.empty() && !Send(m_strPiece.data(), m_strPiece.size(), fnWrite))
         return false;
-    std::string strCheck;
-    PutU32(strCheck, uint32_t(hash.Value()));
-    return fnWrite(strCheck.data(), strCheck.size());
+    m_strPiece.clear();
+    if (m_nLine < nLines)
+        return true;
+    PutU32(m_strPiece, uint32_t(m_hash.Value()));
+    m_bDone = true;
+    return fnWrite(m_strPiece.data(), m_strPiece.size());
+}
+
+bool CSnapshotRecordWriter::Send(const char* pch, size_t nLen, const CTextBuffer::WriteFunc& fnWrite)
+{
+    m_hash.Add(pch, nLen);
+    return fnWrite(pch, nLen);
 }

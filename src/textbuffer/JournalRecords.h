@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "textbuffer/CTextBuffer.h"
+#include "textbuffer/ContentHash.h"
 #include "textbuffer/RecoveryHeader.h"
 
 #include <string>
@@ -21,5 +22,27 @@ void AppendHeaderRecord(std::string& strOut, const RECOVERYHEADER& header);
 // The text between ptFrom and ptTo, just inserted into buffer.
 void AppendInsertRecord(std::string& strOut, const CTextBuffer& buffer, CPoint ptFrom, CPoint ptTo);
 void AppendRemoveRecord(std::string& strOut, CPoint ptFrom, CPoint ptTo);
-// The whole text, handed over in pieces; false at the first piece refused.
-bool WriteSnapshotRecord(const CTextBuffer& buffer, const CTextBuffer::WriteFunc& fnWrite);
+// Writes the snapshot record of the whole text in slices, so that a big text
+// can be written over several turns of the event loop. The text must not
+// change from the first slice to the last.
+class CSnapshotRecordWriter {
+public:
+    explicit CSnapshotRecordWriter(const CTextBuffer& buffer);
+
+    // Hands over the next nBytes or so, in pieces; false at the first piece
+    // refused.
+    bool WriteSome(size_t nBytes, const CTextBuffer::WriteFunc& fnWrite);
+    bool IsDone() const { return m_bDone; }
+
+private:
+    bool Send(const char* pch, size_t nLen, const CTextBuffer::WriteFunc& fnWrite);
+
+    const CTextBuffer& m_buffer;
+    CContentHash m_hash;
+    std::string m_strPiece;
+    // Where the next slice starts: a line, and how much of it is written.
+    int m_nLine = 0;
+    size_t m_nInLine = 0;
+    bool m_bInLine = false;
+    bool m_bDone = false;
+};

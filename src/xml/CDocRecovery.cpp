@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -22,6 +23,10 @@ namespace {
 // looks while typing goes on.
 constexpr int kTick = 500;
 constexpr int kBusyTicks = 5;
+// A snapshot is written this much per turn of the event loop; after this
+// many tries spoilt by edits, at one go.
+constexpr size_t kSnapshotSlice = size_t(4) << 20;
+constexpr int kSnapshotTries = 3;
 // After a failed write, the next try waits this long.
 constexpr int kRetry = 10000;
 // A journal may grow to the text's size, or this much for a small text,
@@ -86,6 +91,8 @@ void CDocRecovery::Discard()
 {
     m_timer.Stop();
     m_recorder.Stop();
+    m_pSnapshot.reset();
+    m_nSnapshotTries = 0;
     m_file.Remove();
     m_strCarried.clear();
 }
@@ -103,6 +110,10 @@ void CDocRecovery::OnPending()
 
 void CDocRecovery::OnTick()
 {
+    if (m_pSnapshot) {
+        AfterWrite(WriteSnapshotSlice(kSnapshotSlice));
+        return;
+    }
     if (m_file.IsRewriting()) {
         if (m_file.IsRewriteDone())
             AfterWrite(EndSnapshot() && WriteRecords());
@@ -125,18 +136,22 @@ void CDocRecovery::Flush()
 {
     if (!m_recorder.IsRecording())
         return;
+    DropSnapshot(); // written again at one go
     bool bWritten = !m_file.IsRewriting() || EndSnapshot();
     if (bWritten && m_recorder.IsSnapshotDue())
-        bWritten = StartSnapshot() && EndSnapshot();
+        bWritten = StartSnapshot() && WriteSnapshotSlice(SIZE_MAX) && (!m_file.IsRewriting() || EndSnapshot());
     AfterWrite(bWritten && WriteRecords());
 }
 
-// A snapshot still being written is looked at every tick.
+// The slices of a snapshot follow each other at every turn of the event
+// loop; a snapshot being synced is looked at every tick.
 void CDocRecovery::AfterWrite(bool bWritten)
 {
     if (!bWritten) {
         ReportFailure(errno);
         m_timer.Start(kRetry);
+    } else if (m_pSnapshot) {
+        m_timer.Start(0);
     } else if (m_file.IsRewriting() || m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
         m_timer.Start(kTick);
     } else {
@@ -187,26 +202,62 @@ bool CDocRecovery::WriteRecords()
     return false;
 }
 
-// The text is handed to the system here; the wait for the disk is left to
-// a worker, while the edits made meanwhile wait in memory to follow it.
+// The snapshot is written in slices over several turns of the event loop,
+// which must all see the same text: an edit meanwhile starts it again at
+// the next pause, and after a few such tries it is written at one go. Only
+// the system's cache is filled here; a worker waits for the disk.
 bool CDocRecovery::StartSnapshot()
 {
     if (!m_file.IsOpen() && !m_file.Create(CRecoveryFile::KeyOf(m_strPath), {}))
         return false;
     const std::string strHeader = HeaderRecord();
-    uint64_t nSize = 0;
-    const bool bWritten = m_file.StartRewrite([this, &strHeader, &nSize](const CRecoveryFile::WriteFunc& fnWrite) {
-        const auto fnCounted = [&fnWrite, &nSize](const char* pch, size_t nLen) {
-            nSize += nLen;
-            return fnWrite(pch, nLen);
-        };
-        return fnCounted(strHeader.data(), strHeader.size()) && WriteSnapshotRecord(m_buffer, fnCounted);
-    });
-    if (!bWritten)
+    if (!m_file.StartRewrite() || !m_file.WriteRewrite(strHeader.data(), strHeader.size())) {
+        const int nError = errno;
+        m_file.AbandonRewrite();
+        errno = nError;
         return false;
+    }
+    m_pSnapshot = std::make_unique<CSnapshotRecordWriter>(m_buffer);
+    m_nEditsAtSnapshot = m_recorder.EditCount();
+    return m_nSnapshotTries < kSnapshotTries || WriteSnapshotSlice(SIZE_MAX);
+}
+
+bool CDocRecovery::WriteSnapshotSlice(size_t nBytes)
+{
+    if (!m_pSnapshot)
+        return true;
+    if (m_recorder.EditCount() != m_nEditsAtSnapshot) {
+        DropSnapshot();
+        ++m_nSnapshotTries;
+        m_nEditsAtTick = m_recorder.EditCount();
+        m_nBusyTicks = 0;
+        return true;
+    }
+    const bool bWritten = m_pSnapshot->WriteSome(
+        nBytes, [this](const char* pch, size_t nLen) { return m_file.WriteRewrite(pch, nLen); });
+    if (!bWritten) {
+        const int nError = errno;
+        DropSnapshot();
+        errno = nError;
+        return false;
+    }
+    if (!m_pSnapshot->IsDone())
+        return true;
+    m_pSnapshot.reset();
+    if (!m_file.CommitRewrite())
+        return false;
+    m_nSnapshotTries = 0;
     m_strCarried.clear();
-    StartRecording(0, nSize);
+    StartRecording(0, m_file.RewriteSize());
     return true;
+}
+
+void CDocRecovery::DropSnapshot()
+{
+    if (!m_pSnapshot)
+        return;
+    m_pSnapshot.reset();
+    m_file.AbandonRewrite();
 }
 
 // The edits made while it was written describe the text only after it: if

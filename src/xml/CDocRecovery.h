@@ -11,6 +11,7 @@
 #include <string>
 
 class CJournalReader;
+class CSnapshotRecordWriter;
 class CTextBuffer;
 
 // Keeps the unsaved edits of the document's text in a recovery file, so that
@@ -18,8 +19,8 @@ class CTextBuffer;
 // against the file the text came from (or a new untitled text), written
 // within a second of each pause in typing and at least every few seconds
 // while typing goes on, and replaced by a snapshot of the whole text once it
-// outgrows the text (written by a worker thread, so that a big text never
-// stalls typing). Offers the leftovers of earlier runs for recovery.
+// outgrows the text (written over several turns of the event loop and
+// synced by a worker thread, so that a big text never stalls typing). Offers the leftovers of earlier runs for recovery.
 class CDocRecovery {
 public:
     // Opens a file for a leftover that start-up recovers, or makes a new
@@ -63,6 +64,8 @@ private:
     void AfterWrite(bool bWritten);
     bool WriteRecords();
     bool StartSnapshot();
+    bool WriteSnapshotSlice(size_t nBytes);
+    void DropSnapshot();
     bool EndSnapshot();
     void ReportFailure(int nError);
     std::unique_ptr<CRecoveryFile> TakeAccepted(const std::string& strPath);
@@ -82,6 +85,11 @@ private:
     // A leftover the user chose at start-up, recovered once its file opens.
     std::unique_ptr<CRecoveryFile> m_pAccepted;
     std::string m_strAcceptedPath;
+    // A snapshot being written slice by slice, and the text's edit count
+    // when it started.
+    std::unique_ptr<CSnapshotRecordWriter> m_pSnapshot;
+    uint64_t m_nEditsAtSnapshot = 0;
+    int m_nSnapshotTries = 0;
     uint64_t m_nEditsAtTick = 0;
     int m_nBusyTicks = 0;
     bool m_bFailureShown = false;

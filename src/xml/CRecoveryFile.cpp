@@ -162,32 +162,30 @@ std::string CRecoveryFile::NameWith(const char* pszSuffix) const
     return m_strPath.substr(0, m_strPath.size() - std::strlen(kSuffix)) + pszSuffix;
 }
 
-bool CRecoveryFile::StartRewrite(const ProduceFunc& fnProduce)
+bool CRecoveryFile::StartRewrite()
 {
     const std::string strTemp = NameWith(kTempSuffix);
     unlink(strTemp.c_str());
     m_fdNew = LockedOpen(strTemp, O_RDWR | O_CREAT | O_EXCL);
-    if (m_fdNew < 0)
-        return false;
     m_nNewSize = 0;
     m_nRewriteError = 0;
     m_bRewriteDone = false;
-    const bool bWritten = fnProduce([this](const char* pch, size_t nLen) {
-        m_nNewSize += nLen;
-        return WriteAll(m_fdNew, pch, nLen);
-    });
-    if (!bWritten) {
-        m_nRewriteError = errno;
-        AbandonRewrite();
-        errno = m_nRewriteError;
-        return false;
-    }
+    return m_fdNew >= 0;
+}
+
+bool CRecoveryFile::WriteRewrite(const char* pch, size_t nLen)
+{
+    m_nNewSize += nLen;
+    return WriteAll(m_fdNew, pch, nLen);
+}
+
+bool CRecoveryFile::CommitRewrite()
+{
     try {
         m_rewrite = std::thread([this] { SyncReplacement(); });
     } catch (const std::system_error& e) {
-        m_nRewriteError = e.code().value();
         AbandonRewrite();
-        errno = m_nRewriteError;
+        errno = e.code().value();
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@
 // original's path, never from the path itself. Failures leave errno set.
 class CRecoveryFile {
 public:
-    using WriteFunc = std::function<bool(const char* pch, size_t nLen)>;
-    using ProduceFunc = std::function<bool(const WriteFunc& fnWrite)>;
-
     CRecoveryFile() = default;
     // Closes the file and lets go of the lock; the file stays. A rewrite
     // still going on is given up.
@@ -40,17 +36,24 @@ public:
     bool Create(const std::string& strKey, std::string_view bytes);
     // Adds bytes and makes them durable; on failure the file keeps its old end.
     bool Append(std::string_view bytes);
-    // Starts replacing the whole content with what fnProduce writes, into a
-    // new file that takes the old one's place once it is complete and
-    // synced: a crash meanwhile leaves the old content whole. fnProduce runs
-    // here and only fills the system's cache; a worker thread waits for the
-    // disk. Nothing else may be written until FinishRewrite.
-    bool StartRewrite(const ProduceFunc& fnProduce);
+    // Replacing the whole content goes through a new file, which takes the
+    // old one's place only once it is complete and synced: a crash
+    // meanwhile leaves the old content whole. StartRewrite makes the new
+    // file, WriteRewrite fills it (only the system's cache), CommitRewrite
+    // leaves the wait for the disk and the rename to a worker thread, and
+    // FinishRewrite takes the result. Nothing else may be written between
+    // StartRewrite and FinishRewrite or AbandonRewrite.
+    bool StartRewrite();
+    bool WriteRewrite(const char* pch, size_t nLen);
+    bool CommitRewrite();
     bool IsRewriting() const { return m_rewrite.joinable(); }
+    uint64_t RewriteSize() const { return m_nNewSize; }
     // The worker has ended: FinishRewrite will not wait.
     bool IsRewriteDone() const { return m_bRewriteDone.load(std::memory_order_acquire); }
     // Waits for the worker; true when the file now holds the new content.
     bool FinishRewrite();
+    // Gives the new file up, waiting for the worker if there is one.
+    void AbandonRewrite();
     // Deletes the file, giving up a rewrite still going on.
     void Remove();
     // Marks a leftover to be offered only once its original can be read
@@ -70,7 +73,6 @@ private:
     void Close();
     std::string NameWith(const char* pszSuffix) const;
     void SyncReplacement();
-    void AbandonRewrite();
 
     std::string m_strPath;
     int m_fd = -1;

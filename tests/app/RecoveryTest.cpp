@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -74,6 +75,17 @@ protected:
         Doc()->m_Recovery.Flush();
     }
 
+    // Crashes, starts again on strPath and accepts the recovery, which must
+    // give back strTyped.
+    void ExpectRecoveredAfterACrash(const std::string& strPath, const std::string& strTyped)
+    {
+        Crash();
+        m_arrAnswers = {IDYES};
+        Start({strPath});
+        EXPECT_TRUE(AskedToRecover(0, strPath));
+        EXPECT_EQ(Text(), strTyped);
+    }
+
     bool AskedToRecover(size_t nMessage, const std::string& strName) const
     {
         const std::string strStart = "Recover unsaved changes to " + strName + " (last changed at ";
@@ -110,12 +122,7 @@ TEST_F(RecoveryTest, OpeningAFileWithLeftoverEditsRecoversThemAndSaveWritesThem)
 
     // Edits after the save are journalled against the saved file.
     TypeAt(0, 0, "<!-- after the save -->");
-    const std::string strAfterSave = Text();
-    Crash();
-    m_arrAnswers = {IDYES};
-    Start({strPath});
-    ASSERT_TRUE(AskedToRecover(0, strPath));
-    EXPECT_EQ(Text(), strAfterSave);
+    ExpectRecoveredAfterACrash(strPath, Text());
 }
 
 TEST_F(RecoveryTest, AnsweringNoDeletesTheLeftoverAndOpensTheFileAsItIs)
@@ -374,6 +381,36 @@ TEST_F(RecoveryTest, EditsMadeWhileASnapshotIsWrittenFollowIt)
     Start({strPath});
     EXPECT_TRUE(AskedToRecover(0, strPath));
     EXPECT_EQ(Text(), strTyped);
+}
+
+// A big snapshot is written over several turns of the event loop; an edit
+// in between starts it again, so that it never mixes two texts.
+TEST_F(RecoveryTest, AnEditWhileASnapshotIsWrittenInSlicesStartsItAgain)
+{
+    const std::string strPath = Path("doc.xml");
+    WriteFile(strPath, "<a>\n</a>");
+    Start({strPath});
+    const std::string strBig(size_t(20) << 20, 'z');
+    TypeAt(1, 0, strBig.c_str());
+    const auto fnSize = [](const char* pszEnd) {
+        for (const QString& strName : RecoveryFiles()) {
+            if (strName.endsWith(QLatin1String(pszEnd)))
+                return QFileInfo(Folder() + "/" + strName).size();
+        }
+        return qint64(-1);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (fnSize(".qrecover-new") < qint64(1) << 20 && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_GE(fnSize(".qrecover-new"), qint64(1) << 20);
+    TypeAt(0, 0, "<!-- changed under it -->");
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(fnSize(".qrecover-new"), -1);
+    EXPECT_LT(fnSize(".qrecover"), qint64(strBig.size()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(fnSize(".qrecover") > qint64(strBig.size()) && fnSize(".qrecover-new") == -1, 20000);
+    ExpectRecoveredAfterACrash(strPath, Text());
 }
 
 // Written by the event loop within about a second of the last edit; gone

@@ -151,10 +151,14 @@ TEST(RecoveryJournal, ASnapshotStandsForTheWholeTextAndEditsFollowIt)
     RECOVERYHEADER header;
     header.nLineEnd = recorded.buffer.LineEndStyle();
     AppendHeaderRecord(strJournal, header);
-    ASSERT_TRUE(WriteSnapshotRecord(recorded.buffer, [&strJournal](const char* pch, size_t n) {
-        strJournal.append(pch, n);
-        return true;
-    }));
+    // In slices of a line or so, as a big text is written over several turns.
+    CSnapshotRecordWriter snapshot(recorded.buffer);
+    while (!snapshot.IsDone()) {
+        ASSERT_TRUE(snapshot.WriteSome(1, [&strJournal](const char* pch, size_t n) {
+            strJournal.append(pch, n);
+            return true;
+        }));
+    }
     recorded.recorder.Start(0, kNoLimit);
     Remove(recorded.buffer, 0, 0, 1, 0);
     recorded.recorder.TakePending(strJournal);
