@@ -34,8 +34,12 @@ int PlainRun(const char* p, int nMax)
         uint64_t w;
         std::memcpy(&w, p + n, 8);
         const uint64_t tabs = w ^ (kOnes * '\t'); // a zero byte where a tab was
-        if ((w | ((tabs - kOnes) & ~tabs)) & kHighBits)
-            break;
+        // The lowest marked byte is the first stop (marks above it may be
+        // false); the first byte in memory is the lowest.
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+        const uint64_t stops = (w | ((tabs - kOnes) & ~tabs)) & kHighBits;
+        if (stops)
+            return n + __builtin_ctzll(stops) / 8;
     }
     while (n < nMax && static_cast<unsigned char>(p[n]) < 0x80 && p[n] != '\t')
         ++n;

@@ -76,20 +76,48 @@ protected:
     CTextView m_view;
 };
 
+// Column where a character walk one character at a time reaches nStop.
+int WalkedColumn(const std::string& s, int nStop)
+{
+    const char* p = s.data();
+    const int n = int(s.size());
+    int c = 0;
+    for (int i = 0; i < nStop && i < n;) {
+        if (p[i] == '\t') {
+            c += kTab - c % kTab;
+            ++i;
+        } else {
+            const int nLen = CUtf8::CharLength(p + i, p + n);
+            c += CUtf8::CharCells(p + i, nLen);
+            i += nLen;
+        }
+    }
+    return c;
+}
+
 TEST(LineLayoutAdvance, MatchesTheCharacterWalk)
 {
     std::mt19937 rng(7);
-    for (int k = 0; k < 50; ++k) {
-        const std::string s = RandomText(rng, 300);
-        const int n = int(s.size());
-        for (int nStop = 0; nStop <= n; nStop += 7) {
-            int i = 0, c = 0, nChars = 0;
-            CLineLayout::Advance(s.data(), n, nStop, kTab, i, c, nChars);
-            EXPECT_GE(i, nStop);
-            EXPECT_EQ(c, CLineLayout::ColumnOfChar(s.data(), n, i, kTab));
-            EXPECT_EQ(c, CLineLayout::ColumnOfChar(s.data(), n, nStop, kTab));
+    for (bool bSparseTabs : {false, true}) {
+        for (int k = 0; k < 50; ++k) {
+            const std::string s = RandomText(rng, 300, bSparseTabs);
+            const int n = int(s.size());
+            for (int nStop = 0; nStop <= n; nStop += 7) {
+                int i = 0, c = 0, nChars = 0;
+                CLineLayout::Advance(s.data(), n, nStop, kTab, i, c, nChars);
+                EXPECT_GE(i, nStop);
+                EXPECT_EQ(c, WalkedColumn(s, i));
+                EXPECT_EQ(CLineLayout::ColumnOfChar(s.data(), n, nStop, kTab), WalkedColumn(s, nStop));
+            }
         }
     }
+    // A tab or a multi-byte character at every place in a run of plain bytes.
+    for (const char* pszOdd : {"\t", "\xC3\xA9", "\xE4\xB8\xAD"})
+        for (int nBefore = 0; nBefore < 20; ++nBefore) {
+            const std::string s = std::string(nBefore, 'a') + pszOdd + std::string(17, 'b') + pszOdd + "cc";
+            SCOPED_TRACE(s);
+            EXPECT_EQ(CLineLayout::LineColumns(s.data(), int(s.size()), kTab), WalkedColumn(s, int(s.size())));
+        }
 }
 
 class LongLineEdits : public LineCheckpointsTest, public ::testing::WithParamInterface<bool> {};
