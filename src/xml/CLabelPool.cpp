@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,19 @@ CLabelPool::LABELREF CLabelPool::Add(std::string_view strLabel)
         notAfter(strLabel.data() + nLength, m_pCurrent + m_nUsed))
         return {m_nCurrent << BLOCK_BITS | static_cast<uint32_t>(strLabel.data() - m_pCurrent),
                 static_cast<uint32_t>(nLength)};
+    if (nLength > MAX_RECENT_LENGTH)
+        return Copy(strLabel);
+    if (m_vecRecent.empty())
+        m_vecRecent.assign(size_t(1) << RECENT_BITS, LABELREF{0, 0});
+    LABELREF& recent = m_vecRecent[std::hash<std::string_view>()(strLabel) & ((size_t(1) << RECENT_BITS) - 1)];
+    if (recent.nLength != nLength || Get(recent) != strLabel)
+        recent = Copy(strLabel);
+    return recent;
+}
+
+CLabelPool::LABELREF CLabelPool::Copy(std::string_view strLabel)
+{
+    const size_t nLength = strLabel.size();
     uint32_t nPos;
     if (nLength > BLOCK_SIZE) {
         // A label longer than a block (a huge attribute value) gets its own.
@@ -43,6 +57,7 @@ void CLabelPool::Clear()
     }
     m_vecBlocks.clear();
     m_vecOwnBlock.clear();
+    m_vecRecent.assign(m_vecRecent.size(), LABELREF{0, 0}); // their bytes are about to change
     m_nCurrent = 0;
     m_pCurrent = nullptr;
     m_nUsed = BLOCK_SIZE;

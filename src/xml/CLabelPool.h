@@ -10,7 +10,9 @@
 // Keeps many short strings back to back in large blocks, so that millions
 // of labels cost their bytes and not a heap block each. A string that lies
 // in the block being filled (a part of a label just added) is not copied
-// again but shared. Strings are only
+// again but shared, and so is a short string equal to one added before
+// that a fixed table of recent strings still knows (the same element name
+// or attribute on many elements). Strings are only
 // added; Clear drops them all but keeps the blocks for the next strings,
 // as many as the dropped ones filled.
 class CLabelPool {
@@ -40,7 +42,12 @@ private:
     };
     using Block = std::unique_ptr<char[], BlockDeleter>;
 
+    // Recent short strings by hash: a fixed cost however big the document.
+    static constexpr unsigned RECENT_BITS = 16;
+    static constexpr size_t MAX_RECENT_LENGTH = 48;
+
     uint32_t NewBlock(size_t nSize);
+    LABELREF Copy(std::string_view strLabel);
 
     std::vector<Block> m_vecBlocks;
     std::vector<bool> m_vecOwnBlock; // true: a long label's block of its own size
@@ -48,4 +55,5 @@ private:
     uint32_t m_nCurrent = 0; // block that short labels go to
     const char* m_pCurrent = nullptr; // its bytes; null before the first
     size_t m_nUsed = BLOCK_SIZE; // bytes used in it; full before the first
+    std::vector<LABELREF> m_vecRecent; // empty until the first short string
 };

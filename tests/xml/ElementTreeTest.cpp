@@ -159,6 +159,27 @@ TEST(ElementTreeTest, LabelsSharedWithTheItemBeforeStayTheirOwn)
     EXPECT_EQ(tree.GetCount(), 2u);
 }
 
+// A short label met again shares the bytes of the first; once the tree is
+// deleted, whose label blocks the next tree fills again, a label of the old
+// tree is not taken for one of the new.
+TEST(ElementTreeTest, RepeatedLabelsSurviveTheReuseOfTheirBlocks)
+{
+    CElementTree tree;
+    const HTREEITEM hOldTop = tree.InsertItem(TVI_ROOT, "top", 0, 1, 1);
+    for (int i = 0; i < 100'000; ++i)
+        tree.InsertItem(hOldTop, "filler " + std::to_string(i), 3, 3, i);
+    tree.InsertItem(hOldTop, "late", 3, 3, 0);
+    tree.DeleteAllItems();
+    const HTREEITEM hTop = tree.InsertItem(TVI_ROOT, "late", 0, 1, 1);
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 100'000; ++i)
+        items.push_back(tree.InsertItem(hTop, i % 2 ? "enabled=\"true\"" : "new " + std::to_string(i), 3, 3, i));
+    EXPECT_EQ(tree.GetItemText(hTop), "late");
+    for (int i = 0; i < 100'000; ++i)
+        ASSERT_EQ(tree.GetItemText(items[i]), i % 2 ? "enabled=\"true\"" : "new " + std::to_string(i)) << i;
+    EXPECT_EQ(tree.GetItemText(items[1]).data(), tree.GetItemText(items[3]).data());
+}
+
 // The memory of deleted items is reused; nothing of the old tree may show.
 TEST(ElementTreeTest, DeleteAllStartsAFreshTree)
 {
