@@ -16,7 +16,7 @@ void CLineDepthMap::SetAt(int nLine, int nDepth)
         return;
     if (nLine > GetCount())
         m_arrDepth.resize(nLine, -1);
-    m_arrDepth[nLine - 1] = nDepth;
+    m_arrDepth[nLine - 1] = static_cast<int16_t>(nDepth);
 }
 
 void CLineDepthMap::MarkNoTags(int nLines)

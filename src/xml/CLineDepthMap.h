@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // Line number (1-based) to the element depth recorded there by the last
 // parse, -1 where no tag was reported. Keys run from 1 to GetCount() without
-// gaps, so the map is an array: four bytes a line, for millions of lines.
+// gaps, so the map is an array: two bytes a line, for millions of lines
+// (the parser refuses documents nested deeper than 256 elements).
 class CLineDepthMap {
 public:
     int GetCount() const { return static_cast<int>(m_arrDepth.size()); }
@@ -16,5 +18,5 @@ public:
     void MarkNoTags(int nLines);
 
 private:
-    std::vector<int> m_arrDepth; // [0] holds line 1
+    std::vector<int16_t> m_arrDepth; // [0] holds line 1
 };
