@@ -2,6 +2,7 @@
 
 #include "xml/IElementTreeObserver.h"
 
+#include <functional>
 #include <stdexcept>
 
 CElementTree::CElementTree() = default;
@@ -36,8 +37,8 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
 {
     if (nImage < 0 || nImage > MAX_IMAGE || nSelectedImage < 0 || nSelectedImage > MAX_IMAGE)
         throw std::out_of_range("no such tree image");
-    const CLabelPool::LABELREF label = AddLabel(strLabel);
     const HTREEITEM hParentItem = hParent == TVI_ROOT ? 0 : hParent;
+    const CLabelPool::LABELREF label = AddLabel(strLabel, hParentItem);
     size_t nSpineKept = 0;
     const HTREEITEM hLast = LastChildOf(hParentItem, nSpineKept);
     // Everything that can throw comes before the tree changes.
@@ -65,7 +66,7 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
 
 void CElementTree::SetItemText(HTREEITEM hItem, std::string_view strLabel)
 {
-    const CLabelPool::LABELREF label = AddLabel(strLabel);
+    const CLabelPool::LABELREF label = AddLabel(strLabel, 0);
     TREENODE& node = Node(hItem);
     node.nLabelPos = label.nPos;
     node.nLabelLength = label.nLength;
@@ -174,10 +175,21 @@ HTREEITEM CElementTree::LastChildOf(HTREEITEM hParent, size_t& nSpineKept)
     return hLast;
 }
 
-CLabelPool::LABELREF CElementTree::AddLabel(std::string_view strLabel)
+// A label within its parent's (an attribute's within its element's) shares
+// the parent's bytes, wherever the pool keeps them.
+CLabelPool::LABELREF CElementTree::AddLabel(std::string_view strLabel, HTREEITEM hParent)
 {
     if (strLabel.size() > MAX_LABEL_LENGTH)
         throw std::out_of_range("tree label too long");
+    if (hParent && hParent <= m_nCount && !strLabel.empty() && Node(hParent).nLabelLength > 0) {
+        const TREENODE& parent = Node(hParent);
+        const std::string_view strParent = m_labels.Get({parent.nLabelPos, parent.nLabelLength});
+        const std::less_equal<const char*> notAfter;
+        if (notAfter(strParent.data(), strLabel.data()) &&
+            notAfter(strLabel.data() + strLabel.size(), strParent.data() + strParent.size()))
+            return {parent.nLabelPos + static_cast<uint32_t>(strLabel.data() - strParent.data()),
+                    static_cast<uint32_t>(strLabel.size())};
+    }
     return m_labels.Add(strLabel);
 }
 

@@ -35,8 +35,9 @@ public:
     bool IsRebuilding() const { return m_bRebuilding; }
     // Appends an item as the last child of hParent (TVI_ROOT: at the top
     // level). Images are 0 to 3 and labels shorter than 256 MiB; anything
-    // else throws std::out_of_range. A label that is part of the label of
-    // the item inserted just before shares its bytes.
+    // else throws std::out_of_range. A label that is part of its parent's
+    // label, or of the label of the item inserted just before, shares its
+    // bytes.
     HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData);
 
     std::string_view GetItemText(HTREEITEM hItem) const
@@ -93,7 +94,7 @@ private:
     }
     const TREENODE& Node(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Node(hItem); }
     void ReserveNode();
-    CLabelPool::LABELREF AddLabel(std::string_view strLabel);
+    CLabelPool::LABELREF AddLabel(std::string_view strLabel, HTREEITEM hParent);
     HTREEITEM FirstChildOf(HTREEITEM hParent) const; // hParent 0: the top level
     HTREEITEM NextOutside(HTREEITEM hItem, HTREEITEM hStop) const;
     HTREEITEM LastChildOf(HTREEITEM hParent, size_t& nSpineKept);

@@ -178,6 +178,11 @@ TEST(ElementTreeTest, RepeatedLabelsSurviveTheReuseOfTheirBlocks)
     for (int i = 0; i < 100'000; ++i)
         ASSERT_EQ(tree.GetItemText(items[i]), i % 2 ? "enabled=\"true\"" : "new " + std::to_string(i)) << i;
     EXPECT_EQ(tree.GetItemText(items[1]).data(), tree.GetItemText(items[3]).data());
+    // An element met again: its attribute items still share its label.
+    const HTREEITEM hElement = tree.InsertItem(hTop, "new 0", 0, 1, 1);
+    const HTREEITEM hAttribute = tree.InsertItem(hElement, tree.GetItemText(hElement).substr(4), 3, 3, 1);
+    EXPECT_EQ(tree.GetItemText(hAttribute), "0");
+    EXPECT_EQ(tree.GetItemText(hAttribute).data(), tree.GetItemText(items[0]).data() + 4);
 }
 
 // The memory of deleted items is reused; nothing of the old tree may show.
