@@ -1,5 +1,6 @@
 #include "xml/CDocRecovery.h"
 
+#include "platform/CInputHold.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "textbuffer/CJournalReader.h"
@@ -119,6 +120,10 @@ void CDocRecovery::OnTick()
             AfterWrite(EndSnapshot() && WriteRecords());
         return;
     }
+    // A parse or a save is under way and gives the loop turns: write when
+    // it is over.
+    if (CInputHold::IsHeld())
+        return;
     if (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue()) {
         m_timer.Stop();
         return;
@@ -161,6 +166,10 @@ void CDocRecovery::AfterWrite(bool bWritten)
 
 void CDocRecovery::BeginRewrite()
 {
+    // What was typed before goes to the file first, unless a snapshot is
+    // due or under way, which holds it.
+    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_pSnapshot && !m_file.IsRewriting())
+        AfterWrite(WriteRecords());
     m_timer.Stop();
     m_recorder.RequireSnapshot();
 }
