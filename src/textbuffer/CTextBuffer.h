@@ -6,6 +6,7 @@
 #include "textbuffer/LargeBlock.h"
 #include "textbuffer/RecoveryHeader.h"
 #include "textbuffer/TextBufferDefs.h"
+#include "textbuffer/TextFileReader.h"
 #include "textbuffer/TextLine.h"
 
 #include <cstddef>
@@ -39,9 +40,14 @@ public:
 
     // Life cycle. CreateEmpty and a successful LoadText replace the whole
     // text and undo history. LoadText returns false, with errno telling why
-    // and the buffer as it was, when the file cannot be read whole.
+    // and the buffer as it was, when the file cannot be read whole; step is
+    // called between pieces of the read and may abandon it (ECANCELED).
     bool CreateEmpty(int nLineEnd);
-    bool LoadText(const char* pszPath, int nLineEnd);
+    bool LoadText(const char* pszPath, int nLineEnd, const ReadStep& step = {});
+    // Takes over the whole text, style, read-only state and file identity
+    // of loaded, which is left empty; the history starts anew. A file can
+    // so be loaded beside the text it is to replace.
+    void TakeText(CTextBuffer& loaded);
     void DiscardAll();
     // Size, time and hash of the bytes the last successful LoadText read.
     const FILEIDENTITY& LoadedFile() const { return m_loadedFile; }

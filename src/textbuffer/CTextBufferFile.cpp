@@ -34,14 +34,14 @@ bool CTextBuffer::CreateEmpty(int nLineEnd)
 
 // The file is read whole and split afterwards, so a failure at any point
 // leaves the buffer as it was.
-bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd)
+bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& step)
 {
     CheckLineEnd(nLineEnd, true);
     try {
         CLargeBytes bytes;
         bool bReadOnly = false;
         FILEIDENTITY loaded;
-        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded.nModifiedNs))
+        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded.nModifiedNs, step))
             return false;
         loaded.nSize = bytes.size();
         loaded.nHash = CContentHash::Of(bytes.data(), bytes.size());
@@ -57,6 +57,13 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd)
         return false;
     }
     return true;
+}
+
+void CTextBuffer::TakeText(CTextBuffer& loaded)
+{
+    m_loadedFile = loaded.m_loadedFile;
+    ReplaceText(std::move(loaded.m_arrLines), std::move(loaded.m_loadedText), loaded.m_nLineEnd, loaded.m_bReadOnly);
+    loaded.DiscardAll();
 }
 
 // Replacing the text also drops the history: its steps belong to the old one.

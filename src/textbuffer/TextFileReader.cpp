@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -46,16 +47,24 @@ bool CheckRegular(int fd, size_t& nSize, int64_t& nModifiedNs)
     return true;
 }
 
+// Bytes read between two steps: a few hundredths of a second from a disk.
+constexpr size_t kReadPiece = size_t(8) << 20;
+
 // Reads to the end of the file, growing when it is longer than it was said
 // to be (it may be being written to).
-bool ReadAll(int fd, size_t nExpected, CLargeBytes& data)
+bool ReadAll(int fd, size_t nExpected, CLargeBytes& data, const ReadStep& step)
 {
     data.resize(nExpected + 1);
     size_t nGot = 0;
     for (;;) {
         if (nGot == data.size())
             data.resize(data.size() * 2);
-        const ssize_t nRead = read(fd, data.data() + nGot, data.size() - nGot);
+        if (step && !step(nGot, nExpected)) {
+            errno = ECANCELED;
+            return false;
+        }
+        const size_t nWant = step ? std::min(kReadPiece, data.size() - nGot) : data.size() - nGot;
+        const ssize_t nRead = read(fd, data.data() + nGot, nWant);
         if (nRead == 0)
             break;
         if (nRead < 0) {
@@ -71,7 +80,8 @@ bool ReadAll(int fd, size_t nExpected, CLargeBytes& data)
 
 } // namespace
 
-bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int64_t& nModifiedNs)
+bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int64_t& nModifiedNs,
+                  const ReadStep& step)
 {
     // Non-blocking, so that opening a FIFO does not wait for a writer.
     const CFileHandle file(open(pszPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -82,7 +92,7 @@ bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int6
         return false;
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     CLargeBytes data;
-    if (!ReadAll(file.Get(), nSize, data))
+    if (!ReadAll(file.Get(), nSize, data, step))
         return false;
     bReadOnly = faccessat(AT_FDCWD, pszPath, W_OK, AT_EACCESS) != 0;
     bytes.swap(data);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -253,6 +254,50 @@ TEST(LoadSave, UnreadablePathFailsAndKeepsTheText)
         EXPECT_EQ(errno, c.nErrno);
         EXPECT_EQ(Lines(buffer), (Lines_t{"keep", "me"}));
         EXPECT_TRUE(view.arrChanges.empty());
+    }
+}
+
+// A file read in pieces, each announced with the bytes read so far; the
+// text of one buffer passes whole to another, which tells its views.
+TEST(LoadSave, ReadInStepsThatCanAbandonItThenTakenByAnotherBuffer)
+{
+    CTempDir dir;
+    const std::string strBytes(20 << 20, 'x');
+    const std::string strPath = dir.Write("big", strBytes + "\n<end/>");
+    const size_t nSize = strBytes.size() + 7;
+    for (size_t nStopAt : {size_t(1), size_t(2), size_t(0)}) {
+        SCOPED_TRACE(nStopAt);
+        CTextBuffer loaded;
+        SetLines(loaded, {"keep"});
+        std::vector<size_t> arrDone;
+        const bool bLoaded = loaded.LoadText(strPath.c_str(), LINEEND_DETECT, [&](size_t nDone, size_t nTotal) {
+            EXPECT_EQ(nTotal, nSize);
+            arrDone.push_back(nDone);
+            return arrDone.size() != nStopAt;
+        });
+        EXPECT_EQ(arrDone.front(), 0u);
+        EXPECT_TRUE(std::is_sorted(arrDone.begin(), arrDone.end()));
+        if (nStopAt != 0) {
+            EXPECT_FALSE(bLoaded);
+            EXPECT_EQ(errno, ECANCELED);
+            EXPECT_EQ(arrDone.size(), nStopAt);
+            EXPECT_EQ(Lines(loaded), (Lines_t{"keep"}));
+            continue;
+        }
+        ASSERT_TRUE(bLoaded);
+        EXPECT_GE(arrDone.size(), 3u); // pieces of a few megabytes
+        EXPECT_EQ(arrDone.back(), nSize);
+        CTextBuffer buffer;
+        SetLines(buffer, {"old"});
+        CRecordingView view;
+        buffer.AttachView(&view);
+        buffer.TakeText(loaded);
+        EXPECT_EQ(Lines(buffer), (Lines_t{strBytes, "<end/>"}));
+        EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+        EXPECT_EQ(buffer.LoadedFile().nSize, nSize);
+        EXPECT_EQ(loaded.LineCount(), 0);
+        ASSERT_EQ(view.arrChanges.size(), 1u);
+        EXPECT_EQ(view.arrChanges[0].dwHints, VU_RELOAD);
     }
 }
 
