@@ -37,6 +37,9 @@ public:
     // not modified. A derived step that fails after DeleteContents leaves
     // the document modified, so that the caller knows the text is gone.
     virtual bool OnOpenDocument(const std::string& strPath);
+    // The last open failed because the user abandoned it.
+    bool IsOpenCancelled() const { return m_bOpenCancelled; }
+    void SetOpenCancelled(bool bCancelled) { m_bOpenCancelled = bCancelled; }
     // Save: Serialize into a new file that replaces strPath only when all
     // of it was written; on failure the user is told why, the old file is
     // left as it was and the document stays modified.
@@ -64,5 +67,6 @@ private:
     std::string m_strPathName;
     std::string m_strTitle;
     bool m_bModified = false;
+    bool m_bOpenCancelled = false;
     std::vector<CView*> m_listViews;
 };

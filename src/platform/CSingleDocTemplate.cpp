@@ -42,7 +42,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* pPath)
     CDocument* pDoc = m_pDocument.get();
     const bool bDone = pPath ? OpenInto(pDoc, *pPath) : NewInto(pDoc);
     if (!bDone) {
-        if (bCreated)
+        // An open the user abandoned at start-up leaves the window for an
+        // empty document.
+        if (bCreated && !pDoc->IsOpenCancelled())
             CloseAll();
         return nullptr;
     }
@@ -60,6 +62,7 @@ bool CSingleDocTemplate::OpenInto(CDocument* pDoc, const std::string& strPath)
 {
     const bool bWasModified = pDoc->IsModified();
     pDoc->SetModifiedFlag(false);
+    pDoc->SetOpenCancelled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool bOpened = pDoc->OnOpenDocument(strPath);
     QGuiApplication::restoreOverrideCursor();

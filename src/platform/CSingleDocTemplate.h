@@ -24,7 +24,8 @@ public:
 
     // New (no path) or Open, after the save prompt; null when it did not
     // happen. A failed open keeps the previous text when it was not touched
-    // and leaves a new empty document when it was.
+    // and leaves a new empty document when it was. A first open that fails
+    // closes the window, unless the user abandoned it.
     CDocument* OpenDocumentFile(const std::string* pPath);
 
     CDocument* GetDocument() const { return m_pDocument.get(); }

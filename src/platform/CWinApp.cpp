@@ -2,7 +2,6 @@
 
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
-#include "platform/CInputHold.h"
 #include "platform/CPumpSlice.h"
 #include "platform/Profile.h"
 #include "platform/CRecentFileList.h"
@@ -167,8 +166,13 @@ bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
 {
     if (!m_pDocTemplate)
         return false;
-    if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
-        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        if (OpenDocumentFile(info.m_strFileName))
+            return true;
+        // Still there after a failed open: the user abandoned it.
+        if (!GetDocument())
+            return false;
+    }
     OnFileNew();
     return GetDocument() != nullptr;
 }
@@ -265,8 +269,7 @@ bool PumpMessages()
     CWinApp* pApp = CWinApp::Get();
     if (!CPumpSlice::IsPumpDue())
         return !pApp || !pApp->IsQuitRequested();
-    QCoreApplication::processEvents(CInputHold::IsHeld() ? QEventLoop::ExcludeUserInputEvents
-                                                         : QEventLoop::AllEvents);
+    QCoreApplication::processEvents();
     NoteProfileMayHaveChanged();
     if (pApp && !pApp->IsQuitRequested()) {
         for (long lCount = 0; pApp->OnIdle(lCount); ++lCount) {

@@ -80,5 +80,5 @@ private:
 // Keeps the window alive during a long loop: handles the pending events,
 // then runs the idle work. False once the program has been asked to quit.
 // Inside a CPumpSlice it does so once a slice and otherwise costs a clock
-// read. Under a CInputHold it leaves keys and clicks waiting.
+// read. Under a CInputHold keys and clicks wait.
 bool PumpMessages();

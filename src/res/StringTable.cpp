@@ -30,6 +30,8 @@ const STRINGENTRY s_aStrings[] = {
     {IDS_RECOVER_ASK_UNTITLED, "Recover its unsaved text (last changed at %2) as a new untitled document?"},
     {IDS_RECOVER_DAMAGED, "The record of unsaved changes to %1 is damaged from byte %2 on. The changes recorded "
                           "before it are recovered; those after it are lost."},
+    {IDS_OPENING, "Opening %1"},
+    {IDS_PARSING, "Parsing %1"},
     {8619, "Unknown"},
     {8620, "Paste"},
     {8621, "Delete Selection"},

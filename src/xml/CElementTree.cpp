@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 CElementTree::CElementTree() = default;
 CElementTree::~CElementTree() = default;
@@ -25,11 +26,19 @@ void CElementTree::DeleteAllItems()
         m_pObserver->OnAfterDeleteAll();
 }
 
-void CElementTree::EndRebuild()
+void CElementTree::SwapItems(CElementTree& other)
 {
-    m_bRebuilding = false;
     if (m_pObserver)
-        m_pObserver->OnRebuilt();
+        m_pObserver->OnBeforeDeleteAll();
+    std::swap(m_vecBlocks, other.m_vecBlocks);
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_hFirstTop, other.m_hFirstTop);
+    std::swap(m_vecSpine, other.m_vecSpine);
+    std::swap(m_bInOrder, other.m_bInOrder);
+    std::swap(m_mapFirstChild, other.m_mapFirstChild);
+    std::swap(m_labels, other.m_labels);
+    if (m_pObserver)
+        m_pObserver->OnAfterDeleteAll();
 }
 
 HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage,

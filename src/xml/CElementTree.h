@@ -28,11 +28,10 @@ public:
     void SetObserver(IElementTreeObserver* pObserver) { m_pObserver = pObserver; }
 
     void DeleteAllItems();
-    // A parse that gives the event loop turns brackets its work with these,
-    // so that an observer shows the tree once, when it is whole.
-    void BeginRebuild() { m_bRebuilding = true; }
-    void EndRebuild();
-    bool IsRebuilding() const { return m_bRebuilding; }
+    // Exchanges all items with other's; the observer is told as for
+    // DeleteAllItems. A parse
+    // builds a tree apart and puts it in place only when it completes.
+    void SwapItems(CElementTree& other);
     // Appends an item as the last child of hParent (TVI_ROOT: at the top
     // level). Images are 0 to 3 and labels shorter than 256 MiB; anything
     // else throws std::out_of_range. A label that is part of its parent's
@@ -110,5 +109,4 @@ private:
     std::unordered_map<HTREEITEM, HTREEITEM> m_mapFirstChild; // only for items out of order
     CLabelPool m_labels;
     IElementTreeObserver* m_pObserver = nullptr;
-    bool m_bRebuilding = false;
 };

@@ -1,6 +1,7 @@
 #include "xml/CLineDepthMap.h"
 
 #include <algorithm>
+#include <iterator>
 
 bool CLineDepthMap::Lookup(int nLine, int& nDepth) const
 {
@@ -24,4 +25,11 @@ void CLineDepthMap::MarkNoTags(int nLines)
     if (nLines > GetCount())
         m_arrDepth.resize(nLines);
     std::fill_n(m_arrDepth.begin(), std::max(nLines, 0), -1);
+}
+
+void CLineDepthMap::TakeParse(CLineDepthMap&& parsed)
+{
+    if (m_arrDepth.size() > parsed.m_arrDepth.size())
+        std::copy(m_arrDepth.begin() + parsed.m_arrDepth.size(), m_arrDepth.end(), std::back_inserter(parsed.m_arrDepth));
+    m_arrDepth.swap(parsed.m_arrDepth);
 }

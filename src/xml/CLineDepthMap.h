@@ -16,6 +16,9 @@ public:
     void SetAt(int nLine, int nDepth);
     // Marks lines 1 to nLines as having no tag; later lines keep their values.
     void MarkNoTags(int nLines);
+    // Takes the depths a parse recorded apart; lines past its last keep
+    // their values here.
+    void TakeParse(CLineDepthMap&& parsed);
 
 private:
     std::vector<int16_t> m_arrDepth; // [0] holds line 1

@@ -2,7 +2,10 @@
 
 size_t CPacedInputSource::Read(char* pBuffer, size_t nMax)
 {
-    m_step(m_nDone);
+    if (m_bStopped || !m_step(m_nDone)) {
+        m_bStopped = true;
+        return 0;
+    }
     const size_t nRead = m_source.Read(pBuffer, nMax);
     m_nDone += nRead;
     return nRead;

@@ -7,11 +7,12 @@
 #include <utility>
 
 // The bytes of another source, with a call before each piece: a parse of
-// a long text can give the event loop its turns, or show how far it got.
+// a long text can give the event loop its turns, show how far it got, or
+// stop.
 class CPacedInputSource : public ISAXInputSource {
 public:
-    // nDone: the bytes handed over so far.
-    using Step = std::function<void(size_t nDone)>;
+    // nDone: the bytes handed over so far. False: the source ends here.
+    using Step = std::function<bool(size_t nDone)>;
 
     CPacedInputSource(ISAXInputSource& source, Step step) : m_source(source), m_step(std::move(step)) {}
     size_t Read(char* pBuffer, size_t nMax) override;
@@ -23,4 +24,5 @@ private:
     ISAXInputSource& m_source;
     Step m_step;
     size_t m_nDone = 0;
+    bool m_bStopped = false;
 };

@@ -3,11 +3,9 @@
 #include "platform/CArchive.h"
 #include "platform/CFilePath.h"
 #include "platform/CFrameWnd.h"
-#include "platform/CInputHold.h"
-#include "platform/CPumpSlice.h"
+#include "platform/CTaskProgress.h"
 #include "platform/CView.h"
 #include "platform/CWaitCursor.h"
-#include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "textbuffer/ContentHash.h"
@@ -21,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -47,17 +46,48 @@ std::string OpenFailure(const std::string& strPath, int nError)
     return strText;
 }
 
-// The tree pane waits for the whole tree, however the parse ends.
-class CTreeRebuild {
+// Holds the parse's error reports until it is known whether the parse
+// counts; unless posted, they are dropped.
+class CReportHold {
 public:
-    explicit CTreeRebuild(CElementTree& tree) : m_tree(tree) { m_tree.BeginRebuild(); }
-    ~CTreeRebuild() { m_tree.EndRebuild(); }
-    CTreeRebuild(const CTreeRebuild&) = delete;
-    CTreeRebuild& operator=(const CTreeRebuild&) = delete;
+    CReportHold(CXmlErrorHandler* pHandler, const CTextBuffer& text) : m_pHandler(pHandler)
+    {
+        if (m_pHandler)
+            m_pHandler->HoldReports(text);
+    }
+    ~CReportHold()
+    {
+        if (m_pHandler)
+            m_pHandler->ReleaseReports(false);
+    }
+    CReportHold(const CReportHold&) = delete;
+    CReportHold& operator=(const CReportHold&) = delete;
+
+    void Post()
+    {
+        if (m_pHandler)
+            m_pHandler->ReleaseReports(true);
+        m_pHandler = nullptr;
+    }
 
 private:
-    CElementTree& m_tree;
+    CXmlErrorHandler* m_pHandler;
 };
+
+class CBusyScope {
+public:
+    explicit CBusyScope(bool& bBusy) : m_bBusy(bBusy) { m_bBusy = true; }
+    ~CBusyScope() { m_bBusy = false; }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    bool& m_bBusy;
+};
+
+// Of the time an open takes, reading the file is about one part in four,
+// parsing the rest.
+constexpr uint64_t OPEN_PARTS = 4;
 
 } // namespace
 
@@ -104,25 +134,60 @@ bool CQuilletDoc::OnNewDocument()
     return true;
 }
 
+// The file is read and parsed beside the current text, which it replaces
+// only once both are done: the user may abandon the open, and a file that
+// cannot be read leaves the current text as it was.
 bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
 {
-    if (!CDocument::OnOpenDocument(strPath))
+    if (m_bBusy)
         return false;
-    if (!m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
-        const int nError = errno;
-        // The previous text is already gone; the caller puts an empty one
-        // in its place. Say why, unlike a silent failure.
-        SetModifiedFlag(true);
+    CTextBuffer loaded;
+    CElementTree tree;
+    CLineDepthMap depths;
+    CReportHold reports(m_pErrorHandler.get(), loaded);
+    const int nError = LoadApart(strPath, loaded, tree, depths);
+    if (nError == ECANCELED) {
+        SetOpenCancelled(true);
+        return false;
+    }
+    if (nError != 0) {
         AfxMessageBox(OpenFailure(strPath, nError), MB_OK | MB_ICONERROR);
         return false;
     }
+    if (!CDocument::OnOpenDocument(strPath))
+        return false;
+    m_TextBuffer.TakeText(loaded);
+    TakeParse(tree, depths);
     const std::string strFile = CFilePath::Absolute(strPath);
-    if (!m_Recovery.OfferLeftovers(strFile))
+    if (m_Recovery.OfferLeftovers(strFile)) {
+        ParseDocument(); // the recovered text, with its own reports
+    } else {
         m_Recovery.Restart(strFile, m_TextBuffer.LoadedFile());
-    // A malformed file still opens; its errors are reported.
-    ParseDocument();
+        // A malformed file still opens; its errors are reported.
+        reports.Post();
+    }
     UpdateAllViews(nullptr);
     return true;
+}
+
+// Reads and parses the file, showing how far both got; 0, or the errno of
+// the failure (ECANCELED: the user abandoned the open).
+int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths)
+{
+    const CBusyScope busy(m_bBusy);
+    CTaskProgress progress(FormatPrompt(IDS_OPENING, CFilePath::FileName(strPath)));
+    const auto readStep = [&progress](size_t nDone, size_t nTotal) {
+        return progress.Step(nDone, nTotal * OPEN_PARTS);
+    };
+    if (!loaded.LoadText(strPath.c_str(), LINEEND_DETECT, readStep))
+        return errno;
+    const auto parseStep = [&progress](size_t nDone, size_t nTotal) {
+        return progress.Step(nTotal + nDone * (OPEN_PARTS - 1), nTotal * OPEN_PARTS);
+    };
+    bool bWellFormed = false;
+    if (m_pReader && !ParseApart(loaded, tree, depths, bWellFormed, parseStep))
+        return ECANCELED;
+    return 0;
 }
 
 bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
@@ -151,7 +216,7 @@ bool CQuilletDoc::CreateReader()
     m_pErrorHandler.reset();
     try {
         m_pReader = std::make_unique<CLibXmlReader>();
-        m_pContentHandler = std::make_unique<CXmlContentHandler>(this);
+        m_pContentHandler = std::make_unique<CXmlContentHandler>();
         m_pErrorHandler = std::make_unique<CXmlErrorHandler>(this);
     } catch (const std::bad_alloc&) {
         m_pReader.reset();
@@ -162,20 +227,47 @@ bool CQuilletDoc::CreateReader()
     return true;
 }
 
-// The parse gives the event loop a turn between pieces of the text, once a
-// time slice, so that the window repaints; keys and clicks wait, so nothing
-// edits the text or starts a command while it is read.
 bool CQuilletDoc::ParseDocument()
 {
-    if (!m_pReader || m_ElementTree.IsRebuilding())
+    if (!m_pReader || m_bBusy)
         return false;
-    CWaitCursor wait;
-    const CInputHold hold;
-    const CPumpSlice slice;
-    const CTreeRebuild rebuild(m_ElementTree);
-    CTextBufferSource text(m_TextBuffer);
-    CPacedInputSource input(text, [](size_t) { PumpMessages(); });
-    return m_pReader->parse(input);
+    CElementTree tree;
+    CLineDepthMap depths;
+    CReportHold reports(m_pErrorHandler.get(), m_TextBuffer);
+    bool bWellFormed = false;
+    {
+        const CBusyScope busy(m_bBusy);
+        const CWaitCursor wait;
+        CTaskProgress progress(FormatPrompt(IDS_PARSING, GetTitle()));
+        const auto step = [&progress](size_t nDone, size_t nTotal) { return progress.Step(nDone, nTotal); };
+        if (!ParseApart(m_TextBuffer, tree, depths, bWellFormed, step))
+            return false;
+    }
+    TakeParse(tree, depths);
+    reports.Post();
+    return bWellFormed;
+}
+
+// The parse builds a tree and map of its own and gives the event loop a
+// turn between pieces of the text, once a time slice, so that the window
+// repaints (keys and clicks wait, so nothing edits the text or starts a
+// command while it is read); false when step abandoned it.
+bool CQuilletDoc::ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
+                             const ParseStep& step)
+{
+    m_pContentHandler->SetTarget(tree, depths, text.LineCount());
+    CTextBufferSource source(text);
+    const size_t nLength = source.Length();
+    bool bGoOn = true;
+    CPacedInputSource input(source, [&](size_t nDone) { return bGoOn = step(nDone, nLength); });
+    bWellFormed = m_pReader->parse(input);
+    return bGoOn;
+}
+
+void CQuilletDoc::TakeParse(CElementTree& tree, CLineDepthMap& depths)
+{
+    m_ElementTree.SwapItems(tree);
+    m_mapLineDepth.TakeParse(std::move(depths));
 }
 
 void CQuilletDoc::OnParseDocument()

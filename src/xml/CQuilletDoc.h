@@ -8,6 +8,7 @@
 #include "xml/CIndentSettings.h"
 #include "xml/CLineDepthMap.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,8 @@ public:
     bool OnSaveDocument(const std::string& strPath) override;
 
     // Rebuilds the element tree and the line-depth map from the text; false
-    // when the text is not well-formed or there is no reader.
+    // when the text is not well-formed, there is no reader, or the user
+    // abandoned the parse (which then changes nothing).
     bool ParseDocument();
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
@@ -65,10 +67,18 @@ protected:
     void OnParseDocument();
 
 private:
+    using ParseStep = std::function<bool(size_t nDone, size_t nTotal)>;
+
     bool CreateReader();
+    int LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths);
+    bool ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
+                    const ParseStep& step);
+    void TakeParse(CElementTree& tree, CLineDepthMap& depths);
 
     // The hash of the bytes the last save wrote.
     uint64_t m_nSavedHash = 0;
+    // An open or a parse is under way (it gives the event loop turns).
+    bool m_bBusy = false;
     CIndentSettings m_IndentSettings;
     std::unique_ptr<CXmlContentHandler> m_pContentHandler;
     std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;

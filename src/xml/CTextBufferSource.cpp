@@ -131,3 +131,12 @@ size_t CTextBufferSource::BytesBeforePart(int nLine, int nPart)
     }
     return m_lastPart.nBytes;
 }
+
+size_t CTextBufferSource::Length() const
+{
+    const int nLines = m_buffer.LineCount();
+    size_t nLength = nLines > 1 ? (nLines - 1) * m_strLineEnd.size() : 0;
+    for (int i = 0; i < nLines; ++i)
+        nLength += m_buffer.LineLength(i);
+    return nLength;
+}

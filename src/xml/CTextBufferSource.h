@@ -19,6 +19,8 @@ public:
     bool HasLineFeedsWithinLines() const override { return !m_lineFeeds.IsEmpty(); }
     void MapPosition(int& nLine, int& nColumn) override;
     int LineCount() const override;
+    // The bytes Read hands over in all.
+    size_t Length() const;
 
 private:
     struct CURSOR {

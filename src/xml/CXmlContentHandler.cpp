@@ -1,6 +1,7 @@
 #include "xml/CXmlContentHandler.h"
 
-#include "xml/CQuilletDoc.h"
+#include "xml/CElementTree.h"
+#include "xml/CLineDepthMap.h"
 #include "xml/ISAXAttributes.h"
 #include "xml/ISAXLocator.h"
 
@@ -36,17 +37,17 @@ bool IsLabelAttribute(std::string_view strLocalName)
 
 void CXmlContentHandler::startDocument()
 {
-    m_pDoc->m_ElementTree.DeleteAllItems();
+    m_pTree->DeleteAllItems();
     m_hCurItem = TVI_ROOT;
     m_nDepth = 0;
-    m_pDoc->m_mapLineDepth.MarkNoTags(m_pDoc->m_TextBuffer.LineCount());
+    m_pDepths->MarkNoTags(m_nLines);
 }
 
 void CXmlContentHandler::startElement(std::string_view, std::string_view strLocalName, std::string_view,
                                       const ISAXAttributes& attributes)
 {
     m_nLine = m_pLocator->getLineNumber();
-    m_pDoc->m_mapLineDepth.SetAt(m_nLine, m_nDepth);
+    m_pDepths->SetAt(m_nLine, m_nDepth);
     ++m_nDepth;
 
     // The element's label is complete before its item goes in, so that the
@@ -63,7 +64,7 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
         m_arrLabelParts[i] = m_strLabel.size();
         AppendAttributeLabel(m_strLabel, strName, attributes.getValue(i));
     }
-    CElementTree& tree = m_pDoc->m_ElementTree;
+    CElementTree& tree = *m_pTree;
     m_hCurItem = tree.InsertItem(m_hCurItem, m_strLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
     for (int i = 0; i < nAttributes; ++i) {
         const std::string_view strName = attributes.getLocalName(i);
@@ -82,11 +83,11 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
 
 void CXmlContentHandler::endElement(std::string_view, std::string_view, std::string_view)
 {
-    const HTREEITEM hParent = m_pDoc->m_ElementTree.GetParentItem(m_hCurItem);
+    const HTREEITEM hParent = m_pTree->GetParentItem(m_hCurItem);
     m_hCurItem = hParent ? hParent : TVI_ROOT;
     m_nLine = m_pLocator->getLineNumber();
     --m_nDepth;
-    m_pDoc->m_mapLineDepth.SetAt(m_nLine, m_nDepth);
+    m_pDepths->SetAt(m_nLine, m_nDepth);
 }
 
 // name="value", the label of an attribute's item; made room for at once,

@@ -6,15 +6,23 @@
 #include <string>
 #include <vector>
 
-class CQuilletDoc;
+class CElementTree;
+class CLineDepthMap;
 
-// Builds the document's element tree and line-depth map from the reader's
-// events: one item per element, labelled with its local name and its id,
-// name and value attributes, with one child item per attribute; each tag
-// writes the nesting depth of its line.
+// Builds an element tree and a line-depth map from the reader's events:
+// one item per element, labelled with its local name and its id, name and
+// value attributes, with one child item per attribute; each tag writes the
+// nesting depth of its line.
 class CXmlContentHandler : public ISAXContentHandler {
 public:
-    explicit CXmlContentHandler(CQuilletDoc* pDoc) : m_pDoc(pDoc) {}
+    // What the next parse builds: the tree and map it fills, and the
+    // number of lines of the text it reads.
+    void SetTarget(CElementTree& tree, CLineDepthMap& depths, int nLines)
+    {
+        m_pTree = &tree;
+        m_pDepths = &depths;
+        m_nLines = nLines;
+    }
 
     void putDocumentLocator(const ISAXLocator* pLocator) override { m_pLocator = pLocator; }
     void startDocument() override;
@@ -29,7 +37,9 @@ private:
 
     HTREEITEM m_hCurItem = TVI_ROOT;
     const ISAXLocator* m_pLocator = nullptr;
-    CQuilletDoc* m_pDoc;
+    CElementTree* m_pTree = nullptr;
+    CLineDepthMap* m_pDepths = nullptr;
+    int m_nLines = 0;
     int m_nDepth = 0;
     int m_nLine = 0;
     // Reused for every element, so labels cost no allocation each.

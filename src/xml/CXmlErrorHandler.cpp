@@ -1,11 +1,13 @@
 #include "xml/CXmlErrorHandler.h"
 
 #include "platform/CView.h"
+#include "textbuffer/CTextBuffer.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
 #include "xml/ISAXLocator.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,16 +56,43 @@ void CXmlErrorHandler::FormatReport(const ISAXLocator& locator, std::string_view
     m_strMessage += " Line " + std::to_string(nLine) + ", Column " + std::to_string(nColumn);
 }
 
-// Posted, not shown at once: the view selects the line after the parse and
-// its caller have finished.
+void CXmlErrorHandler::HoldReports(const CTextBuffer& text)
+{
+    m_pHeldFor = &text;
+    m_arrHeld.clear();
+}
+
+void CXmlErrorHandler::ReleaseReports(bool bPost)
+{
+    m_pHeldFor = nullptr;
+    std::vector<HELDREPORT> arrHeld;
+    arrHeld.swap(m_arrHeld);
+    if (!bPost)
+        return;
+    for (HELDREPORT& report : arrHeld)
+        Post(report.nLine, report.nLength, std::move(report.strText));
+}
+
 void CXmlErrorHandler::PostReport(const ISAXLocator& locator, const std::string& strText)
 {
     const int nLine = locator.getLineNumber() - 1;
     if (nLine < 0)
         return;
+    if (!m_pHeldFor) {
+        Post(nLine, m_pDoc->XmlViewLineLength(nLine), strText);
+        return;
+    }
+    const int nLength = nLine < m_pHeldFor->LineCount() ? m_pHeldFor->LineLength(nLine) : 0;
+    m_arrHeld.push_back({nLine, nLength, strText});
+}
+
+// Posted, not shown at once: the view selects the line after the parse and
+// its caller have finished.
+void CXmlErrorHandler::Post(int nLine, int nLength, std::string strText) const
+{
     CView* pView = m_pDoc->FindXmlView();
     if (!pView)
         return;
-    const SHOWLINEINFO info = {pView, CPoint(0, nLine), m_pDoc->XmlViewLineLength(nLine)};
-    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, std::make_unique<std::string>(strText)));
+    const SHOWLINEINFO info = {pView, CPoint(0, nLine), nLength};
+    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, std::make_unique<std::string>(std::move(strText))));
 }

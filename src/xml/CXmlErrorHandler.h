@@ -3,8 +3,10 @@
 #include "xml/ISAXErrorHandler.h"
 
 #include <string>
+#include <vector>
 
 class CQuilletDoc;
+class CTextBuffer;
 
 // Turns each problem the reader reports into one line of text with its
 // position and posts it, with the line to select, to the XML view.
@@ -16,11 +18,26 @@ public:
     int fatalError(const ISAXLocator& locator, std::string_view strMessage, int nErrorCode) override;
     int ignorableWarning(const ISAXLocator& locator, std::string_view strMessage, int nErrorCode) override;
 
+    // During a parse of text (the document's, or a file being opened),
+    // reports are kept, with the lengths of text's lines, until the parse
+    // ends: posted when it completes, dropped when it is abandoned.
+    void HoldReports(const CTextBuffer& text);
+    void ReleaseReports(bool bPost);
+
 private:
+    struct HELDREPORT {
+        int nLine;
+        int nLength;
+        std::string strText;
+    };
+
     int Report(const char* pszPrefix, const ISAXLocator& locator, std::string_view strMessage, int nErrorCode);
     void FormatReport(const ISAXLocator& locator, std::string_view strMessage);
     void PostReport(const ISAXLocator& locator, const std::string& strText);
+    void Post(int nLine, int nLength, std::string strText) const;
 
     CQuilletDoc* m_pDoc;
+    const CTextBuffer* m_pHeldFor = nullptr;
+    std::vector<HELDREPORT> m_arrHeld;
     std::string m_strMessage;
 };

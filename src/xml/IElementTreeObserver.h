@@ -11,6 +11,4 @@ public:
     // The item is already in the tree, as the last child of its parent.
     virtual void OnItemInserted(HTREEITEM hItem) = 0;
     virtual void OnItemTextChanged(HTREEITEM hItem) = 0;
-    // A rebuild the tree was told of has ended.
-    virtual void OnRebuilt() {}
 };

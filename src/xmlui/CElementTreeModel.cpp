@@ -90,9 +90,8 @@ QVariant CElementTreeModel::data(const QModelIndex& index, int nRole) const
     return {};
 }
 
-// The whole tree is rebuilt by a parse: the view sees the new tree once,
-// at the first turn of the event loop after the parse. Turns the parse
-// itself gives find the reset still pending, and the view shows no items.
+// The whole tree is replaced at once (a parse, New): the view sees the new
+// tree at the next turn of the event loop.
 void CElementTreeModel::OnBeforeDeleteAll()
 {
     if (m_bResetPending)
@@ -107,15 +106,9 @@ void CElementTreeModel::OnAfterDeleteAll()
     m_mapChildren.clear();
 }
 
-void CElementTreeModel::OnRebuilt()
-{
-    if (m_bResetPending)
-        QMetaObject::invokeMethod(this, &CElementTreeModel::FinishReset, Qt::QueuedConnection);
-}
-
 void CElementTreeModel::FinishReset()
 {
-    if (!m_bResetPending || m_tree.IsRebuilding())
+    if (!m_bResetPending)
         return;
     m_mapChildren.clear();
     m_bResetPending = false;

@@ -35,7 +35,6 @@ public:
     void OnAfterDeleteAll() override;
     void OnItemInserted(HTREEITEM hItem) override;
     void OnItemTextChanged(HTREEITEM hItem) override;
-    void OnRebuilt() override;
 
 private:
     const std::vector<HTREEITEM>& Children(HTREEITEM hParent) const;

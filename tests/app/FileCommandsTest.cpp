@@ -283,18 +283,19 @@ TEST_F(FileCommandsTest, OpenOfAMissingFileKeepsTheCurrentDocument)
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.xml - Quillet");
 }
 
-TEST_F(FileCommandsTest, OpenThatFailsAfterDiscardingLeavesAnEmptyNewDocument)
+TEST_F(FileCommandsTest, OpenThatFailsWhileReadingKeepsTheCurrentDocument)
 {
     WriteFile(Path("a.xml"), "<a/>");
     Start({Path("a.xml")});
+    Type("x");
+    m_arrAnswers = {IDNO, IDOK}; // don't save; then the failure message
     EXPECT_EQ(m_pApp->OpenDocumentFile("/proc/self/mem"), nullptr);
-    ASSERT_EQ(m_arrMessages.size(), 1u);
-    EXPECT_NE(m_arrMessages[0].find("Input/output error"), std::string::npos);
-    EXPECT_EQ(Doc()->m_TextBuffer.LineCount(), 1);
-    EXPECT_EQ(Text(), "");
-    EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_EQ(Doc()->GetPathName(), "");
-    EXPECT_EQ(Frame()->windowTitle().toStdString(), "Untitled - Quillet");
+    ASSERT_EQ(m_arrMessages.size(), 2u);
+    EXPECT_NE(m_arrMessages[1].find("Input/output error"), std::string::npos);
+    EXPECT_EQ(Text(), "x<a/>");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), Path("a.xml"));
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.xml - Quillet");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "platform/CInputHold.h"
 #include "platform/CView.h"
 #include "res/ResourceIds.h"
 #include "xml/CQuilletDoc.h"
@@ -66,7 +67,7 @@ TEST_F(LongJobTurnsTest, ParseGivesTheLoopTurnsAndRefusesWhatWouldDisturbIt)
 {
     StartOnLongText();
     const int nTurns = RunDisturbed(ID_XML_PARSE, [this] {
-        ASSERT_TRUE(Doc()->m_ElementTree.IsRebuilding());
+        ASSERT_TRUE(CInputHold::IsHeld());
         EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
     });
     EXPECT_GE(nTurns, 1);

@@ -160,13 +160,16 @@ TEST_F(CQuilletDocTest, OpenThatCannotStartKeepsTheTextAndSaysWhy)
     }
 }
 
-TEST_F(CQuilletDocTest, LoadThatFailsAfterDiscardingSaysWhyAndReportsTheLoss)
+// The file is read beside the text it would replace.
+TEST_F(CQuilletDocTest, LoadThatFailsWhileReadingSaysWhyAndKeepsTheText)
 {
     WriteFile(QString::fromStdString(Path("a.xml")), "<a/>");
     ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
     // Opens as a regular file, then fails to read.
     EXPECT_FALSE(m_doc.OnOpenDocument("/proc/self/mem"));
-    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(Text(), "<a/>");
+    EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 1u);
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_NE(m_arrMessages[0].find("Input/output error"), std::string::npos);
 }

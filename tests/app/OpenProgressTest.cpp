@@ -1,0 +1,206 @@
+#include "AppFixture.h"
+
+#include "../xml/ParsedDocFixture.h"
+#include "platform/CPumpSlice.h"
+#include "platform/CStatusBar.h"
+#include "platform/CTaskProgress.h"
+#include "platform/CView.h"
+#include "res/ResourceIds.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Opens and parses with their progress shown at once, each step a turn of
+// the event loop, and a test's action at every step.
+class OpenProgressTest : public AppTest {
+protected:
+    OpenProgressTest()
+    {
+        CTaskProgress::SetShowDelay(std::chrono::milliseconds(0));
+        WriteFile(Path("first.xml"), "<first a=\"1\">\n  <b/>\n</first>\n");
+        std::string strLong = "<root>\n";
+        for (int i = 0; i < 12000; ++i)
+            strLong += "  <item n=\"" + std::to_string(i) + "\">text of the item</item>\n";
+        WriteFile(Path("long.xml"), strLong + "</root>\n");
+    }
+    ~OpenProgressTest() override
+    {
+        CTaskProgress::SetShowDelay(CTaskProgress::kShowAfter);
+        CTaskProgress::SetStepHook({});
+    }
+
+    static void OnEachStep(std::function<void()> fnAct)
+    {
+        CTaskProgress::SetStepHook([fnAct] {
+            std::this_thread::sleep_for(CPumpSlice::kSlice + std::chrono::milliseconds(2));
+            fnAct();
+        });
+    }
+    static QWidget* Display()
+    {
+        for (QWidget* pWidget : QApplication::allWidgets()) {
+            if (pWidget->objectName() == QLatin1String("taskProgress"))
+                return pWidget;
+        }
+        return nullptr;
+    }
+    static int Percent() { return Display() ? Display()->findChild<QProgressBar*>()->value() : -1; }
+    static std::string Label() { return Display()->findChild<QLabel*>()->text().toStdString(); }
+    static void ClickCancel()
+    {
+        QTest::mouseClick(Display()->findChild<QPushButton*>(QStringLiteral("taskCancel")), Qt::LeftButton);
+    }
+    QWidget* TextWidget() const { return Pane(1)->GetWidget(); }
+};
+
+// Reading the file is the first quarter of an open, parsing the rest.
+TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocument)
+{
+    enum Action { NONE, ESC, CANCEL };
+    struct Case {
+        const char* pszName;
+        bool bInParse;
+        Action action;
+    };
+    const Case cases[] = {
+        {"not cancelled", true, NONE}, {"Esc while reading", false, ESC}, {"Cancel while reading", false, CANCEL},
+        {"Esc while parsing", true, ESC}, {"Cancel while parsing", true, CANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pApp.reset();
+        CTaskProgress::SetStepHook({});
+        Start({Path("first.xml")});
+        const std::string strTree = DumpTree(Doc()->m_ElementTree);
+        std::string strLabel;
+        bool bInStatusBar = false;
+        bool bActed = false;
+        int nLastPercent = -1;
+        OnEachStep([&] {
+            const int nPercent = Percent();
+            if (bActed || nPercent < 0 || (c.bInParse ? nPercent < 25 : nPercent >= 25))
+                return;
+            nLastPercent = nPercent;
+            strLabel = Label();
+            bInStatusBar = Display()->parentWidget() == static_cast<QWidget*>(Frame()->GetStatusBar());
+            if (c.action == NONE)
+                return;
+            bActed = true;
+            if (c.action == ESC)
+                QTest::keyClick(TextWidget(), Qt::Key_Escape);
+            else
+                ClickCancel();
+        });
+        const bool bOpened = m_pApp->OpenDocumentFile(Path("long.xml")) != nullptr;
+        CTaskProgress::SetStepHook({});
+        QApplication::processEvents();
+
+        EXPECT_EQ(strLabel, "Opening long.xml");
+        EXPECT_TRUE(bInStatusBar);
+        EXPECT_EQ(Display(), nullptr);
+        EXPECT_TRUE(m_arrMessages.empty());
+        if (c.action == NONE) {
+            EXPECT_TRUE(bOpened);
+            EXPECT_GT(nLastPercent, 90);
+            EXPECT_EQ(Doc()->GetPathName(), Path("long.xml"));
+            EXPECT_EQ(Doc()->m_ElementTree.GetCount(), 24001u);
+            continue;
+        }
+        EXPECT_TRUE(bActed);
+        EXPECT_FALSE(bOpened);
+        EXPECT_EQ(Doc()->GetPathName(), Path("first.xml"));
+        EXPECT_EQ(Text(), ReadFile(Path("first.xml")));
+        EXPECT_EQ(DumpTree(Doc()->m_ElementTree), strTree);
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+}
+
+// Before the main window shows, the progress has a window of its own; Esc
+// there leaves an empty document.
+TEST_F(OpenProgressTest, EscAtStartUpLeavesAnEmptyDocument)
+{
+    bool bOwnWindow = false;
+    bool bFrameShown = true;
+    OnEachStep([&] {
+        if (!Display() || Percent() < 25)
+            return;
+        bOwnWindow = Display()->isWindow() && Display()->isVisible();
+        bFrameShown = Frame()->isVisible();
+        QTest::keyClick(Display(), Qt::Key_Escape);
+    });
+    Start({Path("long.xml")});
+    CTaskProgress::SetStepHook({});
+
+    EXPECT_TRUE(bOwnWindow);
+    EXPECT_FALSE(bFrameShown);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(Doc()->GetPathName().empty());
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Doc()->m_ElementTree.GetCount(), 0u);
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
+// A cancelled Parse Document leaves the tree, the depths and the status bar
+// as they were, and keys typed during a parse reach the text after it.
+TEST_F(OpenProgressTest, ParseDocumentCancelledChangesNothingAndTypedKeysWait)
+{
+    Start({Path("long.xml")});
+    QApplication::processEvents();
+    const std::string strTree = DumpTree(Doc()->m_ElementTree);
+    int nDepth = 0;
+    ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(3, nDepth));
+    ASSERT_EQ(nDepth, 1);
+    int nLine = 0;
+    int nChar = 0;
+    // A new element, and a second top-level element at the end: an error.
+    ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 1, 0, "<new/>", nLine, nChar, EA_TYPING));
+    const int nLast = Doc()->m_TextBuffer.LineCount() - 1;
+    ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, nLast, 0, "<extra/>", nLine, nChar, EA_TYPING));
+    const std::string strMessage = StatusPane(ID_SEPARATOR);
+
+    bool bActed = false;
+    std::string strLabel;
+    OnEachStep([&] {
+        if (bActed || Percent() <= 0)
+            return;
+        bActed = true;
+        strLabel = Label();
+        QTest::keyClick(TextWidget(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
+    QApplication::processEvents();
+    EXPECT_TRUE(bActed);
+    EXPECT_EQ(strLabel, "Parsing long.xml");
+    EXPECT_EQ(DumpTree(Doc()->m_ElementTree), strTree);
+    ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(3, nDepth));
+    EXPECT_EQ(nDepth, 1);
+    EXPECT_EQ(StatusPane(ID_SEPARATOR), strMessage);
+
+    // Typed during the parse: held, then typed where the caret is.
+    const std::string strBefore = Text();
+    std::string strDuring;
+    int nSteps = 0;
+    OnEachStep([&] {
+        if (++nSteps == 2)
+            QTest::keyClicks(TextWidget(), "zq");
+        strDuring = Text();
+    });
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
+    CTaskProgress::SetStepHook({});
+    EXPECT_EQ(strDuring, strBefore);
+    QApplication::processEvents();
+    EXPECT_EQ(Text(), "zq" + strBefore);
+    EXPECT_NE(DumpTree(Doc()->m_ElementTree), strTree);
+    EXPECT_NE(StatusPane(ID_SEPARATOR).find("Extra content"), std::string::npos);
+}
+
+} // namespace
