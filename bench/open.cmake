@@ -1,0 +1,1 @@
+quillet_bench(open quillet_xml quillet_bench_gui_main)
