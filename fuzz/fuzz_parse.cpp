@@ -219,13 +219,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     static CQuilletDoc s_doc;
     static CLibXmlReader s_reader;
-    static CXmlContentHandler s_content(&s_doc);
+    static CXmlContentHandler s_content;
     static CTagLines s_tagLines(&s_content);
     static CCountingErrorHandler s_errors(&s_doc);
     s_reader.putContentHandler(&s_tagLines);
     s_reader.putErrorHandler(&s_errors);
 
     LoadFuzzText(s_doc.m_TextBuffer, std::string_view(reinterpret_cast<const char*>(pData), nSize));
+    s_content.SetTarget(s_doc.m_ElementTree, s_doc.m_mapLineDepth, s_doc.m_TextBuffer.LineCount());
     s_errors.m_nReports = 0;
     CTextBufferSource source(s_doc.m_TextBuffer);
     const bool bWellFormed = s_reader.parse(source);
