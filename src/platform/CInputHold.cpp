@@ -129,13 +129,12 @@ void CHeldEventFilter::Release()
     m_arrHeld.clear();
 }
 
-int CInputHold::s_nHolds = 0;
 CInputHold* CInputHold::s_pInnermost = nullptr;
 
 CInputHold::CInputHold(std::function<void()> fnCancel) : m_fnCancel(std::move(fnCancel)), m_pOuter(s_pInnermost)
 {
     s_pInnermost = this;
-    if (s_nHolds++ == 0 && QCoreApplication::instance()) {
+    if (!m_pOuter && QCoreApplication::instance()) {
         s_pFilter = std::make_unique<CHeldEventFilter>();
         QCoreApplication::instance()->installEventFilter(s_pFilter.get());
     }
@@ -144,7 +143,7 @@ CInputHold::CInputHold(std::function<void()> fnCancel) : m_fnCancel(std::move(fn
 CInputHold::~CInputHold()
 {
     s_pInnermost = m_pOuter;
-    if (--s_nHolds > 0 || !s_pFilter)
+    if (m_pOuter || !s_pFilter)
         return;
     // A deleted filter is removed from the application.
     const std::unique_ptr<CHeldEventFilter> pFilter = std::move(s_pFilter);

@@ -20,14 +20,13 @@ public:
 
     void LetThrough(QWidget* pWidget);
 
-    static bool IsHeld() { return s_nHolds > 0; }
+    static bool IsHeld() { return s_pInnermost != nullptr; }
 
 private:
     std::function<void()> m_fnCancel;
     QWidget* m_pLetThrough = nullptr;
     CInputHold* m_pOuter;
 
-    static int s_nHolds;
     static CInputHold* s_pInnermost;
 
     friend class CHeldEventFilter;
