@@ -70,6 +70,26 @@ protected:
         QCoreApplication::processEvents();
         return bOpened;
     }
+
+    // Writes strBytes to a new file of the test's folder and opens it with
+    // no message; gives the folder's state before the open.
+    std::string OpenWritten(const std::string& strPath, const std::string& strBytes)
+    {
+        WriteFile(strPath, strBytes);
+        std::string strBefore = FolderState(m_dir.path().toStdString());
+        EXPECT_TRUE(Open(strPath));
+        EXPECT_TRUE(m_arrMessages.empty());
+        return strBefore;
+    }
+
+    // The open reported or parsed as pszReport says, the document is
+    // usable, and nothing was written.
+    void ExpectOpenedCleanly(const char* pszReport, const std::string& strFolderBefore)
+    {
+        ExpectReportOrTree(pszReport);
+        ExpectUsable();
+        EXPECT_EQ(FolderState(m_dir.path().toStdString()), strFolderBefore);
+    }
 };
 
 TEST_F(BadInputTest, TextThatIsNotXmlOpensWithAReport)
@@ -97,17 +117,12 @@ TEST_F(BadInputTest, TextThatIsNotXmlOpensWithAReport)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         const std::string strPath = Path(c.pszName);
-        WriteFile(strPath, c.strBytes);
-        const std::string strBefore = FolderState(m_dir.path().toStdString());
-        ASSERT_TRUE(Open(strPath));
-        EXPECT_TRUE(m_arrMessages.empty());
+        const std::string strBefore = OpenWritten(strPath, c.strBytes);
         EXPECT_EQ(Doc()->GetPathName(), strPath);
         if (c.strBytes != strRandom) { // its lone LFs may become CR LF
             EXPECT_EQ(Text(), c.strBytes);
         }
-        ExpectReportOrTree(c.pszReport);
-        ExpectUsable();
-        EXPECT_EQ(FolderState(m_dir.path().toStdString()), strBefore);
+        ExpectOpenedCleanly(c.pszReport, strBefore);
     }
 }
 
@@ -131,15 +146,10 @@ TEST_F(BadInputTest, HugeShapesOpenWithTheParsersLimitReported)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         const std::string strPath = Path(c.pszName);
-        WriteFile(strPath, c.strBytes);
-        const std::string strBefore = FolderState(m_dir.path().toStdString());
-        ASSERT_TRUE(Open(strPath));
-        EXPECT_TRUE(m_arrMessages.empty());
+        const std::string strBefore = OpenWritten(strPath, c.strBytes);
         EXPECT_EQ(Doc()->m_TextBuffer.LineCount(), 1);
         EXPECT_EQ(static_cast<size_t>(Doc()->m_TextBuffer.LineLength(0)), c.strBytes.size());
-        ExpectReportOrTree(c.pszReport);
-        ExpectUsable();
-        EXPECT_EQ(FolderState(m_dir.path().toStdString()), strBefore);
+        ExpectOpenedCleanly(c.pszReport, strBefore);
         QFile::remove(QString::fromStdString(strPath));
     }
 }
