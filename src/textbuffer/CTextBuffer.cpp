@@ -145,16 +145,21 @@ bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar,
     const int nNewLines = static_cast<int>(arrNew.size());
     nEndLine = nLine + nNewLines;
     if (nNewLines == 0) {
-        nEndChar = nChar + static_cast<int>(first.size());
+        const int nLen = static_cast<int>(first.size());
+        nEndChar = nChar + nLen;
         TEXTLINE& target = m_arrLines[nLine];
         char* pchFree = nChar == 0 ? FreeBytesBefore(nLine) : nullptr;
-        if (!pchFree || !target.InsertAtStartFrom(pchFree, first.data(), static_cast<int>(first.size())))
-            target.InsertAt(nChar, first.data(), static_cast<int>(first.size()));
+        if (!pchFree || !target.InsertAtStartFrom(pchFree, first.data(), nLen)) {
+            if (nLen > 0 && !target.FitsBefore(nChar, nLen))
+                MoveOutOfLoadedText(nLine);
+            target.InsertAt(nChar, first.data(), nLen);
+        }
     } else {
         TEXTLINE& last = arrNew.back();
         nEndChar = last.nTextLen;
         last.Append(line.pchText + nChar, line.nTextLen - nChar);
         ReserveLines(nNewLines); // moves the table: line is not used after this
+        MoveOutOfLoadedText(nLine);
         m_arrLines[nLine].ReplaceTail(nChar, first.data(), static_cast<int>(first.size()));
         m_arrLines.insert(m_arrLines.begin() + nLine + 1, std::make_move_iterator(arrNew.begin()),
                           std::make_move_iterator(arrNew.end()));
@@ -196,6 +201,35 @@ char* CTextBuffer::FreeBytesBefore(int nLine)
     return nullptr;
 }
 
+// A long line of the file's bytes that is about to need a block of its own
+// must not leave a second copy of itself behind. When the rest of the file
+// holds little text, the few other lines there are copied out and the line
+// takes the file's pages over, so nothing is copied at all; otherwise it is
+// copied out and the pages it leaves are given back. Either way the file's
+// bytes stay mapped (the pages it gave up read as zeros): free bytes there
+// may still be used by lines moving down (FreeBytesBefore).
+void CTextBuffer::MoveOutOfLoadedText(int nLine)
+{
+    TEXTLINE& line = m_arrLines[nLine];
+    if (!InLoadedText(line) || !CLargeBlock::IsMapped(static_cast<size_t>(line.nTextLen)))
+        return;
+    if (m_loadedText.size() - static_cast<size_t>(line.nTextLen) <= kSmallRest) {
+        for (int i = 0; i < LineCount(); ++i)
+            if (i != nLine && m_arrLines[i].nTextLen > 0 && InLoadedText(m_arrLines[i]))
+                m_arrLines[i].MakeOwn();
+        char* pch = CLargeBlock::TakePart(m_loadedText.data(), m_loadedText.capacity(), line.pchText,
+                                          static_cast<size_t>(line.nAllocLen));
+        if (pch) {
+            line.TakeBlock(pch);
+            return;
+        }
+    }
+    char* pchOld = line.pchText - line.nRoomBefore;
+    const size_t nOld = static_cast<size_t>(line.nRoomBefore) + static_cast<size_t>(line.nTextLen);
+    line.MakeOwn();
+    CLargeBlock::Discard(pchOld, nOld);
+}
+
 // Grows the line table geometrically, so that inserting can no longer fail.
 void CTextBuffer::ReserveLines(int nMore)
 {
@@ -221,6 +255,7 @@ bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1,
         if (pchFree)
             line.InsertAtStartFrom(pchFree, "", 0);
     } else {
+        MoveOutOfLoadedText(nLine1);
         const TEXTLINE& last = m_arrLines[nLine2];
         m_arrLines[nLine1].ReplaceTail(nChar1, last.pchText + nChar2, last.nTextLen - nChar2);
         m_arrLines.erase(m_arrLines.begin() + nLine1 + 1, m_arrLines.begin() + nLine2 + 1);

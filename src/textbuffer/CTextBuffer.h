@@ -122,6 +122,9 @@ public:
     void ClearSteps();
 
 private:
+    // At most this much text of the file beside a long line lets the line
+    // take over the file's bytes (MoveOutOfLoadedText).
+    static constexpr size_t kSmallRest = size_t(1) << 20;
 
     void CheckLine(int nLine) const;
     void CheckPosition(int nLine, int nChar) const;
@@ -129,6 +132,7 @@ private:
     void ReserveLines(int nMore);
     bool InLoadedText(const TEXTLINE& line) const;
     char* FreeBytesBefore(int nLine);
+    void MoveOutOfLoadedText(int nLine);
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
 

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
-// Memory for the big tables of a loaded file (its bytes, the line table).
-// Blocks of a megabyte or more are mapped on huge-page boundaries and
-// advised as huge pages: touching fresh memory page by page costs more than
-// splitting the file, so a 100 MB file must not take 25,000 page faults.
+// Memory for the big tables of a loaded file (its bytes, the line table)
+// and for long lines. Blocks of a megabyte or more are mapped on huge-page
+// boundaries and advised as huge pages: touching fresh memory page by page
+// costs more than splitting the file, so a 100 MB file must not take 25,000
+// page faults. A mapped block of n bytes at p spans the pages that hold
+// p to p + n - 1: a block may start inside its first page (see TakePart).
 class CLargeBlock {
 public:
     static constexpr size_t kLargeSize = size_t(1) << 20;
@@ -16,6 +18,22 @@ public:
     // Throws std::bad_alloc when the memory cannot be had.
     static void* Allocate(size_t nBytes);
     static void Free(void* p, size_t nBytes) noexcept;
+    // Whether a block of this size is mapped (Grow and TakePart move its
+    // pages instead of copying them).
+    static bool IsMapped(size_t nBytes);
+    // Makes a block of nOld bytes one of nNew >= nOld bytes, keeping its
+    // bytes; a mapped block is remapped, so a long line grows without a
+    // second copy of itself. Throws std::bad_alloc, the block unchanged.
+    static void* Grow(void* p, size_t nOld, size_t nNew);
+    // Moves the pages of the mapped block pBlock elsewhere and keeps of them
+    // only the part of nPart bytes at pPart, as a block of its own: its new
+    // address is returned. pBlock's range stays mapped but empty (zero
+    // pages), to be freed by its owner as before. Null, changing nothing,
+    // when the pages cannot be moved.
+    static char* TakePart(char* pBlock, size_t nBlock, char* pPart, size_t nPart);
+    // Gives back the memory of the whole pages inside [p, p + nBytes) of a
+    // mapped block; they read as zeros afterwards.
+    static void Discard(void* p, size_t nBytes) noexcept;
     // Asks for huge pages under a large buffer that came from elsewhere
     // (a big string about to be filled); small buffers are left alone.
     static void AdviseLarge(void* p, size_t nBytes) noexcept;

@@ -7,7 +7,8 @@
 #include <utility>
 
 TEXTLINE::TEXTLINE(const char* pch, int nLen)
-    : pchText(new char[CapacityFor(nLen)]), nTextLen(nLen), nAllocLen(CapacityFor(nLen)), bOwnsText(true)
+    : pchText(static_cast<char*>(CLargeBlock::Allocate(CapacityFor(nLen)))), nTextLen(nLen),
+      nAllocLen(CapacityFor(nLen)), bOwnsText(true)
 {
     if (nLen > 0)
         std::memcpy(pchText, pch, nLen);
@@ -94,7 +95,7 @@ TEXTLINE::~TEXTLINE() { Release(); }
 void TEXTLINE::Release() noexcept
 {
     if (bOwnsText)
-        delete[] pchText;
+        CLargeBlock::Free(pchText, nAllocLen);
     else if (bShared)
         LetGoOfShared(pchText - nRoomBefore);
     pchText = nullptr;
@@ -132,7 +133,7 @@ void TEXTLINE::InsertAt(int nAt, const char* pch, int nLen)
     // Nothing to insert: a loaded line keeps pointing into the file's bytes.
     if (nLen == 0)
         return;
-    if (!bOwnsText && nAt == 0 && nLen <= nRoomBefore) {
+    if (FitsBefore(nAt, nLen)) {
         pchText -= nLen;
         nRoomBefore = static_cast<uint16_t>(nRoomBefore - nLen);
         std::memcpy(pchText, pch, nLen);
@@ -169,12 +170,32 @@ bool TEXTLINE::InsertAtStartFrom(char* pchFree, const char* pch, int nLen)
     return true;
 }
 
-// A new block of nAlloc bytes: the first nKeep characters, then the new
-// ones, then the old characters from nTailFrom on.
+void TEXTLINE::MakeOwn() { Rebuild(nAllocLen, nTextLen, nullptr, 0, nTextLen); }
+
+void TEXTLINE::TakeBlock(char* pch)
+{
+    pchText = pch;
+    bOwnsText = true;
+    nRoomBefore = 0;
+}
+
+// A block of nAlloc bytes: the first nKeep characters, then the new ones,
+// then the old characters from nTailFrom on. A mapped block of the line's
+// own grows where it is: a long line is never copied whole.
 void TEXTLINE::Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom)
 {
-    char* pNew = new char[nAlloc];
     const int nTail = nTextLen - nTailFrom;
+    if (bOwnsText && CLargeBlock::IsMapped(nAllocLen)) {
+        pchText = static_cast<char*>(CLargeBlock::Grow(pchText, nAllocLen, nAlloc));
+        nAllocLen = nAlloc;
+        if (nTail > 0)
+            std::memmove(pchText + nKeep + nLen, pchText + nTailFrom, nTail);
+        if (nLen > 0)
+            std::memcpy(pchText + nKeep, pch, nLen);
+        nTextLen = nKeep + nLen + nTail;
+        return;
+    }
+    char* pNew = static_cast<char*>(CLargeBlock::Allocate(nAlloc));
     if (nKeep > 0)
         std::memcpy(pNew, pchText, nKeep);
     if (nLen > 0)

@@ -8,7 +8,8 @@
 
 // One line of text, without line-end characters.
 //
-// A line made by an edit owns a block of nAllocLen bytes. A line made by
+// A line made by an edit owns a block of nAllocLen bytes (a CLargeBlock,
+// so that a long line grows by remapping). A line made by
 // loading a file points into the file's bytes, which the buffer keeps alive,
 // until it first grows; then it gets a block of its own. Lines inserted
 // together share one block in the same way, which goes when the last of
@@ -50,6 +51,14 @@ struct TEXTLINE {
     // Inserting nothing just moves the text down. False, changing nothing,
     // when the characters do not fit there.
     bool InsertAtStartFrom(char* pchFree, const char* pch, int nLen);
+    // Whether InsertAt puts these characters into the room before a loaded
+    // line, where they need no block.
+    bool FitsBefore(int nAt, int nLen) const { return !bOwnsText && nAt == 0 && nLen <= nRoomBefore; }
+    // Copies a line that points into other bytes into a block of its own.
+    void MakeOwn();
+    // A line that points into other bytes takes the block of nAllocLen
+    // bytes at pch, which holds its characters, as its own.
+    void TakeBlock(char* pch);
     void Truncate(int nLen) { nTextLen = nLen; }
     // Removes characters [nFrom, nTo).
     void Erase(int nFrom, int nTo);

@@ -14,6 +14,16 @@ std::vector<std::string> Lines(const CTextBuffer& buffer)
     return arrLines;
 }
 
+std::string Written(const CTextBuffer& buffer)
+{
+    std::string strText;
+    EXPECT_TRUE(buffer.WriteSavedText([&](const char* pch, size_t nLen) {
+        strText.append(pch, nLen);
+        return true;
+    }));
+    return strText;
+}
+
 void SetLines(CTextBuffer& buffer, const std::vector<std::string>& arrLines)
 {
     std::string strText;

@@ -55,6 +55,8 @@ private:
 
 // The buffer's lines, for comparing with an expected list.
 std::vector<std::string> Lines(const CTextBuffer& buffer);
+// The text as WriteSavedText hands it over.
+std::string Written(const CTextBuffer& buffer);
 // Makes a buffer hold the given lines, in CR LF style, as if loaded.
 void SetLines(CTextBuffer& buffer, const std::vector<std::string>& arrLines);
 // Loads these bytes from a file, with the given line-end style.

@@ -21,16 +21,6 @@ std::string Saved(const CTextBuffer& buffer)
     return strText;
 }
 
-std::string Written(const CTextBuffer& buffer)
-{
-    std::string strText;
-    EXPECT_TRUE(buffer.WriteSavedText([&](const char* pch, size_t nLen) {
-        strText.append(pch, nLen);
-        return true;
-    }));
-    return strText;
-}
-
 std::string Bytes(const char* pch, size_t nLen) { return std::string(pch, nLen); }
 
 TEST(LoadSave, DetectsTheStyleSplitsAndWritesBack)
