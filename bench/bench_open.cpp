@@ -7,6 +7,14 @@
 //   python3 bench/genxml.py --size 1G --seed 1 -o bench/data/crlf-1G.xml
 // The peak memory is the whole process's: run one size per process, e.g.
 //   build/bench/bench_open --benchmark_filter=BM_Open/1000
+//
+// BM_EditLongLine opens a document of one 100 MB line that it writes itself
+// (<r>, then <a x="1">text</a> repeated, then </r> and CR LF), types at the
+// end of the line and at its start, undoes and types again, and gives the
+// memory held after the open and after the edits, and the peak, against the
+// file's size: the text buffer alone (document:0) and the whole document
+// with its element tree (document:1), one per process:
+//   build/bench/bench_open --benchmark_filter=BM_EditLongLine/document:1
 #include "BenchSupport.h"
 #include "xml/CQuilletDoc.h"
 
@@ -14,17 +22,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
 
 // The recovery journal and the settings of the run stay in a folder of
 // their own, removed at the end.
-void UseRunDir()
+QTemporaryDir& UseRunDir()
 {
     static QTemporaryDir s_dir;
     qputenv("XDG_STATE_HOME", s_dir.filePath(QStringLiteral("state")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", s_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    return s_dir;
 }
 
 std::string BenchFile(int nMegabytes)
@@ -64,5 +74,83 @@ void BM_Open(benchmark::State& state)
     state.counters["base_MiB"] = dBaseMiB;
 }
 BENCHMARK(BM_Open)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Written piece by piece, so that the file's text is never held here.
+std::string WriteOneLineFile(const QTemporaryDir& dir, long nBytes)
+{
+    const std::string strPath = dir.filePath(QStringLiteral("line.xml")).toStdString();
+    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+    std::string strPiece;
+    for (int i = 0; i < 4096; ++i)
+        strPiece += "<a x=\"1\">text</a>";
+    out << "<r>";
+    for (long nWritten = 3; nWritten < nBytes; nWritten += static_cast<long>(strPiece.size()))
+        out << strPiece;
+    out << "</r>\r\n";
+    return out.good() ? strPath : std::string();
+}
+
+// The memory the process held at its most from now on.
+void ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+void Type(CTextBuffer& buffer, CPoint pt, const char* pszText)
+{
+    for (; *pszText; ++pszText) {
+        const char sz[2] = {*pszText, '\0'};
+        int nEndLine = 0;
+        buffer.InsertString(nullptr, pt.y, pt.x, sz, nEndLine, pt.x, EA_TYPING);
+    }
+}
+
+// End, typing, Home, typing, Undo (of both runs of typing, which join one
+// group), End, typing.
+void EditLineEnds(CTextBuffer& buffer)
+{
+    Type(buffer, CPoint(buffer.LineLength(0), 0), "xy");
+    Type(buffer, CPoint(0, 0), "ab");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    Type(buffer, CPoint(buffer.LineLength(0), 0), "q");
+}
+
+void BM_EditLongLine(benchmark::State& state)
+{
+    const bool bDocument = state.range(0) != 0;
+    const std::string strPath = WriteOneLineFile(UseRunDir(), 100000000);
+    const long nSize = FileSize(strPath);
+    if (strPath.empty() || nSize <= 0) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    ResetPeakMemory();
+    const double dBaseMiB = ProcStatusMiB("VmRSS:");
+    double dOpenMiB = 0;
+    double dEditedMiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CQuilletDoc doc;
+        CTextBuffer text;
+        if (bDocument ? !doc.OnOpenDocument(strPath) : !text.LoadText(strPath.c_str(), LINEEND_DETECT)) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+        dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
+        state.ResumeTiming();
+        EditLineEnds(bDocument ? doc.m_TextBuffer : text);
+        state.PauseTiming();
+        dEditedMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
+        state.ResumeTiming();
+    }
+    const double dFileMiB = nSize / 1048576.0;
+    state.counters["open_per_file_byte"] = dOpenMiB / dFileMiB;
+    state.counters["edited_per_file_byte"] = dEditedMiB / dFileMiB;
+    state.counters["peak_per_file_byte"] = (ProcStatusMiB("VmHWM:") - dBaseMiB) / dFileMiB;
+    state.counters["base_MiB"] = dBaseMiB;
+}
+BENCHMARK(BM_EditLongLine)->ArgName("document")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
