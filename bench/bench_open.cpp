@@ -53,6 +53,7 @@ void BM_Open(benchmark::State& state)
     const double dBaseMiB = ProcStatusMiB("VmRSS:");
     double dOpenMiB = 0;
     size_t nItems = 0;
+    size_t nTreeBytes = 0;
     for (auto _ : state) {
         CQuilletDoc doc;
         if (!doc.OnOpenDocument(strPath)) {
@@ -62,6 +63,7 @@ void BM_Open(benchmark::State& state)
         state.PauseTiming();
         dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
         nItems = doc.m_ElementTree.GetCount();
+        nTreeBytes = doc.m_ElementTree.GetMemorySize();
         state.ResumeTiming();
     }
     const double dFileMiB = nSize / 1048576.0;
@@ -72,6 +74,7 @@ void BM_Open(benchmark::State& state)
     state.counters["open_per_file_byte"] = dOpenMiB / dFileMiB;
     state.counters["peak_per_file_byte"] = (ProcStatusMiB("VmHWM:") - dBaseMiB) / dFileMiB;
     state.counters["base_MiB"] = dBaseMiB;
+    state.counters["tree_bytes_per_item"] = nItems ? double(nTreeBytes) / double(nItems) : 0.0;
 }
 BENCHMARK(BM_Open)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -130,6 +133,8 @@ void BM_EditLongLine(benchmark::State& state)
     const double dBaseMiB = ProcStatusMiB("VmRSS:");
     double dOpenMiB = 0;
     double dEditedMiB = 0;
+    size_t nItems = 0;
+    size_t nTreeBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CQuilletDoc doc;
@@ -139,6 +144,8 @@ void BM_EditLongLine(benchmark::State& state)
             return;
         }
         dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
+        nItems = doc.m_ElementTree.GetCount();
+        nTreeBytes = doc.m_ElementTree.GetMemorySize();
         state.ResumeTiming();
         EditLineEnds(bDocument ? doc.m_TextBuffer : text);
         state.PauseTiming();
@@ -150,6 +157,10 @@ void BM_EditLongLine(benchmark::State& state)
     state.counters["edited_per_file_byte"] = dEditedMiB / dFileMiB;
     state.counters["peak_per_file_byte"] = (ProcStatusMiB("VmHWM:") - dBaseMiB) / dFileMiB;
     state.counters["base_MiB"] = dBaseMiB;
+    if (bDocument) {
+        state.counters["items"] = static_cast<double>(nItems);
+        state.counters["tree_bytes_per_item"] = nItems ? double(nTreeBytes) / double(nItems) : 0.0;
+    }
 }
 BENCHMARK(BM_EditLongLine)->ArgName("document")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,26 @@
 #include <stdexcept>
 #include <utility>
 
+namespace {
+
+constexpr unsigned NEXT_SHIFT = 16;
+constexpr unsigned IMAGES_SHIFT = 28;
+constexpr unsigned CHILD_IMAGES_SHIFT = 32;
+constexpr unsigned DATA_SHIFT = 36;
+constexpr uint64_t FIELD_PARENT = 0xFFFF;
+constexpr uint64_t FIELD_NEXT = 0xFFF;
+constexpr uint64_t FIELD_IMAGES = 0xF;
+
+// A far parent is most often one of the few named just before.
+constexpr size_t FAR_PARENTS_LOOKED_AT = 8;
+
+size_t BlocksFor(size_t nCount, size_t nBlockSize)
+{
+    return (nCount + nBlockSize - 1) / nBlockSize;
+}
+
+} // namespace
+
 CElementTree::CElementTree() = default;
 CElementTree::~CElementTree() = default;
 
@@ -15,9 +35,15 @@ void CElementTree::DeleteAllItems()
         m_pObserver->OnBeforeDeleteAll();
     // Blocks the deleted items filled are kept for the next ones: writing
     // fresh memory costs a page fault per page.
-    m_vecBlocks.resize((m_nCount + NODE_BLOCK_SIZE - 1) / NODE_BLOCK_SIZE);
+    m_vecItemBlocks.resize(BlocksFor(m_nCount, ITEM_BLOCK_SIZE));
+    m_vecRecordBlocks.resize(BlocksFor(m_nRecords, RECORD_BLOCK_SIZE));
     m_nCount = 0;
+    m_nRecords = 0;
     m_hFirstTop = 0;
+    m_vecFarParents.clear();
+    m_mapParent.clear();
+    m_mapNext.clear();
+    m_mapData.clear();
     m_vecSpine.clear();
     m_bInOrder = true;
     m_mapFirstChild.clear();
@@ -30,9 +56,15 @@ void CElementTree::SwapItems(CElementTree& other)
 {
     if (m_pObserver)
         m_pObserver->OnBeforeDeleteAll();
-    std::swap(m_vecBlocks, other.m_vecBlocks);
+    std::swap(m_vecItemBlocks, other.m_vecItemBlocks);
+    std::swap(m_vecRecordBlocks, other.m_vecRecordBlocks);
     std::swap(m_nCount, other.m_nCount);
+    std::swap(m_nRecords, other.m_nRecords);
     std::swap(m_hFirstTop, other.m_hFirstTop);
+    std::swap(m_vecFarParents, other.m_vecFarParents);
+    std::swap(m_mapParent, other.m_mapParent);
+    std::swap(m_mapNext, other.m_mapNext);
+    std::swap(m_mapData, other.m_mapData);
     std::swap(m_vecSpine, other.m_vecSpine);
     std::swap(m_bInOrder, other.m_bInOrder);
     std::swap(m_mapFirstChild, other.m_mapFirstChild);
@@ -47,22 +79,35 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     if (nImage < 0 || nImage > MAX_IMAGE || nSelectedImage < 0 || nSelectedImage > MAX_IMAGE)
         throw std::out_of_range("no such tree image");
     const HTREEITEM hParentItem = hParent == TVI_ROOT ? 0 : hParent;
-    const CLabelPool::LABELREF label = AddLabel(strLabel, hParentItem);
+    const uint32_t nLabel = AddLabel(strLabel, hParentItem);
     size_t nSpineKept = 0;
     const HTREEITEM hLast = LastChildOf(hParentItem, nSpineKept);
     // Everything that can throw comes before the tree changes.
-    ReserveNode();
+    Reserve();
     if (m_bInOrder)
         m_vecSpine.reserve(nSpineKept + 1);
     const HTREEITEM hItem = static_cast<HTREEITEM>(m_nCount + 1);
-    if (!hLast && hParentItem && hItem != hParentItem + 1)
-        m_mapFirstChild.emplace(hParentItem, hItem);
-    ++m_nCount;
-    Node(hItem) = {hParentItem, 0, label.nPos, nData, label.nLength, static_cast<uint32_t>(nImage),
-                   static_cast<uint32_t>(nSelectedImage)};
+    const uint32_t nImages = static_cast<uint32_t>(nImage << 2 | nSelectedImage);
+    const bool bAttached = Attaches(hItem, hParentItem, nImages, nData);
+    RECORD record = 0;
+    if (!bAttached) {
+        const bool bDataAside = nData < 0 || static_cast<uint32_t>(nData) >= DATA_ASIDE;
+        if (bDataAside)
+            m_mapData[hItem] = nData;
+        record = ParentCode(hItem, hParentItem) | uint64_t(nImages) << IMAGES_SHIFT |
+                 uint64_t(bDataAside ? DATA_ASIDE : static_cast<uint32_t>(nData)) << DATA_SHIFT;
+    }
+    // The last step that can throw: an entry kept aside.
     if (hLast)
-        Node(hLast).hNext = hItem;
-    else if (!hParentItem)
+        SetNext(hLast, hItem);
+    else if (hParentItem && hItem != hParentItem + 1)
+        m_mapFirstChild.emplace(hParentItem, hItem);
+    if (bAttached && hItem == hParentItem + 1) {
+        RECORD& parent = Record(hParentItem);
+        parent = (parent & ~(FIELD_IMAGES << CHILD_IMAGES_SHIFT)) | uint64_t(nImages) << CHILD_IMAGES_SHIFT;
+    }
+    Append(hItem, nLabel, !bAttached, record);
+    if (!hParentItem && !hLast)
         m_hFirstTop = hItem;
     if (m_bInOrder) {
         m_vecSpine.resize(nSpineKept);
@@ -73,14 +118,39 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     return hItem;
 }
 
+std::string_view CElementTree::GetItemText(HTREEITEM hItem) const
+{
+    const uint32_t nLabel = Label(hItem);
+    if (!(nLabel & LABEL_IN_PARENT))
+        return m_labels.Get(nLabel);
+    return m_labels.Get(Label(GetParentItem(hItem))).substr(nLabel >> 16 & MAX_OFFSET_IN_PARENT, nLabel & 0xFFFF);
+}
+
 void CElementTree::SetItemText(HTREEITEM hItem, std::string_view strLabel)
 {
-    const CLabelPool::LABELREF label = AddLabel(strLabel, 0);
-    TREENODE& node = Node(hItem);
-    node.nLabelPos = label.nPos;
-    node.nLabelLength = label.nLength;
+    const uint32_t nLabel = AddLabel(strLabel, 0);
+    DetachChildLabels(hItem);
+    Label(hItem) = nLabel;
     if (m_pObserver)
         m_pObserver->OnItemTextChanged(hItem);
+}
+
+int CElementTree::GetItemData(HTREEITEM hItem) const
+{
+    const HTREEITEM hRecord = HasRecord(hItem) ? hItem : OwnerOf(hItem);
+    return DataOfRecord(hRecord, Record(hRecord));
+}
+
+HTREEITEM CElementTree::GetParentItem(HTREEITEM hItem) const
+{
+    if (!HasRecord(hItem))
+        return OwnerOf(hItem);
+    const uint32_t nCode = static_cast<uint32_t>(Record(hItem) & FIELD_PARENT);
+    if (nCode < PARENT_FAR)
+        return nCode ? hItem - nCode : 0;
+    if (nCode == PARENT_ASIDE)
+        return m_mapParent.at(hItem);
+    return m_vecFarParents[(hItem - 1) >> SEGMENT_BITS][nCode - PARENT_FAR];
 }
 
 HTREEITEM CElementTree::GetChildItem(HTREEITEM hItem) const
@@ -88,14 +158,19 @@ HTREEITEM CElementTree::GetChildItem(HTREEITEM hItem) const
     return FirstChildOf(hItem);
 }
 
+HTREEITEM CElementTree::GetNextSiblingItem(HTREEITEM hItem) const
+{
+    return NextOf(hItem);
+}
+
 HTREEITEM CElementTree::GetPrevSiblingItem(HTREEITEM hItem) const
 {
-    const HTREEITEM hParent = Node(hItem).hParent;
+    const HTREEITEM hParent = GetParentItem(hItem);
     if (m_bInOrder) {
         // The previous sibling's items end just before this one: climb
         // from there until a child of the same parent.
-        for (HTREEITEM h = hItem - 1; h != hParent; h = Node(h).hParent) {
-            if (Node(h).hParent == hParent)
+        for (HTREEITEM h = hItem - 1; h != hParent; h = GetParentItem(h)) {
+            if (GetParentItem(h) == hParent)
                 return h;
         }
         return 0;
@@ -103,8 +178,8 @@ HTREEITEM CElementTree::GetPrevSiblingItem(HTREEITEM hItem) const
     HTREEITEM h = FirstChildOf(hParent);
     if (h == hItem)
         return 0;
-    while (Node(h).hNext != hItem)
-        h = Node(h).hNext;
+    while (NextOf(h) != hItem)
+        h = NextOf(h);
     return h;
 }
 
@@ -118,7 +193,7 @@ HTREEITEM CElementTree::LastItemBefore(HTREEITEM hParent, int nData) const
         HTREEITEM hHigh = hEnd ? hEnd : static_cast<HTREEITEM>(m_nCount + 1);
         while (hLow < hHigh) {
             const HTREEITEM hMid = hLow + (hHigh - hLow) / 2;
-            if (Node(hMid).nData < nData)
+            if (GetItemData(hMid) < nData)
                 hLow = hMid + 1;
             else
                 hHigh = hMid;
@@ -126,7 +201,7 @@ HTREEITEM CElementTree::LastItemBefore(HTREEITEM hParent, int nData) const
         return hLow > hParent + 1 ? hLow - 1 : 0;
     }
     HTREEITEM hLast = 0;
-    for (HTREEITEM h = FirstChildOf(hParent); h && Node(h).nData < nData;) {
+    for (HTREEITEM h = FirstChildOf(hParent); h && GetItemData(h) < nData;) {
         hLast = h;
         const HTREEITEM hChild = FirstChildOf(h);
         h = hChild ? hChild : NextOutside(h, hParent);
@@ -134,13 +209,150 @@ HTREEITEM CElementTree::LastItemBefore(HTREEITEM hParent, int nData) const
     return hLast;
 }
 
+size_t CElementTree::GetMemorySize() const
+{
+    const size_t nAside = (m_mapParent.size() + m_mapNext.size() + m_mapData.size() + m_mapFirstChild.size()) *
+                          (2 * sizeof(HTREEITEM) + 2 * sizeof(void*));
+    size_t nFar = 0;
+    for (const auto& vecFar : m_vecFarParents)
+        nFar += vecFar.capacity() * sizeof(HTREEITEM);
+    return m_nCount * sizeof(uint32_t) + BlocksFor(m_nCount, 64) * (sizeof(uint64_t) + sizeof(uint32_t)) +
+           m_nRecords * sizeof(RECORD) + nFar + nAside + m_labels.GetMemorySize();
+}
+
+CElementTree::RECORD& CElementTree::Record(HTREEITEM hItem)
+{
+    const size_t nIndex = hItem - 1;
+    const ITEMBLOCK& items = Items(hItem);
+    const size_t nWord = (nIndex / 64) % WORDS_PER_BLOCK;
+    const uint64_t nBefore = items.arrRecordBits[nWord] & ((uint64_t(1) << (nIndex % 64)) - 1);
+    const size_t nRecord = items.arrRecordsBefore[nWord] + static_cast<size_t>(__builtin_popcountll(nBefore));
+    return m_vecRecordBlocks[nRecord >> RECORD_BLOCK_BITS]->arrRecords[nRecord & (RECORD_BLOCK_SIZE - 1)];
+}
+
+// The parent of an attached item: the nearest item before it that has a
+// record, at most MAX_ATTACHED_DISTANCE back.
+HTREEITEM CElementTree::OwnerOf(HTREEITEM hAttached) const
+{
+    const size_t nIndex = hAttached - 1;
+    size_t nWord = nIndex / 64;
+    uint64_t nBits = RecordWord(nWord) & ((uint64_t(1) << (nIndex % 64)) - 1);
+    while (!nBits)
+        nBits = RecordWord(--nWord);
+    return static_cast<HTREEITEM>(nWord * 64 + (63 - __builtin_clzll(nBits)) + 1);
+}
+
+uint32_t CElementTree::ImagesOf(HTREEITEM hItem) const
+{
+    if (HasRecord(hItem))
+        return static_cast<uint32_t>(Record(hItem) >> IMAGES_SHIFT & FIELD_IMAGES);
+    return static_cast<uint32_t>(Record(OwnerOf(hItem)) >> CHILD_IMAGES_SHIFT & FIELD_IMAGES);
+}
+
+int CElementTree::DataOfRecord(HTREEITEM hItem, RECORD record) const
+{
+    const uint32_t nData = static_cast<uint32_t>(record >> DATA_SHIFT);
+    return nData == DATA_ASIDE ? m_mapData.at(hItem) : static_cast<int>(nData);
+}
+
+HTREEITEM CElementTree::NextOf(HTREEITEM hItem) const
+{
+    const bool bRecord = HasRecord(hItem);
+    if (bRecord) {
+        const uint32_t nCode = static_cast<uint32_t>(Record(hItem) >> NEXT_SHIFT & FIELD_NEXT);
+        if (nCode == NEXT_ASIDE)
+            return m_mapNext.at(hItem);
+        if (nCode)
+            return hItem + nCode;
+    } else if (!m_mapNext.empty()) {
+        const auto it = m_mapNext.find(hItem);
+        if (it != m_mapNext.end())
+            return it->second;
+    }
+    // A sibling inserted just after an item is its next one; any other next
+    // sibling was noted when it came.
+    if (hItem >= m_nCount)
+        return 0;
+    if (!bRecord && !HasRecord(hItem + 1))
+        return hItem + 1; // attached to the same item
+    return GetParentItem(hItem + 1) == GetParentItem(hItem) ? hItem + 1 : 0;
+}
+
+// hNext: the item about to be inserted after hItem's items.
+void CElementTree::SetNext(HTREEITEM hItem, HTREEITEM hNext)
+{
+    if (hNext == hItem + 1)
+        return;
+    const bool bRecord = HasRecord(hItem);
+    const HTREEITEM nDistance = hNext - hItem;
+    if (!bRecord || nDistance >= NEXT_ASIDE)
+        m_mapNext[hItem] = hNext;
+    if (bRecord)
+        Record(hItem) |= uint64_t(nDistance < NEXT_ASIDE ? nDistance : NEXT_ASIDE) << NEXT_SHIFT;
+}
+
+// The parent field of a new record.
+uint32_t CElementTree::ParentCode(HTREEITEM hItem, HTREEITEM hParent)
+{
+    if (!hParent)
+        return 0;
+    if (hItem - hParent < PARENT_FAR)
+        return hItem - hParent;
+    const size_t nSegment = (hItem - 1) >> SEGMENT_BITS;
+    if (m_vecFarParents.size() <= nSegment)
+        m_vecFarParents.resize(nSegment + 1);
+    std::vector<HTREEITEM>& vecFar = m_vecFarParents[nSegment];
+    for (size_t i = vecFar.size(), nLooked = 0; i-- > 0 && nLooked < FAR_PARENTS_LOOKED_AT; ++nLooked) {
+        if (vecFar[i] == hParent)
+            return static_cast<uint32_t>(PARENT_FAR + i);
+    }
+    if (vecFar.size() < PARENT_ASIDE - PARENT_FAR) {
+        vecFar.push_back(hParent);
+        return static_cast<uint32_t>(PARENT_FAR + vecFar.size() - 1);
+    }
+    m_mapParent[hItem] = hParent;
+    return PARENT_ASIDE;
+}
+
+// Whether hItem, about to be inserted under hParent, can do without a
+// record: it follows hParent or hParent's attached items, shares their
+// images and has hParent's data.
+bool CElementTree::Attaches(HTREEITEM hItem, HTREEITEM hParent, uint32_t nImages, int nData) const
+{
+    if (!hParent || hItem - hParent > MAX_ATTACHED_DISTANCE || !HasRecord(hParent))
+        return false;
+    const RECORD parent = Record(hParent);
+    if (hItem != hParent + 1 &&
+        (HasRecord(hItem - 1) || OwnerOf(hItem - 1) != hParent || (parent >> CHILD_IMAGES_SHIFT & FIELD_IMAGES) != nImages))
+        return false;
+    return DataOfRecord(hParent, parent) == nData;
+}
+
+void CElementTree::Append(HTREEITEM hItem, uint32_t nLabel, bool bRecord, RECORD record)
+{
+    const size_t nIndex = hItem - 1;
+    ITEMBLOCK& items = Items(hItem);
+    const size_t nWord = (nIndex / 64) % WORDS_PER_BLOCK;
+    if (nIndex % 64 == 0) {
+        items.arrRecordBits[nWord] = 0;
+        items.arrRecordsBefore[nWord] = static_cast<uint32_t>(m_nRecords);
+    }
+    items.arrLabels[nIndex & (ITEM_BLOCK_SIZE - 1)] = nLabel;
+    if (bRecord) {
+        items.arrRecordBits[nWord] |= uint64_t(1) << (nIndex % 64);
+        m_vecRecordBlocks[m_nRecords >> RECORD_BLOCK_BITS]->arrRecords[m_nRecords & (RECORD_BLOCK_SIZE - 1)] = record;
+        ++m_nRecords;
+    }
+    ++m_nCount;
+}
+
 // The item after hItem's items in document order, or 0 when there is none
 // before the climb reaches hStop, an ancestor of hItem (0: the top).
 HTREEITEM CElementTree::NextOutside(HTREEITEM hItem, HTREEITEM hStop) const
 {
-    for (HTREEITEM h = hItem; h != hStop; h = Node(h).hParent) {
-        if (Node(h).hNext)
-            return Node(h).hNext;
+    for (HTREEITEM h = hItem; h != hStop; h = GetParentItem(h)) {
+        if (const HTREEITEM hNext = NextOf(h))
+            return hNext;
     }
     return 0;
 }
@@ -156,7 +368,11 @@ HTREEITEM CElementTree::FirstChildOf(HTREEITEM hParent) const
     }
     // Children get handles in the order they come, so the item after a
     // parent, if it is a child at all, is the first one.
-    return hParent < m_nCount && Node(hParent + 1).hParent == hParent ? hParent + 1 : 0;
+    if (hParent >= m_nCount)
+        return 0;
+    if (!HasRecord(hParent + 1))
+        return HasRecord(hParent) ? hParent + 1 : 0;
+    return GetParentItem(hParent + 1) == hParent ? hParent + 1 : 0;
 }
 
 // nSpineKept: how many entries of the spine stay when the new item goes
@@ -179,35 +395,48 @@ HTREEITEM CElementTree::LastChildOf(HTREEITEM hParent, size_t& nSpineKept)
         m_vecSpine.clear();
     }
     HTREEITEM hLast = FirstChildOf(hParent);
-    while (hLast && Node(hLast).hNext)
-        hLast = Node(hLast).hNext;
+    while (hLast && NextOf(hLast))
+        hLast = NextOf(hLast);
     return hLast;
 }
 
-// A label within its parent's (an attribute's within its element's) shares
-// the parent's bytes, wherever the pool keeps them.
-CLabelPool::LABELREF CElementTree::AddLabel(std::string_view strLabel, HTREEITEM hParent)
+// A label within its parent's (an attribute's within its element's) is
+// found from the parent's, wherever the pool keeps that.
+uint32_t CElementTree::AddLabel(std::string_view strLabel, HTREEITEM hParent)
 {
-    if (strLabel.size() > MAX_LABEL_LENGTH)
+    if (strLabel.size() > CLabelPool::MAX_LENGTH)
         throw std::out_of_range("tree label too long");
-    if (hParent && hParent <= m_nCount && !strLabel.empty() && Node(hParent).nLabelLength > 0) {
-        const TREENODE& parent = Node(hParent);
-        const std::string_view strParent = m_labels.Get({parent.nLabelPos, parent.nLabelLength});
+    if (hParent && hParent <= m_nCount && !strLabel.empty() && strLabel.size() <= MAX_LENGTH_IN_PARENT &&
+        !(Label(hParent) & LABEL_IN_PARENT)) {
+        const std::string_view strParent = m_labels.Get(Label(hParent));
         const std::less_equal<const char*> notAfter;
         if (notAfter(strParent.data(), strLabel.data()) &&
-            notAfter(strLabel.data() + strLabel.size(), strParent.data() + strParent.size()))
-            return {parent.nLabelPos + static_cast<uint32_t>(strLabel.data() - strParent.data()),
-                    static_cast<uint32_t>(strLabel.size())};
+            notAfter(strLabel.data() + strLabel.size(), strParent.data() + strParent.size()) &&
+            static_cast<size_t>(strLabel.data() - strParent.data()) <= MAX_OFFSET_IN_PARENT)
+            return LABEL_IN_PARENT | static_cast<uint32_t>(strLabel.data() - strParent.data()) << 16 |
+                   static_cast<uint32_t>(strLabel.size());
     }
     return m_labels.Add(strLabel);
 }
 
-void CElementTree::ReserveNode()
+// Before hParent's label changes: the labels of its children that are
+// found within it get bytes of their own.
+void CElementTree::DetachChildLabels(HTREEITEM hParent)
+{
+    for (HTREEITEM h = FirstChildOf(hParent); h; h = NextOf(h)) {
+        if (Label(h) & LABEL_IN_PARENT)
+            Label(h) = m_labels.Add(GetItemText(h));
+    }
+}
+
+void CElementTree::Reserve()
 {
     if (m_nCount == TVI_ROOT - 1)
         throw std::length_error("the element tree has too many items");
-    if (m_nCount == m_vecBlocks.size() * NODE_BLOCK_SIZE)
-        // Left uninitialised: each node is written whole when it is made,
-        // and pages nobody writes cost nothing.
-        m_vecBlocks.emplace_back(static_cast<TREENODE*>(CLargeBlock::Allocate(NODE_BLOCK_BYTES)));
+    // Left uninitialised: each item is written whole when it is made, and
+    // pages nobody writes cost nothing.
+    if (m_nCount == m_vecItemBlocks.size() * ITEM_BLOCK_SIZE)
+        m_vecItemBlocks.emplace_back(static_cast<ITEMBLOCK*>(CLargeBlock::Allocate(sizeof(ITEMBLOCK))));
+    if (m_nRecords == m_vecRecordBlocks.size() * RECORD_BLOCK_SIZE)
+        m_vecRecordBlocks.emplace_back(static_cast<RECORDBLOCK*>(CLargeBlock::Allocate(sizeof(RECORDBLOCK))));
 }

@@ -13,13 +13,19 @@
 class IElementTreeObserver;
 
 // The element tree of the last parse: items with a label, a normal and a
-// selected image and an integer (the 1-based line), kept in compact nodes
-// so that the tree of a document of hundreds of megabytes fits in memory.
+// selected image and an integer (the 1-based line), kept compact so that
+// the tree of a document of hundreds of megabytes fits in memory.
 // Items are only appended, as the last child of their parent, or all
 // deleted at once; the memory of deleted items serves the next ones.
-// A parse appends in document order (each item under the item before it
-// or one of that item's ancestors); the links that order implies are not
-// stored, and other orders still work, with walks along sibling lists.
+//
+// Handles follow the order of insertion, so a child's handle is above its
+// parent's and siblings' handles rise along the list: the item after an
+// item is its first child or its next sibling whenever its parent says so.
+// What that order implies is not stored. An item costs the 4 bytes of its
+// label's position, and 8 more unless it is attached: a leaf inserted
+// right after its parent or after that parent's other attached items, with
+// its parent's data and the images of its attached siblings (an attribute
+// item). Links and data too wide for their fields are kept aside.
 class CElementTree {
 public:
     CElementTree();
@@ -35,24 +41,19 @@ public:
     // Appends an item as the last child of hParent (TVI_ROOT: at the top
     // level). Images are 0 to 3 and labels shorter than 256 MiB; anything
     // else throws std::out_of_range. A label that is part of its parent's
-    // label, or of the label of the item inserted just before, shares its
-    // bytes.
+    // label shares its bytes.
     HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData);
 
-    std::string_view GetItemText(HTREEITEM hItem) const
-    {
-        const TREENODE& node = Node(hItem);
-        return m_labels.Get({node.nLabelPos, node.nLabelLength});
-    }
+    std::string_view GetItemText(HTREEITEM hItem) const;
     void SetItemText(HTREEITEM hItem, std::string_view strLabel);
-    int GetItemData(HTREEITEM hItem) const { return Node(hItem).nData; }
-    int GetItemImage(HTREEITEM hItem) const { return Node(hItem).nImage; }
-    int GetItemSelectedImage(HTREEITEM hItem) const { return Node(hItem).nSelectedImage; }
+    int GetItemData(HTREEITEM hItem) const;
+    int GetItemImage(HTREEITEM hItem) const { return static_cast<int>(ImagesOf(hItem) >> 2); }
+    int GetItemSelectedImage(HTREEITEM hItem) const { return static_cast<int>(ImagesOf(hItem) & 3); }
 
     HTREEITEM GetRootItem() const { return m_hFirstTop; }
-    HTREEITEM GetParentItem(HTREEITEM hItem) const { return Node(hItem).hParent; }
+    HTREEITEM GetParentItem(HTREEITEM hItem) const;
     HTREEITEM GetChildItem(HTREEITEM hItem) const;
-    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return Node(hItem).hNext; }
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
     bool ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem) != 0; }
     // The last item below hParent, in document order, whose data is less
@@ -62,46 +63,95 @@ public:
     // are in document order.
     HTREEITEM LastItemBefore(HTREEITEM hParent, int nData) const;
     size_t GetCount() const { return m_nCount; }
+    // Bytes the items and their labels hold, for measuring.
+    size_t GetMemorySize() const;
 
 private:
-    // 20 bytes an item: the whole cost of an item besides its label. A first
-    // child is the item after its parent unless m_mapFirstChild says other.
-    struct TREENODE {
-        HTREEITEM hParent; // 0 at the top level
-        HTREEITEM hNext;
-        uint32_t nLabelPos;
-        int32_t nData;
-        uint32_t nLabelLength : 28;
-        uint32_t nImage : 2;
-        uint32_t nSelectedImage : 2;
-    };
-    static_assert(sizeof(TREENODE) == 20, "tree items must stay small");
-    static constexpr size_t MAX_LABEL_LENGTH = (size_t(1) << 28) - 1;
+    // An item that is not attached has a record of 64 bits:
+    //   0-15  parent: 0 at the top level; below PARENT_FAR, the distance
+    //         back to it; from PARENT_FAR, an entry of its segment's list
+    //         of far parents; PARENT_ASIDE: kept aside
+    //   16-27 next sibling: 0, the item after it if that is a sibling;
+    //         otherwise the distance to it; NEXT_ASIDE: kept aside
+    //   28-31 image << 2 | selected image
+    //   32-35 the same for its attached children
+    //   36-63 data when it is 0 to DATA_ASIDE - 1, else kept aside
+    using RECORD = uint64_t;
+    static constexpr uint32_t PARENT_FAR = 0x8000;
+    static constexpr uint32_t PARENT_ASIDE = 0xFFFF;
+    static constexpr uint32_t NEXT_ASIDE = 0xFFF;
+    static constexpr uint32_t DATA_ASIDE = 0xFFFFFFF;
+    // An attached item lies at most this far after its parent, so that
+    // finding the parent scans a few words of the bitmap.
+    static constexpr HTREEITEM MAX_ATTACHED_DISTANCE = 1024;
+    // A label within its parent's: 1 << 31 | offset << 16 | length.
+    static constexpr uint32_t LABEL_IN_PARENT = 0x80000000;
+    static constexpr uint32_t MAX_OFFSET_IN_PARENT = 0x7FFF;
+    static constexpr uint32_t MAX_LENGTH_IN_PARENT = 0xFFFF;
     static constexpr int MAX_IMAGE = 3;
-    // A power of two of nodes, so that finding a node needs no division;
-    // 10 MiB, a whole number of huge pages.
-    static constexpr unsigned NODE_BLOCK_BITS = 19;
-    static constexpr size_t NODE_BLOCK_SIZE = size_t(1) << NODE_BLOCK_BITS;
-    static constexpr size_t NODE_BLOCK_BYTES = NODE_BLOCK_SIZE * sizeof(TREENODE);
-    struct BlockDeleter {
-        void operator()(TREENODE* p) const noexcept { CLargeBlock::Free(p, NODE_BLOCK_BYTES); }
-    };
 
-    TREENODE& Node(HTREEITEM hItem)
+    // Items and records live in fixed blocks, powers of two long, so that
+    // growing never copies and finding one needs no division.
+    static constexpr unsigned ITEM_BLOCK_BITS = 20;
+    static constexpr size_t ITEM_BLOCK_SIZE = size_t(1) << ITEM_BLOCK_BITS;
+    static constexpr size_t WORDS_PER_BLOCK = ITEM_BLOCK_SIZE / 64;
+    static constexpr unsigned RECORD_BLOCK_BITS = 19;
+    static constexpr size_t RECORD_BLOCK_SIZE = size_t(1) << RECORD_BLOCK_BITS;
+    // Items whose far parents share a list.
+    static constexpr unsigned SEGMENT_BITS = 16;
+    // The bitmap first: a block's first pages hold what a small tree uses.
+    struct ITEMBLOCK {
+        uint64_t arrRecordBits[WORDS_PER_BLOCK]; // bit set: the item has a record
+        uint32_t arrRecordsBefore[WORDS_PER_BLOCK]; // records before each word's items
+        uint32_t arrLabels[ITEM_BLOCK_SIZE];
+    };
+    template <class T>
+    struct BlockDeleter {
+        void operator()(T* p) const noexcept { CLargeBlock::Free(p, sizeof(T)); }
+    };
+    struct RECORDBLOCK {
+        RECORD arrRecords[RECORD_BLOCK_SIZE];
+    };
+    using ItemBlock = std::unique_ptr<ITEMBLOCK, BlockDeleter<ITEMBLOCK>>;
+    using RecordBlock = std::unique_ptr<RECORDBLOCK, BlockDeleter<RECORDBLOCK>>;
+
+    uint32_t& Label(HTREEITEM hItem) { return Items(hItem).arrLabels[(hItem - 1) & (ITEM_BLOCK_SIZE - 1)]; }
+    uint32_t Label(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Label(hItem); }
+    ITEMBLOCK& Items(HTREEITEM hItem) const { return *m_vecItemBlocks[(hItem - 1) >> ITEM_BLOCK_BITS]; }
+    uint64_t RecordWord(size_t nWord) const
     {
-        return m_vecBlocks[(hItem - 1) >> NODE_BLOCK_BITS][(hItem - 1) & (NODE_BLOCK_SIZE - 1)];
+        return m_vecItemBlocks[nWord / WORDS_PER_BLOCK]->arrRecordBits[nWord % WORDS_PER_BLOCK];
     }
-    const TREENODE& Node(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Node(hItem); }
-    void ReserveNode();
-    CLabelPool::LABELREF AddLabel(std::string_view strLabel, HTREEITEM hParent);
+    bool HasRecord(HTREEITEM hItem) const { return RecordWord((hItem - 1) / 64) >> ((hItem - 1) % 64) & 1; }
+    RECORD& Record(HTREEITEM hItem);
+    RECORD Record(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Record(hItem); }
+    HTREEITEM OwnerOf(HTREEITEM hAttached) const;
+    uint32_t ImagesOf(HTREEITEM hItem) const;
+    int DataOfRecord(HTREEITEM hItem, RECORD record) const;
+    HTREEITEM NextOf(HTREEITEM hItem) const;
+    void SetNext(HTREEITEM hItem, HTREEITEM hNext);
+    uint32_t ParentCode(HTREEITEM hItem, HTREEITEM hParent);
+    bool Attaches(HTREEITEM hItem, HTREEITEM hParent, uint32_t nImages, int nData) const;
+    void Append(HTREEITEM hItem, uint32_t nLabel, bool bRecord, RECORD record);
+    void Reserve();
+    uint32_t AddLabel(std::string_view strLabel, HTREEITEM hParent);
+    void DetachChildLabels(HTREEITEM hParent);
     HTREEITEM FirstChildOf(HTREEITEM hParent) const; // hParent 0: the top level
     HTREEITEM NextOutside(HTREEITEM hItem, HTREEITEM hStop) const;
     HTREEITEM LastChildOf(HTREEITEM hParent, size_t& nSpineKept);
 
-    // Nodes live in fixed blocks: growing never copies the ones there are.
-    std::vector<std::unique_ptr<TREENODE[], BlockDeleter>> m_vecBlocks;
+    std::vector<ItemBlock> m_vecItemBlocks;
+    std::vector<RecordBlock> m_vecRecordBlocks;
     size_t m_nCount = 0;
+    size_t m_nRecords = 0;
     HTREEITEM m_hFirstTop = 0;
+    // Per segment of items: the far parents its records name.
+    std::vector<std::vector<HTREEITEM>> m_vecFarParents;
+    // Kept aside: what a record's fields cannot hold, and the next sibling
+    // of an attached item that is not the item after it.
+    std::unordered_map<HTREEITEM, HTREEITEM> m_mapParent;
+    std::unordered_map<HTREEITEM, HTREEITEM> m_mapNext;
+    std::unordered_map<HTREEITEM, int> m_mapData;
     // While items come in document order: the last item and its ancestors,
     // top-level item first. Each one's last child is the entry after it.
     std::vector<HTREEITEM> m_vecSpine;

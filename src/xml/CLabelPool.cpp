@@ -2,48 +2,63 @@
 
 #include <cstring>
 #include <functional>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
-CLabelPool::LABELREF CLabelPool::Add(std::string_view strLabel)
+namespace {
+
+// Seven bits a byte, low bits first; the high bit says another follows.
+size_t LengthBytes(size_t nLength)
+{
+    size_t nBytes = 1;
+    while (nLength >>= 7)
+        ++nBytes;
+    return nBytes;
+}
+
+} // namespace
+
+uint32_t CLabelPool::Add(std::string_view strLabel)
 {
     const size_t nLength = strLabel.size();
     if (nLength == 0)
-        return {0, 0};
-    const std::less_equal<const char*> notAfter;
-    if (m_pCurrent && notAfter(m_pCurrent, strLabel.data()) &&
-        notAfter(strLabel.data() + nLength, m_pCurrent + m_nUsed))
-        return {m_nCurrent << BLOCK_BITS | static_cast<uint32_t>(strLabel.data() - m_pCurrent),
-                static_cast<uint32_t>(nLength)};
+        return EMPTY;
+    if (nLength > MAX_LENGTH)
+        throw std::length_error("label too long");
     if (nLength > MAX_RECENT_LENGTH)
         return Copy(strLabel);
     if (m_vecRecent.empty())
-        m_vecRecent.assign(size_t(1) << RECENT_BITS, LABELREF{0, 0});
-    LABELREF& recent = m_vecRecent[std::hash<std::string_view>()(strLabel) & ((size_t(1) << RECENT_BITS) - 1)];
-    if (recent.nLength != nLength || Get(recent) != strLabel)
-        recent = Copy(strLabel);
-    return recent;
+        m_vecRecent.assign(size_t(1) << RECENT_BITS, EMPTY);
+    uint32_t& nRecent = m_vecRecent[std::hash<std::string_view>()(strLabel) & ((size_t(1) << RECENT_BITS) - 1)];
+    if (Get(nRecent) != strLabel)
+        nRecent = Copy(strLabel);
+    return nRecent;
 }
 
-CLabelPool::LABELREF CLabelPool::Copy(std::string_view strLabel)
+uint32_t CLabelPool::Copy(std::string_view strLabel)
 {
     const size_t nLength = strLabel.size();
+    const size_t nStored = LengthBytes(nLength) + nLength;
     uint32_t nPos;
-    if (nLength > BLOCK_SIZE) {
+    if (nStored > BLOCK_SIZE) {
         // A label longer than a block (a huge attribute value) gets its own.
-        nPos = NewBlock(nLength) << BLOCK_BITS;
+        nPos = NewBlock(nStored) << BLOCK_BITS;
     } else {
-        if (BLOCK_SIZE - m_nUsed < nLength) {
+        if (BLOCK_SIZE - m_nUsed < nStored) {
             m_nCurrent = NewBlock(BLOCK_SIZE);
-            m_pCurrent = m_vecBlocks[m_nCurrent].get();
             m_nUsed = 0;
         }
         nPos = m_nCurrent << BLOCK_BITS | static_cast<uint32_t>(m_nUsed);
-        m_nUsed += nLength;
+        m_nUsed += nStored;
     }
-    std::memcpy(m_vecBlocks[nPos >> BLOCK_BITS].get() + (nPos & OFFSET_MASK), strLabel.data(), nLength);
-    return {nPos, static_cast<uint32_t>(nLength)};
+    auto* p = reinterpret_cast<unsigned char*>(m_vecBlocks[nPos >> BLOCK_BITS].get() + (nPos & OFFSET_MASK));
+    size_t nRest = nLength;
+    for (; nRest >= 0x80; nRest >>= 7)
+        *p++ = static_cast<unsigned char>(nRest | 0x80);
+    *p++ = static_cast<unsigned char>(nRest);
+    std::memcpy(p, strLabel.data(), nLength);
+    return nPos;
 }
 
 // Filling fresh memory costs a page fault per page; a parse that follows
@@ -57,16 +72,23 @@ void CLabelPool::Clear()
     }
     m_vecBlocks.clear();
     m_vecOwnBlock.clear();
-    m_vecRecent.assign(m_vecRecent.size(), LABELREF{0, 0}); // their bytes are about to change
+    m_vecRecent.assign(m_vecRecent.size(), EMPTY); // their bytes are about to change
     m_nCurrent = 0;
-    m_pCurrent = nullptr;
     m_nUsed = BLOCK_SIZE;
+}
+
+size_t CLabelPool::GetMemorySize() const
+{
+    size_t nSize = m_vecRecent.size() * sizeof(uint32_t);
+    for (const Block& block : m_vecBlocks)
+        nSize += block.get_deleter().nSize;
+    return nSize;
 }
 
 uint32_t CLabelPool::NewBlock(size_t nSize)
 {
     if (m_vecBlocks.size() == MAX_BLOCKS)
-        throw std::length_error("the element tree's labels exceed 4 GiB");
+        throw std::length_error("the element tree's labels exceed 2 GiB");
     const bool bOwn = nSize != BLOCK_SIZE;
     if (!bOwn && !m_vecSpare.empty()) {
         m_vecBlocks.push_back(std::move(m_vecSpare.back()));

@@ -8,33 +8,45 @@
 #include <vector>
 
 // Keeps many short strings back to back in large blocks, so that millions
-// of labels cost their bytes and not a heap block each. A string that lies
-// in the block being filled (a part of a label just added) is not copied
-// again but shared, and so is a short string equal to one added before
-// that a fixed table of recent strings still knows (the same element name
-// or attribute on many elements). Strings are only
-// added; Clear drops them all but keeps the blocks for the next strings,
-// as many as the dropped ones filled.
+// of labels cost their bytes and not a heap block each. A string is found
+// by its position alone (4 bytes): its length is written before its bytes.
+// A short string equal to one added before that a fixed table of recent
+// strings still knows (the same element name or attribute on many
+// elements) shares that one's bytes. Strings are only added; Clear drops
+// them all but keeps the blocks for the next strings, as many as the
+// dropped ones filled.
 class CLabelPool {
 public:
-    struct LABELREF {
-        uint32_t nPos; // block index << BLOCK_BITS | offset in the block
-        uint32_t nLength;
-    };
+    // Positions are below 2^31 and the same for equal strings only when
+    // shared; the empty string has a position of its own.
+    static constexpr uint32_t EMPTY = 0x7FFFFFFF;
+    static constexpr size_t MAX_LENGTH = (size_t(1) << 28) - 1;
 
-    LABELREF Add(std::string_view strLabel);
-    std::string_view Get(LABELREF ref) const
+    uint32_t Add(std::string_view strLabel);
+    std::string_view Get(uint32_t nPos) const
     {
-        return {m_vecBlocks[ref.nPos >> BLOCK_BITS].get() + (ref.nPos & OFFSET_MASK), ref.nLength};
+        if (nPos == EMPTY)
+            return {};
+        const auto* p = reinterpret_cast<const unsigned char*>(m_vecBlocks[nPos >> BLOCK_BITS].get() +
+                                                               (nPos & OFFSET_MASK));
+        size_t nLength = 0;
+        for (unsigned nShift = 0;; nShift += 7) {
+            nLength |= size_t(*p & 0x7F) << nShift;
+            if (!(*p++ & 0x80))
+                break;
+        }
+        return {reinterpret_cast<const char*>(p), nLength};
     }
     void Clear();
+    // Bytes the blocks in use hold.
+    size_t GetMemorySize() const;
 
 private:
     // Two megabytes: one huge page each.
     static constexpr unsigned BLOCK_BITS = 21;
     static constexpr size_t BLOCK_SIZE = size_t(1) << BLOCK_BITS;
     static constexpr uint32_t OFFSET_MASK = BLOCK_SIZE - 1;
-    static constexpr size_t MAX_BLOCKS = size_t(1) << (32 - BLOCK_BITS);
+    static constexpr size_t MAX_BLOCKS = size_t(1) << (31 - BLOCK_BITS);
 
     struct BlockDeleter {
         size_t nSize;
@@ -47,13 +59,12 @@ private:
     static constexpr size_t MAX_RECENT_LENGTH = 48;
 
     uint32_t NewBlock(size_t nSize);
-    LABELREF Copy(std::string_view strLabel);
+    uint32_t Copy(std::string_view strLabel);
 
     std::vector<Block> m_vecBlocks;
     std::vector<bool> m_vecOwnBlock; // true: a long label's block of its own size
     std::vector<Block> m_vecSpare; // full-size blocks to reuse
     uint32_t m_nCurrent = 0; // block that short labels go to
-    const char* m_pCurrent = nullptr; // its bytes; null before the first
     size_t m_nUsed = BLOCK_SIZE; // bytes used in it; full before the first
-    std::vector<LABELREF> m_vecRecent; // empty until the first short string
+    std::vector<uint32_t> m_vecRecent; // empty until the first short string
 };

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,218 @@ TEST(ElementTreeTest, DeleteAllStartsAFreshTree)
         EXPECT_EQ(tree.GetChildItem(hLast), 0u);
         EXPECT_EQ(tree.GetNextSiblingItem(hLast), 0u);
         EXPECT_EQ(tree.GetCount(), static_cast<size_t>(nItems) + 1);
+    }
+}
+
+// A plain tree of nodes to check the compact one against.
+struct MODELITEM {
+    HTREEITEM hParent;
+    std::vector<HTREEITEM> children;
+    std::string strLabel;
+    int nImage;
+    int nSelectedImage;
+    int nData;
+};
+
+class CTreeAndModel {
+public:
+    CElementTree tree;
+    std::vector<MODELITEM> items{MODELITEM{}}; // [0]: the top level
+
+    // strLabel may lie within the parent's label, as an attribute's does.
+    HTREEITEM Insert(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelected, int nData)
+    {
+        const std::string strCopy(strLabel);
+        const HTREEITEM hItem = tree.InsertItem(hParent ? hParent : TVI_ROOT, strLabel, nImage, nSelected, nData);
+        EXPECT_EQ(hItem, items.size());
+        items.push_back({hParent, {}, strCopy, nImage, nSelected, nData});
+        items[hParent].children.push_back(hItem);
+        return hItem;
+    }
+    void SetText(HTREEITEM hItem, const std::string& strLabel)
+    {
+        tree.SetItemText(hItem, strLabel);
+        items[hItem].strLabel = strLabel;
+    }
+    // Every item's links, label, images and data; LastItemBefore when data
+    // never decreases in document order.
+    void Check(bool bDataInOrder) const
+    {
+        ASSERT_EQ(tree.GetCount(), items.size() - 1);
+        EXPECT_EQ(tree.GetRootItem(), items[0].children.empty() ? 0u : items[0].children[0]);
+        for (HTREEITEM h = 0; h < items.size(); ++h) {
+            const std::vector<HTREEITEM>& children = items[h].children;
+            for (size_t i = 0; i < children.size(); ++i) {
+                const HTREEITEM hChild = children[i];
+                ASSERT_EQ(tree.GetNextSiblingItem(hChild), i + 1 < children.size() ? children[i + 1] : 0u) << hChild;
+                // Out of document order it walks from the first sibling.
+                if (children.size() < 2000 || i % 1000 == 0) {
+                    ASSERT_EQ(tree.GetPrevSiblingItem(hChild), i > 0 ? children[i - 1] : 0u) << hChild;
+                }
+            }
+            if (h == 0)
+                continue;
+            const MODELITEM& item = items[h];
+            ASSERT_EQ(tree.GetParentItem(h), item.hParent) << h;
+            ASSERT_EQ(tree.GetChildItem(h), children.empty() ? 0u : children[0]) << h;
+            ASSERT_EQ(tree.GetItemText(h), item.strLabel) << h;
+            ASSERT_EQ(tree.GetItemImage(h), item.nImage) << h;
+            ASSERT_EQ(tree.GetItemSelectedImage(h), item.nSelectedImage) << h;
+            ASSERT_EQ(tree.GetItemData(h), item.nData) << h;
+        }
+        if (!bDataInOrder)
+            return;
+        std::mt19937 rng(7);
+        for (int i = 0; i < 300; ++i) {
+            const HTREEITEM hParent = static_cast<HTREEITEM>(rng() % items.size());
+            const int nData = items[1 + rng() % (items.size() - 1)].nData + static_cast<int>(rng() % 3) - 1;
+            ASSERT_EQ(tree.LastItemBefore(hParent, nData), LastBefore(hParent, nData)) << hParent << " " << nData;
+        }
+    }
+
+private:
+    HTREEITEM LastBefore(HTREEITEM hParent, int nData) const
+    {
+        HTREEITEM hLast = 0;
+        std::function<bool(HTREEITEM)> walk = [&](HTREEITEM h) {
+            for (HTREEITEM hChild : items[h].children) {
+                if (items[hChild].nData >= nData)
+                    return false;
+                hLast = hChild;
+                if (!walk(hChild))
+                    return false;
+            }
+            return true;
+        };
+        walk(hParent);
+        return hLast;
+    }
+};
+
+// Elements in document order, each followed by attributes that carry its
+// line and, some of them, a part of its label.
+void AddDocument(CTreeAndModel& m, std::mt19937& rng, int nElements, int& nLine)
+{
+    std::vector<HTREEITEM> open{0};
+    for (int i = 0; i < nElements; ++i) {
+        if (open.size() > 1 && rng() % 3 == 0)
+            open.pop_back();
+        nLine += rng() % 50 == 0 ? 70000 : static_cast<int>(rng() % 3);
+        const std::string strLabel = "e" + std::to_string(i) + (rng() % 2 ? " id=\"" + std::to_string(rng() % 9) + "\"" : "");
+        const HTREEITEM hElement = m.Insert(open.back(), strLabel, 0, 1, nLine);
+        const size_t nId = strLabel.find(' ');
+        for (int nAttr = static_cast<int>(rng() % 4); nAttr > 0; --nAttr) {
+            if (nAttr == 1 && nId != std::string::npos)
+                m.Insert(hElement, m.tree.GetItemText(hElement).substr(nId + 1), 3, 3, nLine);
+            else
+                m.Insert(hElement, "a=\"" + std::to_string(rng() % 5) + "\"", 3, 3, nLine);
+        }
+        if (rng() % 2)
+            open.push_back(hElement);
+    }
+}
+
+// Items under any item so far, with any images and data.
+void AddAnywhere(CTreeAndModel& m, std::mt19937& rng, int nItems)
+{
+    for (int i = 0; i < nItems; ++i) {
+        const HTREEITEM hParent = static_cast<HTREEITEM>(rng() % m.items.size());
+        const int nData = rng() % 4 ? m.items[hParent].nData : static_cast<int>(rng() % 100) - 50;
+        m.Insert(hParent, "x" + std::to_string(i), static_cast<int>(rng() % 4), static_cast<int>(rng() % 4), nData);
+    }
+}
+
+// The compact tree implies what document order implies and keeps aside
+// what its fields cannot hold: each shape must read back as it was built.
+TEST(ElementTreeTest, EveryShapeReadsBackAsBuilt)
+{
+    const struct {
+        const char* name;
+        bool bDataInOrder;
+        std::function<void(CTreeAndModel&, std::mt19937&)> build;
+    } shapes[] = {
+        {"document order", true,
+         [](CTreeAndModel& m, std::mt19937& rng) {
+             int nLine = 1;
+             AddDocument(m, rng, 20000, nLine);
+         }},
+        {"out of order", false, [](CTreeAndModel& m, std::mt19937& rng) { AddAnywhere(m, rng, 5000); }},
+        {"document order, then out of it, then in again", false,
+         [](CTreeAndModel& m, std::mt19937& rng) {
+             int nLine = 1;
+             AddDocument(m, rng, 3000, nLine);
+             AddAnywhere(m, rng, 2000);
+             AddDocument(m, rng, 3000, nLine);
+         }},
+        // Siblings 70,000 apart and more than 4,095 items after each other;
+        // then, out of order, a child under each of them, every one of
+        // them a far parent of its own.
+        {"wide and far", false,
+         [](CTreeAndModel& m, std::mt19937&) {
+             const HTREEITEM hTop = m.Insert(0, "top", 0, 1, 1);
+             std::vector<HTREEITEM> leaves;
+             for (int i = 0; i < 70000; ++i)
+                 leaves.push_back(m.Insert(i % 10000 ? hTop : leaves.empty() ? hTop : leaves.back(), "l", 0, 1, 2));
+             for (HTREEITEM hLeaf : leaves)
+                 m.Insert(hLeaf, "c", 3, 3, 2);
+             m.Insert(hTop, "last", 0, 1, 3);
+         }},
+        // Data kept aside and decreasing; attached items of an element
+        // whose data is kept aside; more attributes than may be attached.
+        {"data and attributes at the limits", false,
+         [](CTreeAndModel& m, std::mt19937&) {
+             const HTREEITEM hTop = m.Insert(0, "top", 0, 1, 5);
+             for (int nData : {INT_MIN, -1, 0, 0xFFFFFFE, 0xFFFFFFF, INT_MAX, 7, 6}) {
+                 const HTREEITEM hElement = m.Insert(hTop, "e", 0, 1, nData);
+                 m.Insert(hElement, "a", 3, 3, nData);
+                 m.Insert(hElement, "b", 3, 3, nData);
+                 m.Insert(hElement, "other data", 3, 3, nData + 1);
+                 m.Insert(hElement, "other image", 2, 3, nData);
+             }
+             const HTREEITEM hMany = m.Insert(hTop, "many", 0, 1, 9);
+             for (int i = 0; i < 1500; ++i)
+                 m.Insert(hMany, std::to_string(i), 3, 3, 9);
+             m.Insert(hMany, "child", 0, 1, 10);
+         }},
+        // Parts of a long label, near and far into it, of lengths around
+        // what fits in a reference to them; labels around the length of
+        // the recent ones shared, and longer than a block of the pool.
+        {"labels at the limits", false,
+         [](CTreeAndModel& m, std::mt19937&) {
+             std::string strLong(140000, 'p');
+             for (size_t i = 0; i < strLong.size(); ++i)
+                 strLong[i] = static_cast<char>('a' + i * 7 % 26);
+             const HTREEITEM hElement = m.Insert(0, strLong, 0, 1, 1);
+             for (const auto& part : {std::pair<size_t, size_t>{0, 1}, {10, 0xFFFF}, {10, 0x10000}, {0x7FFF, 5},
+                                      {0x8000, 5}, {0, 140000}, {139999, 1}}) {
+                 m.Insert(hElement, m.tree.GetItemText(hElement).substr(part.first, part.second), 3, 3, 1);
+                 m.Insert(hElement, m.tree.GetItemText(hElement).substr(part.first, part.second), 0, 1, 1);
+             }
+             m.Insert(hElement, "", 3, 3, 1);
+             for (size_t nLength : {size_t(47), size_t(48), size_t(49), size_t(3) << 20})
+                 for (int i = 0; i < 2; ++i)
+                     m.Insert(hElement, std::string(nLength, 'r'), 3, 3, 1);
+             m.SetText(hElement, "renamed");
+         }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        CTreeAndModel m;
+        std::mt19937 rng(11);
+        shape.build(m, rng);
+        m.Check(shape.bDataInOrder);
+        for (int i = 0; i < 20; ++i) {
+            const HTREEITEM hItem = static_cast<HTREEITEM>(1 + rng() % (m.items.size() - 1));
+            m.SetText(hItem, i % 2 ? m.items[hItem].strLabel + " more" : "new " + std::to_string(i));
+        }
+        m.Check(false);
+        // The same tree again in the reused memory.
+        m.tree.DeleteAllItems();
+        CTreeAndModel again;
+        again.tree.SwapItems(m.tree);
+        rng.seed(11);
+        shape.build(again, rng);
+        again.Check(shape.bDataInOrder);
     }
 }
 
