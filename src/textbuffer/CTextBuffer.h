@@ -41,7 +41,8 @@ public:
     // Life cycle. CreateEmpty and a successful LoadText replace the whole
     // text and undo history. LoadText returns false, with errno telling why
     // and the buffer as it was, when the file cannot be read whole; step is
-    // called between pieces of the read and may abandon it (ECANCELED).
+    // called between pieces of the load (reading the bytes, then hashing and
+    // splitting them) and may abandon it (ECANCELED).
     bool CreateEmpty(int nLineEnd);
     bool LoadText(const char* pszPath, int nLineEnd, const ReadStep& step = {});
     // Takes over the whole text, style, read-only state and file identity

@@ -21,6 +21,29 @@ void CheckLineEnd(int nLineEnd, bool bDetectAllowed)
 // little per call, small enough to stay in the cache.
 constexpr size_t kWritePiece = size_t(64) << 10;
 
+// Bytes of a loaded text passed over between two steps: a few milliseconds.
+constexpr size_t kScanPiece = size_t(1) << 20;
+
+// Runs fnPiece over [0, nLen) a piece at a time, as pass nPass (0-based) of
+// three; step hears after each piece how far the load got and may abandon
+// it (false, errno ECANCELED). False too when fnPiece fails.
+template <typename PieceFunc>
+bool InPieces(size_t nLen, size_t nPass, const ReadStep& step, PieceFunc fnPiece)
+{
+    size_t nFrom = 0;
+    do {
+        const size_t nTo = nLen - nFrom > kScanPiece ? nFrom + kScanPiece : nLen;
+        if (!fnPiece(nFrom, nTo))
+            return false;
+        if (step && !step(nPass * nLen + nTo, 3 * nLen)) {
+            errno = ECANCELED;
+            return false;
+        }
+        nFrom = nTo;
+    } while (nFrom < nLen);
+    return true;
+}
+
 } // namespace
 
 bool CTextBuffer::CreateEmpty(int nLineEnd)
@@ -32,8 +55,9 @@ bool CTextBuffer::CreateEmpty(int nLineEnd)
     return true;
 }
 
-// The file is read whole and split afterwards, so a failure at any point
-// leaves the buffer as it was.
+// The file is read whole, then hashed and split into lines, so that a
+// failure at any point leaves the buffer as it was. Each of the three
+// passes over the bytes reports to step as a third of the load.
 bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& step)
 {
     CheckLineEnd(nLineEnd, true);
@@ -41,14 +65,28 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& st
         CLargeBytes bytes;
         bool bReadOnly = false;
         FILEIDENTITY loaded;
-        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded.nModifiedNs, step))
+        const ReadStep readStep = [&step](size_t nDone, size_t nTotal) { return step(nDone, 3 * nTotal); };
+        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded.nModifiedNs, step ? readStep : step))
             return false;
-        loaded.nSize = bytes.size();
-        loaded.nHash = CContentHash::Of(bytes.data(), bytes.size());
+        char* const pch = bytes.data();
+        const size_t nLen = bytes.size();
+        CContentHash hash;
+        size_t nLineFeeds = 0;
+        const auto scan = [&](size_t nFrom, size_t nTo) {
+            hash.Add(pch + nFrom, nTo - nFrom);
+            nLineFeeds += CLineSplitter::CountLineFeeds(pch + nFrom, nTo - nFrom);
+            return true;
+        };
+        if (!InPieces(nLen, 1, step, scan))
+            return false;
+        loaded.nSize = nLen;
+        loaded.nHash = hash.Value();
         if (nLineEnd == LINEEND_DETECT)
-            nLineEnd = CLineSplitter::DetectLineEnd(bytes.data(), bytes.size());
+            nLineEnd = CLineSplitter::DetectLineEnd(pch, nLen);
         TextLineTable arrLines;
-        if (!CLineSplitter::Split(bytes.data(), bytes.size(), nLineEnd, arrLines))
+        CLineSplitter splitter(pch, nLen, nLineEnd, arrLines);
+        const auto split = [&splitter](size_t, size_t nTo) { return splitter.SplitTo(nTo); };
+        if (!splitter.Reserve(nLineFeeds) || !InPieces(nLen, 2, step, split))
             return false;
         ReplaceText(std::move(arrLines), std::move(bytes), nLineEnd, bReadOnly);
         m_loadedFile = loaded;

@@ -37,50 +37,60 @@ size_t CLineSplitter::CountLineFeeds(const char* pch, size_t nLen)
     return nCount;
 }
 
+CLineSplitter::CLineSplitter(char* pch, size_t nLen, int nLineEnd, TextLineTable& arrLines)
+    : m_pch(pch), m_pEnd(pch + nLen), m_nLineEnd(nLineEnd), m_arrLines(arrLines), m_pStart(pch), m_pSearch(pch)
+{
+}
+
+bool CLineSplitter::Reserve(size_t nLineFeeds)
+{
+    if (nLineFeeds >= static_cast<size_t>(INT_MAX)) {
+        errno = EFBIG;
+        return false;
+    }
+    m_arrLines.reserve(m_arrLines.size() + nLineFeeds + 1);
+    return true;
+}
+
 // Every style's terminator holds exactly one LF, so the lines found are
 // those between the LFs that end one: after a CR LF file's LF one CR before
 // it is dropped with it; in a LF CR file an LF ends a line only when a CR
 // follows it.
-bool CLineSplitter::Split(char* pch, size_t nLen, int nLineEnd, TextLineTable& arrLines)
+bool CLineSplitter::SplitTo(size_t nTo)
 {
-    if (nLen == 0) {
-        arrLines.emplace_back("", 0); // an empty file has no bytes to point into
+    if (m_pch == m_pEnd) {
+        m_arrLines.emplace_back("", 0); // an empty file has no bytes to point into
         return true;
     }
-    const size_t nMaxLines = CountLineFeeds(pch, nLen) + 1;
-    if (nMaxLines > static_cast<size_t>(INT_MAX)) {
-        errno = EFBIG;
-        return false;
-    }
-    arrLines.reserve(arrLines.size() + nMaxLines);
-    char* pStart = pch;
-    char* const pEnd = pch + nLen;
-    char* pSearch = pch;
-    for (;;) {
-        char* pLF = static_cast<char*>(std::memchr(pSearch, '\n', pEnd - pSearch));
+    char* const pTo = m_pch + nTo;
+    while (m_pSearch < pTo) {
+        char* pLF = static_cast<char*>(std::memchr(m_pSearch, '\n', pTo - m_pSearch));
         if (!pLF)
             break;
-        pSearch = pLF + 1;
+        m_pSearch = pLF + 1;
         char* pLineEnd = pLF;
         char* pNext = pLF + 1;
-        if (nLineEnd == LINEEND_LFCR) {
-            if (pNext == pEnd || *pNext != '\r')
+        if (m_nLineEnd == LINEEND_LFCR) {
+            if (pNext == m_pEnd || *pNext != '\r')
                 continue;
             ++pNext;
-        } else if (nLineEnd == LINEEND_CRLF && pLineEnd > pStart && pLineEnd[-1] == '\r') {
+        } else if (m_nLineEnd == LINEEND_CRLF && pLineEnd > m_pStart && pLineEnd[-1] == '\r') {
             --pLineEnd;
         }
-        if (pLineEnd - pStart > TEXTLINE::kMaxLength) {
-            errno = EFBIG;
+        if (!AddLine(m_pStart, pLineEnd))
             return false;
-        }
-        arrLines.push_back(TEXTLINE::InLoadedText(pStart, static_cast<int>(pLineEnd - pStart)));
-        pStart = pSearch = pNext;
+        m_pStart = m_pSearch = pNext;
     }
+    m_pSearch = std::max(m_pSearch, pTo);
+    return pTo != m_pEnd || AddLine(m_pStart, m_pEnd);
+}
+
+bool CLineSplitter::AddLine(char* pStart, char* pEnd)
+{
     if (pEnd - pStart > TEXTLINE::kMaxLength) {
         errno = EFBIG;
         return false;
     }
-    arrLines.push_back(TEXTLINE::InLoadedText(pStart, static_cast<int>(pEnd - pStart)));
+    m_arrLines.push_back(TEXTLINE::InLoadedText(pStart, static_cast<int>(pEnd - pStart)));
     return true;
 }

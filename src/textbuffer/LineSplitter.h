@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-// Splits the bytes of a loaded file into lines.
+// Splits the bytes of a loaded file into lines, a piece at a time, so that
+// a caller can give other work its turn in between.
 class CLineSplitter {
 public:
     // The first chunk of the file, where a CR after an LF is looked for no
@@ -15,14 +16,31 @@ public:
     // before it (or when there is no LF at all), LF CR when a CR follows it,
     // else a lone LF.
     static int DetectLineEnd(const char* pch, size_t nLen);
+    static size_t CountLineFeeds(const char* pch, size_t nLen);
 
-    // Appends the lines of pch[0, nLen) to arrLines; the lines point into
-    // pch, which must outlive them. Every terminator of the style ends a
-    // line; in a CR LF file a lone LF does too. All other bytes, NUL
-    // included, stay characters of their line. Returns false, with errno
-    // EFBIG, when a line or the number of lines is too large to hold.
-    static bool Split(char* pch, size_t nLen, int nLineEnd, TextLineTable& arrLines);
+    // The lines of pch[0, nLen) are appended to arrLines and point into pch,
+    // which must outlive them. Every terminator of the style ends a line; in
+    // a CR LF file a lone LF does too. All other bytes, NUL included, stay
+    // characters of their line.
+    CLineSplitter(char* pch, size_t nLen, int nLineEnd, TextLineTable& arrLines);
+    CLineSplitter(const CLineSplitter&) = delete;
+    CLineSplitter& operator=(const CLineSplitter&) = delete;
+
+    // Makes room for the lines of a text holding nLineFeeds LFs (at most
+    // one line more), so that the table never moves while it fills.
+    bool Reserve(size_t nLineFeeds);
+    // Appends the lines whose LF lies before byte nTo; at nTo == nLen, the
+    // last line too. Each of these returns false, with errno EFBIG, when a
+    // line or the number of lines is too large to hold.
+    bool SplitTo(size_t nTo);
 
 private:
-    static size_t CountLineFeeds(const char* pch, size_t nLen);
+    bool AddLine(char* pStart, char* pEnd);
+
+    char* const m_pch;
+    char* const m_pEnd;
+    const int m_nLineEnd;
+    TextLineTable& m_arrLines;
+    char* m_pStart; // the start of the line being split
+    char* m_pSearch; // where the next LF is looked for
 };

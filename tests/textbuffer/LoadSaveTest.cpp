@@ -1,5 +1,6 @@
 #include "BufferTestSupport.h"
 #include "support/FilePermissions.h"
+#include "textbuffer/ContentHash.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,37 @@ TEST(LoadSave, TheFirstLineFeedDecidesTheStyleWhereverItLies)
     CTextBuffer buffer;
     LoadBytes(buffer, std::string(32767, 'y') + "\r\nz", LINEEND_DETECT);
     EXPECT_EQ(Lines(buffer), (Lines_t{std::string(32767, 'y'), "z"}));
+}
+
+// The load hashes and splits its text a piece at a time: around each
+// power of two up to 4 MiB, one-character lines put a terminator across the
+// edge at one of the three shifts.
+TEST(LoadSave, TerminatorsAcrossThePiecesOfTheLoadEndOneLineEach)
+{
+    const struct {
+        int nStyle;
+        std::string strEnd;
+    } styles[] = {{LINEEND_CRLF, "\r\n"}, {LINEEND_LF, "\n"}, {LINEEND_LFCR, "\n\r"}};
+    for (const auto& style : styles) {
+        for (size_t nShift = 0; nShift < 3; ++nShift) {
+            SCOPED_TRACE(testing::Message() << style.nStyle << " shifted " << nShift);
+            std::string strFile = "<r>";
+            Lines_t arrExpected{strFile};
+            const auto addLine = [&](const std::string& strLine) {
+                strFile += style.strEnd + strLine;
+                arrExpected.push_back(strLine);
+            };
+            for (size_t nEdge = 1024; nEdge <= (size_t(4) << 20); nEdge *= 2) {
+                addLine(std::string(nEdge - 16 + nShift - strFile.size() - style.strEnd.size(), 'x'));
+                while (strFile.size() < nEdge + 16)
+                    addLine(std::to_string(arrExpected.size() % 10));
+            }
+            CTextBuffer buffer;
+            LoadBytes(buffer, strFile, style.nStyle);
+            EXPECT_TRUE(Lines(buffer) == arrExpected);
+            EXPECT_EQ(buffer.LoadedFile().nHash, CContentHash::Of(strFile.data(), strFile.size()));
+        }
+    }
 }
 
 TEST(LoadSave, HugeOneLineFileEndingInLineFeedSavesBackAsItCame)
@@ -247,48 +279,62 @@ TEST(LoadSave, UnreadablePathFailsAndKeepsTheText)
     }
 }
 
-// A file read in pieces, each announced with the bytes read so far; the
-// text of one buffer passes whole to another, which tells its views.
-TEST(LoadSave, ReadInStepsThatCanAbandonItThenTakenByAnotherBuffer)
+// A file loaded in pieces (read, then hashed and split), each announced
+// with how far the load got; abandoning it at any step keeps the buffer as
+// it was, and the text of one buffer passes whole to another, which tells
+// its views.
+TEST(LoadSave, LoadInStepsThatCanAbandonItThenTakenByAnotherBuffer)
 {
     CTempDir dir;
     const std::string strBytes(20 << 20, 'x');
     const std::string strPath = dir.Write("big", strBytes + "\n<end/>");
     const size_t nSize = strBytes.size() + 7;
-    for (size_t nStopAt : {size_t(1), size_t(2), size_t(0)}) {
+    const size_t nTotal = 3 * nSize; // each byte read, hashed, split
+
+    CTextBuffer loaded;
+    std::vector<size_t> arrDone;
+    ASSERT_TRUE(loaded.LoadText(strPath.c_str(), LINEEND_DETECT, [&](size_t nDone, size_t nStepTotal) {
+        EXPECT_EQ(nStepTotal, nTotal);
+        arrDone.push_back(nDone);
+        return true;
+    }));
+    ASSERT_GE(arrDone.size(), 3u);
+    EXPECT_EQ(arrDone.front(), 0u);
+    EXPECT_EQ(arrDone.back(), nTotal);
+    EXPECT_TRUE(std::is_sorted(arrDone.begin(), arrDone.end()));
+    // Pieces of a few megabytes at most, in every pass.
+    for (size_t i = 1; i < arrDone.size(); ++i)
+        EXPECT_LE(arrDone[i] - arrDone[i - 1], size_t(8) << 20) << i;
+
+    // Steps within the read, the hash and the split, and the last one.
+    const auto firstPast = [&](size_t nDone) {
+        return std::upper_bound(arrDone.begin(), arrDone.end(), nDone) - arrDone.begin() + 1;
+    };
+    for (size_t nStopAt : {size_t(1), size_t(2), size_t(firstPast(nSize)), size_t(firstPast(2 * nSize)),
+                           arrDone.size()}) {
         SCOPED_TRACE(nStopAt);
-        CTextBuffer loaded;
-        SetLines(loaded, {"keep"});
-        std::vector<size_t> arrDone;
-        const bool bLoaded = loaded.LoadText(strPath.c_str(), LINEEND_DETECT, [&](size_t nDone, size_t nTotal) {
-            EXPECT_EQ(nTotal, nSize);
-            arrDone.push_back(nDone);
-            return arrDone.size() != nStopAt;
-        });
-        EXPECT_EQ(arrDone.front(), 0u);
-        EXPECT_TRUE(std::is_sorted(arrDone.begin(), arrDone.end()));
-        if (nStopAt != 0) {
-            EXPECT_FALSE(bLoaded);
-            EXPECT_EQ(errno, ECANCELED);
-            EXPECT_EQ(arrDone.size(), nStopAt);
-            EXPECT_EQ(Lines(loaded), (Lines_t{"keep"}));
-            continue;
-        }
-        ASSERT_TRUE(bLoaded);
-        EXPECT_GE(arrDone.size(), 3u); // pieces of a few megabytes
-        EXPECT_EQ(arrDone.back(), nSize);
-        CTextBuffer buffer;
-        SetLines(buffer, {"old"});
-        CRecordingView view;
-        buffer.AttachView(&view);
-        buffer.TakeText(loaded);
-        EXPECT_EQ(Lines(buffer), (Lines_t{strBytes, "<end/>"}));
-        EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
-        EXPECT_EQ(buffer.LoadedFile().nSize, nSize);
-        EXPECT_EQ(loaded.LineCount(), 0);
-        ASSERT_EQ(view.arrChanges.size(), 1u);
-        EXPECT_EQ(view.arrChanges[0].dwHints, VU_RELOAD);
+        CTextBuffer abandoned;
+        SetLines(abandoned, {"keep"});
+        size_t nSteps = 0;
+        errno = 0;
+        EXPECT_FALSE(abandoned.LoadText(strPath.c_str(), LINEEND_DETECT,
+                                        [&](size_t, size_t) { return ++nSteps != nStopAt; }));
+        EXPECT_EQ(errno, ECANCELED);
+        EXPECT_EQ(nSteps, nStopAt);
+        EXPECT_EQ(Lines(abandoned), (Lines_t{"keep"}));
     }
+
+    CTextBuffer buffer;
+    SetLines(buffer, {"old"});
+    CRecordingView view;
+    buffer.AttachView(&view);
+    buffer.TakeText(loaded);
+    EXPECT_EQ(Lines(buffer), (Lines_t{strBytes, "<end/>"}));
+    EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
+    EXPECT_EQ(buffer.LoadedFile().nSize, nSize);
+    EXPECT_EQ(loaded.LineCount(), 0);
+    ASSERT_EQ(view.arrChanges.size(), 1u);
+    EXPECT_EQ(view.arrChanges[0].dwHints, VU_RELOAD);
 }
 
 TEST(LoadSave, FileThisUserMayNotWriteLoadsReadOnly)
