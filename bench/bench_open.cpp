@@ -16,6 +16,7 @@
 // with its element tree (document:1), one per process:
 //   build/bench/bench_open --benchmark_filter=BM_EditLongLine/document:1
 #include "BenchSupport.h"
+#include "StallMeter.h"
 #include "xml/CQuilletDoc.h"
 
 #include <QTemporaryDir>
@@ -54,13 +55,18 @@ void BM_Open(benchmark::State& state)
     double dOpenMiB = 0;
     size_t nItems = 0;
     size_t nTreeBytes = 0;
+    double dStall = 0;
+    double dStallCpu = 0;
     for (auto _ : state) {
         CQuilletDoc doc;
+        CStallMeter stalls;
         if (!doc.OnOpenDocument(strPath)) {
             state.SkipWithError("the file did not open");
             return;
         }
         state.PauseTiming();
+        dStall = stalls.LongestSeconds();
+        dStallCpu = stalls.LongestCpuSeconds();
         dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
         nItems = doc.m_ElementTree.GetCount();
         nTreeBytes = doc.m_ElementTree.GetMemorySize();
@@ -75,6 +81,9 @@ void BM_Open(benchmark::State& state)
     state.counters["peak_per_file_byte"] = (ProcStatusMiB("VmHWM:") - dBaseMiB) / dFileMiB;
     state.counters["base_MiB"] = dBaseMiB;
     state.counters["tree_bytes_per_item"] = nItems ? double(nTreeBytes) / double(nItems) : 0.0;
+    // The longest time the window went without a turn of the event loop.
+    state.counters["longest_stall_ms"] = dStall * 1000;
+    state.counters["longest_stall_cpu_ms"] = dStallCpu * 1000;
 }
 BENCHMARK(BM_Open)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
