@@ -95,7 +95,7 @@ TEXTLINE::~TEXTLINE() { Release(); }
 void TEXTLINE::Release() noexcept
 {
     if (bOwnsText)
-        CLargeBlock::Free(pchText, nAllocLen);
+        CLargeBlock::Free(pchText - nRoomBefore, BlockSize());
     else if (bShared)
         LetGoOfShared(pchText - nRoomBefore);
     pchText = nullptr;
@@ -133,10 +133,15 @@ void TEXTLINE::InsertAt(int nAt, const char* pch, int nLen)
     // Nothing to insert: a loaded line keeps pointing into the file's bytes.
     if (nLen == 0)
         return;
+    if (bOwnsText && !FitsBefore(nAt, nLen) && KeepsRoomBefore() && nAt <= nTextLen - nAt && nLen <= kRoomToMake)
+        MakeRoomBefore();
     if (FitsBefore(nAt, nLen)) {
+        std::memmove(pchText - nLen, pchText, nAt);
         pchText -= nLen;
         nRoomBefore = static_cast<uint16_t>(nRoomBefore - nLen);
-        std::memcpy(pchText, pch, nLen);
+        if (bOwnsText)
+            nAllocLen += nLen;
+        std::memcpy(pchText + nAt, pch, nLen);
         nTextLen += nLen;
         return;
     }
@@ -170,6 +175,22 @@ bool TEXTLINE::InsertAtStartFrom(char* pchFree, const char* pch, int nLen)
     return true;
 }
 
+// The line moves once, behind kRoomToMake bytes of room, its block grown
+// if need be; a line too long for that stays where it is.
+void TEXTLINE::MakeRoomBefore()
+{
+    if (nTextLen > kMaxLength - kRoomToMake || BlockSize() > size_t(kMaxLength))
+        return;
+    char* pBlock = pchText - nRoomBefore;
+    const size_t nBlock = std::max(BlockSize(), size_t(kRoomToMake) + size_t(CapacityFor(nTextLen)));
+    if (nBlock > BlockSize())
+        pBlock = static_cast<char*>(CLargeBlock::Grow(pBlock, BlockSize(), nBlock));
+    std::memmove(pBlock + kRoomToMake, pBlock + nRoomBefore, nTextLen);
+    pchText = pBlock + kRoomToMake;
+    nRoomBefore = kRoomToMake;
+    nAllocLen = static_cast<int>(nBlock - kRoomToMake);
+}
+
 void TEXTLINE::MakeOwn() { Rebuild(nAllocLen, nTextLen, nullptr, 0, nTextLen); }
 
 void TEXTLINE::TakeBlock(char* pch)
@@ -185,8 +206,10 @@ void TEXTLINE::TakeBlock(char* pch)
 void TEXTLINE::Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom)
 {
     const int nTail = nTextLen - nTailFrom;
-    if (bOwnsText && CLargeBlock::IsMapped(nAllocLen)) {
-        pchText = static_cast<char*>(CLargeBlock::Grow(pchText, nAllocLen, nAlloc));
+    if (bOwnsText && CLargeBlock::IsMapped(BlockSize())) {
+        char* pBlock = static_cast<char*>(
+            CLargeBlock::Grow(pchText - nRoomBefore, BlockSize(), size_t(nRoomBefore) + size_t(nAlloc)));
+        pchText = pBlock + nRoomBefore;
         nAllocLen = nAlloc;
         if (nTail > 0)
             std::memmove(pchText + nKeep + nLen, pchText + nTailFrom, nTail);
@@ -211,10 +234,14 @@ void TEXTLINE::Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTa
 
 void TEXTLINE::Erase(int nFrom, int nTo)
 {
-    if (!bOwnsText && nFrom == 0 && nRoomBefore + nTo <= UINT16_MAX) {
-        pchText += nTo;
-        nTextLen -= nTo;
-        nRoomBefore = static_cast<uint16_t>(nRoomBefore + nTo);
+    const int nGone = nTo - nFrom;
+    if (KeepsRoomBefore() && nFrom <= nTextLen - nTo && nRoomBefore + nGone <= UINT16_MAX) {
+        std::memmove(pchText + nGone, pchText, nFrom);
+        pchText += nGone;
+        nTextLen -= nGone;
+        nRoomBefore = static_cast<uint16_t>(nRoomBefore + nGone);
+        if (bOwnsText)
+            nAllocLen -= nGone;
         return;
     }
     std::memmove(pchText + nFrom, pchText + nTo, nTextLen - nTo);

@@ -8,8 +8,8 @@
 
 // One line of text, without line-end characters.
 //
-// A line made by an edit owns a block of nAllocLen bytes (a CLargeBlock,
-// so that a long line grows by remapping). A line made by
+// A line made by an edit owns a block (a CLargeBlock, so that a long line
+// grows by remapping) with room for nAllocLen bytes. A line made by
 // loading a file points into the file's bytes, which the buffer keeps alive,
 // until it first grows; then it gets a block of its own. Lines inserted
 // together share one block in the same way, which goes when the last of
@@ -51,9 +51,12 @@ struct TEXTLINE {
     // Inserting nothing just moves the text down. False, changing nothing,
     // when the characters do not fit there.
     bool InsertAtStartFrom(char* pchFree, const char* pch, int nLen);
-    // Whether InsertAt puts these characters into the room before a loaded
-    // line, where they need no block.
-    bool FitsBefore(int nAt, int nLen) const { return !bOwnsText && nAt == 0 && nLen <= nRoomBefore; }
+    // Whether InsertAt puts these characters into the room before the line,
+    // moving only the characters before nAt: no block is needed.
+    bool FitsBefore(int nAt, int nLen) const
+    {
+        return KeepsRoomBefore() && nLen <= nRoomBefore && nAt <= nTextLen - nAt;
+    }
     // Copies a line that points into other bytes into a block of its own.
     void MakeOwn();
     // A line that points into other bytes takes the block of nAllocLen
@@ -70,13 +73,26 @@ struct TEXTLINE {
     bool bOwnsText = false;
     // Points into a block shared with other lines (bOwnsText is false).
     bool bShared = false;
-    // A loaded line only: bytes of the file just before pchText that once
-    // started the line and were erased. Inserting at the line's start
+    // Bytes just before pchText that once held characters of the line and
+    // were erased (see KeepsRoomBefore). Inserting near the line's start
     // takes them back, so re-indenting a loaded line mostly allocates
-    // nothing.
+    // nothing and typing at the start of a long line moves only what is
+    // typed. A line's own block starts this many bytes before pchText, and
+    // nAllocLen counts from pchText.
     uint16_t nRoomBefore = 0;
 
 private:
+    // Room a long line of its own makes before itself when it is typed at
+    // near its start and has none left.
+    static constexpr int kRoomToMake = 32 << 10;
+
+    // Loaded and shared lines, and long lines of their own, keep room
+    // before them: an edit near the start moves the characters before it,
+    // not the rest of the line. Short lines of their own keep their block
+    // as it is.
+    bool KeepsRoomBefore() const { return !bOwnsText || CLargeBlock::IsMapped(BlockSize()); }
+    size_t BlockSize() const { return size_t(nRoomBefore) + size_t(nAllocLen); }
+    void MakeRoomBefore();
     void Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom);
     void Release() noexcept;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -135,6 +138,83 @@ TEST(TextLine, InsertingGrowsAsCutAndAppendWould)
         std::string strExpected = strOld;
         strExpected.insert(c.nAt, strNew);
         EXPECT_EQ(std::string(line.pchText, line.nTextLen), strExpected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Typing, deleting and pasting anywhere, mostly near the ends, on lines of
+// every kind: the characters are always those of the same edits on a
+// string, and the bytes after a loaded line stay the next line's. A long
+// line edited near its start moves the characters before the edit into
+// the room before it, and makes such room once it has none.
+TEST(TextLine, EditsAnywhereMatchTheSameEditsOnAString)
+{
+    const std::string strLong(1536 << 10, 'L');
+    std::string strFile = strLong + "\r\nnext";
+    std::vector<TEXTLINE> arrShared;
+    TEXTLINE::MakeShared({"  shared"}, arrShared);
+    struct Case {
+        const char* pszName;
+        TEXTLINE line;
+        std::string strModel;
+    } cases[] = {
+        {"long, of its own", TEXTLINE(strLong.data(), static_cast<int>(strLong.size())), strLong},
+        {"long, loaded", TEXTLINE::InLoadedText(strFile.data(), static_cast<int>(strLong.size())), strLong},
+        {"shared", std::move(arrShared[0]), "  shared"},
+        {"short, of its own", TEXTLINE("short", 5), "short"},
+    };
+    std::mt19937 random(14);
+    auto Pick = [&](int nLen) {
+        switch (random() % 4) {
+        case 0:
+            return std::min(nLen, static_cast<int>(random() % 4));
+        case 1:
+            return std::max(0, nLen - static_cast<int>(random() % 4));
+        default:
+            return static_cast<int>(random() % (nLen + 1));
+        }
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TEXTLINE& line = c.line;
+        std::string& strModel = c.strModel;
+        for (int i = 0; i < 400; ++i) {
+            const int nLen = line.nTextLen;
+            const int nSize = random() % 10 == 0 ? 70000 : 1 + static_cast<int>(random() % 3);
+            const int nAt = Pick(nLen);
+            switch (random() % 10) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
+                const std::string strNew(nSize, static_cast<char>('a' + i % 26));
+                line.InsertAt(nAt, strNew.data(), nSize);
+                strModel.insert(nAt, strNew);
+                break;
+            }
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8: {
+                const int nTo = std::min(nLen, nAt + nSize);
+                line.Erase(nAt, nTo);
+                strModel.erase(nAt, nTo - nAt);
+                break;
+            }
+            default: {
+                const int nCut = std::max(0, nLen - static_cast<int>(random() % 4));
+                line.ReplaceTail(nCut, "tail", 4);
+                strModel.replace(nCut, std::string::npos, "tail");
+            }
+            }
+            ASSERT_EQ(line.nTextLen, static_cast<int>(strModel.size())) << i;
+            ASSERT_TRUE(std::string_view(line.pchText, line.nTextLen) == strModel) << i;
+        }
+        EXPECT_EQ(strFile.substr(strLong.size()), "\r\nnext");
     }
 }
 
