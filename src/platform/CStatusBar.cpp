@@ -75,6 +75,14 @@ int CStatusBar::GetPaneWidth(int nIndex) const
     return m_arrPanes[nIndex].pLabel->width();
 }
 
+void CStatusBar::AddBesidePanes(QWidget* pWidget)
+{
+    pWidget->setMaximumHeight(m_pMessagePane->sizeHint().height());
+    pWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The message pane is the only widget that is not permanent.
+    insertPermanentWidget(1, pWidget);
+}
+
 void CStatusBar::OnUpdateCmdUI(CCmdTarget* pTarget)
 {
     for (PANE& pane : m_arrPanes) {

@@ -26,6 +26,10 @@ public:
     void SetPaneText(int nIndex, const std::string& strText);
     std::string GetPaneText(int nIndex) const;
     int GetPaneWidth(int nIndex) const;
+    // Shows pWidget between the message pane and the other panes, as wide
+    // as it asks to be and no taller than a pane's text, so that the status
+    // bar keeps its height.
+    void AddBesidePanes(QWidget* pWidget);
 
     void OnUpdateCmdUI(CCmdTarget* pTarget);
 

@@ -5,9 +5,8 @@
 #include "platform/CWinApp.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -43,28 +42,36 @@ void CTaskProgress::Show(int nPercent)
     m_pBar->setValue(nPercent);
 }
 
-// The text, the percentage and a Cancel button: a part of the status bar
-// while the main window is shown, a window of its own before it is.
+// The text with the percentage in a progress bar, and a Cancel button: a
+// part of the status bar while the main window is shown, a window of its
+// own before it is.
 QWidget* CTaskProgress::CreateDisplay()
 {
     const CFrameWnd* pFrame = CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr;
     CStatusBar* pStatusBar = pFrame && pFrame->isVisible() ? pFrame->GetStatusBar() : nullptr;
     auto* pDisplay = new QWidget(pStatusBar);
     pDisplay->setObjectName(QStringLiteral("taskProgress"));
-    auto* pLabel = new QLabel(QString::fromStdString(m_strText), pDisplay);
-    pLabel->setTextFormat(Qt::PlainText);
     m_pBar = new QProgressBar(pDisplay);
     m_pBar->setRange(0, 100);
-    auto* pCancel = new QPushButton(QStringLiteral("Cancel"), pDisplay);
+    auto* pCancel = new QToolButton(pDisplay);
+    pCancel->setText(QStringLiteral("Cancel"));
     pCancel->setObjectName(QStringLiteral("taskCancel"));
-    QObject::connect(pCancel, &QPushButton::clicked, [this] { m_bCancelled = true; });
+    QObject::connect(pCancel, &QToolButton::clicked, [this] { m_bCancelled = true; });
     auto* pLayout = new QHBoxLayout(pDisplay);
-    pLayout->addWidget(pLabel);
     pLayout->addWidget(m_pBar, 1);
     pLayout->addWidget(pCancel);
+    // A long file name is shortened in the middle; a '%' in it is no
+    // placeholder.
+    const QFontMetrics metrics = m_pBar->fontMetrics();
+    const QString strShown = metrics.elidedText(QString::fromStdString(m_strText), Qt::ElideMiddle,
+                                                metrics.averageCharWidth() * kMostTextChars);
+    m_pBar->setFormat(QString(strShown).replace(QLatin1Char('%'), QStringLiteral("%%")) + QStringLiteral(" %p%"));
     if (pStatusBar) {
+        // Of a fixed width (the text, the widest percentage and room for
+        // the frame), so that the message pane keeps the rest.
+        m_pBar->setFixedWidth(metrics.horizontalAdvance(strShown + QStringLiteral(" 100%MM")));
         pLayout->setContentsMargins(0, 0, 0, 0);
-        pStatusBar->insertWidget(1, pDisplay, 1);
+        pStatusBar->AddBesidePanes(pDisplay);
     } else {
         pDisplay->setWindowTitle(QStringLiteral("Quillet"));
         m_pBar->setMinimumWidth(240);

@@ -22,6 +22,8 @@ class CTaskProgress {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kShowAfter{500};
+    // The widest text shown, in average characters.
+    static constexpr int kMostTextChars = 40;
 
     explicit CTaskProgress(std::string strText);
     ~CTaskProgress();

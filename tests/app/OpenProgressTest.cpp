@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -54,10 +54,15 @@ protected:
         return nullptr;
     }
     static int Percent() { return Display() ? Display()->findChild<QProgressBar*>()->value() : -1; }
-    static std::string Label() { return Display()->findChild<QLabel*>()->text().toStdString(); }
+    // The text shown with the percentage, without it.
+    static std::string Label()
+    {
+        const QString strText = Display()->findChild<QProgressBar*>()->text();
+        return strText.left(strText.lastIndexOf(QLatin1Char(' '))).toStdString();
+    }
     static void ClickCancel()
     {
-        QTest::mouseClick(Display()->findChild<QPushButton*>(QStringLiteral("taskCancel")), Qt::LeftButton);
+        QTest::mouseClick(Display()->findChild<QAbstractButton*>(QStringLiteral("taskCancel")), Qt::LeftButton);
     }
     QWidget* TextWidget() const { return Pane(1)->GetWidget(); }
 };
@@ -122,6 +127,43 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocum
         EXPECT_EQ(DumpTree(Doc()->m_ElementTree), strTree);
         EXPECT_FALSE(Doc()->IsModified());
     }
+}
+
+// The progress sits beside the panes without making the status bar taller
+// or taking more width than it needs from the message pane.
+TEST_F(OpenProgressTest, ProgressKeepsTheStatusBarHeightAndTheMessageInView)
+{
+    Start({Path("first.xml")});
+    Frame()->resize(1200, 500);
+    const std::string strMessage = "/home/someone/documents/orders/2026/december/first-quarter.xml";
+    Frame()->SetMessageText(strMessage);
+    QApplication::processEvents();
+    CStatusBar* pStatusBar = Frame()->GetStatusBar();
+    QLabel* pMessagePane = pStatusBar->findChild<QLabel*>(QString::number(ID_SEPARATOR));
+    ASSERT_NE(pMessagePane, nullptr);
+    const int nHeight = pStatusBar->height();
+    const int nMessageWidth = pMessagePane->width();
+    int nSteps = 0;
+    int nHeightDuring = 0;
+    int nMessageWidthDuring = 0;
+    int nDisplayWidth = 0;
+    int nDisplayWants = 0;
+    QString strShownDuring;
+    OnEachStep([&] {
+        if (!Display() || ++nSteps != 3)
+            return;
+        nHeightDuring = pStatusBar->height();
+        nMessageWidthDuring = pMessagePane->width();
+        nDisplayWidth = Display()->width();
+        nDisplayWants = Display()->sizeHint().width();
+        strShownDuring = pMessagePane->text();
+    });
+    ASSERT_TRUE(m_pApp->OpenDocumentFile(Path("long.xml")));
+    CTaskProgress::SetStepHook({});
+    ASSERT_GE(nSteps, 3);
+    EXPECT_EQ(nDisplayWidth, nDisplayWants);
+    EXPECT_EQ(nHeightDuring, nHeight);
+    EXPECT_EQ(strShownDuring.toStdString(), strMessage);
 }
 
 // Before the main window shows, the progress has a window of its own; Esc
