@@ -235,6 +235,16 @@ void TEXTLINE::Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTa
 void TEXTLINE::Erase(int nFrom, int nTo)
 {
     const int nGone = nTo - nFrom;
+    // A long line whose room is full moves down to its block's start once,
+    // so that deleting at its start keeps moving only what comes before.
+    if (bOwnsText && KeepsRoomBefore() && nFrom <= nTextLen - nTo && nRoomBefore + nGone > UINT16_MAX &&
+        nGone <= UINT16_MAX) {
+        char* pBlock = pchText - nRoomBefore;
+        std::memmove(pBlock, pchText, nTextLen);
+        nAllocLen += nRoomBefore;
+        pchText = pBlock;
+        nRoomBefore = 0;
+    }
     if (KeepsRoomBefore() && nFrom <= nTextLen - nTo && nRoomBefore + nGone <= UINT16_MAX) {
         std::memmove(pchText + nGone, pchText, nFrom);
         pchText += nGone;

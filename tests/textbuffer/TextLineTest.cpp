@@ -219,3 +219,23 @@ TEST(TextLine, EditsAnywhereMatchTheSameEditsOnAString)
 }
 
 } // namespace
+
+namespace {
+
+// Backspace held at the start of a long line: the room before it fills up
+// and the line moves down once to take more.
+TEST(TextLine, DeletingAtTheStartOfALongLineBeyondItsRoom)
+{
+    std::string strModel(1536 << 10, 'L');
+    for (size_t i = 0; i < strModel.size(); ++i)
+        strModel[i] = static_cast<char>('a' + i % 23);
+    TEXTLINE line(strModel.data(), static_cast<int>(strModel.size()));
+    line.InsertAt(0, "x", 1);
+    strModel.insert(0, "x");
+    for (int i = 0; i < 70000; ++i)
+        line.Erase(1, 2);
+    strModel.erase(1, 70000);
+    EXPECT_TRUE(std::string_view(line.pchText, line.nTextLen) == strModel);
+}
+
+} // namespace
