@@ -4,14 +4,14 @@
 
 void CLineStateCache::Allocate(int nLines)
 {
-    m_vecStates.assign(std::max(nLines, 0), SCAN_STATE_UNKNOWN);
+    m_states.Assign(nLines, 0); // none known: the values are not read
     m_nKnown = m_nStaleFrom = m_nStaleTo = 0;
     m_bAllocated = true;
 }
 
 void CLineStateCache::Free()
 {
-    std::vector<ScanState>().swap(m_vecStates);
+    m_states.Clear();
     m_nKnown = m_nStaleFrom = m_nStaleTo = 0;
     m_bAllocated = false;
 }
@@ -21,8 +21,8 @@ void CLineStateCache::Set(int i, ScanState state)
     if (i != m_nKnown || i >= Size())
         return;
     const bool bStale = i >= m_nStaleFrom && i < m_nStaleTo;
-    const bool bSame = bStale && m_vecStates[i] == state;
-    m_vecStates[i] = state;
+    const bool bSame = bStale && m_states.Get(i) == state;
+    m_states.Set(i, state);
     m_nKnown = bSame ? m_nStaleTo : i + 1;
     if (bStale)
         m_nStaleFrom = m_nKnown;
@@ -44,9 +44,9 @@ void CLineStateCache::LinesChanged(int nLine, int nDelta)
     const int nLast = nLine + std::max(nDelta, 0);     // last changed line, after the edit
     const int nOldLast = nLine + std::max(-nDelta, 0); // its entry before the edit
     if (nDelta > 0)
-        m_vecStates.insert(m_vecStates.begin() + nLine, nDelta, SCAN_STATE_UNKNOWN);
+        m_states.Insert(nLine, nDelta, 0);
     else if (nDelta < 0)
-        m_vecStates.erase(m_vecStates.begin() + nLine, m_vecStates.begin() + nLine - nDelta);
+        m_states.Erase(nLine, nLine - nDelta);
 
     int nFrom = 0, nTo = 0;
     if (m_nStaleFrom <= nOldLast && nOldLast < m_nStaleTo) {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "textview/CCompactLineValues.h"
 #include "textview/ColourRun.h"
-
-#include <vector>
 
 // End-of-line scanner states, one per line. States are only ever known for a
 // prefix of the lines (each is computed from the one before), so forgetting
@@ -19,10 +18,10 @@ public:
     // Creates the cache with nLines entries, none known.
     void Allocate(int nLines);
     void Free();
-    int Size() const { return static_cast<int>(m_vecStates.size()); }
+    int Size() const { return m_states.Size(); }
 
     // State at the end of line i, or SCAN_STATE_UNKNOWN.
-    ScanState Get(int i) const { return i < m_nKnown ? m_vecStates[i] : SCAN_STATE_UNKNOWN; }
+    ScanState Get(int i) const { return i < m_nKnown ? m_states.Get(i) : SCAN_STATE_UNKNOWN; }
     // Stores the end state of line i; only the first line whose state is not
     // known can be stored (any other state would be recomputed anyway).
     void Set(int i, ScanState state);
@@ -40,7 +39,7 @@ private:
     // went after nLine.
     void LinesChanged(int nLine, int nDelta);
 
-    std::vector<ScanState> m_vecStates;
+    CCompactLineValues m_states;
     int m_nKnown = 0;
     // Entries [m_nStaleFrom, m_nStaleTo) hold states from before the edits;
     // each after the first follows from the one before, for lines whose text

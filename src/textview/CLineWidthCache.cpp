@@ -59,7 +59,7 @@ int ColumnsFrom(std::string_view str, int nColumn, int nTabWidth)
 
 void CLineWidthCache::Allocate(int nLines, int nTabWidth)
 {
-    m_vecWidths.assign(std::max(nLines, 0), -1);
+    m_widths.Assign(nLines, 0);
     m_vecLinesPerWidth.clear();
     m_mapLinesPerWideWidth.clear();
     m_nTopWidth = 0;
@@ -72,7 +72,7 @@ void CLineWidthCache::Allocate(int nLines, int nTabWidth)
 
 void CLineWidthCache::Free()
 {
-    std::vector<int>().swap(m_vecWidths);
+    m_widths.Clear();
     std::vector<int>().swap(m_vecLinesPerWidth);
     m_mapLinesPerWideWidth.clear();
     m_nTopWidth = 0;
@@ -101,18 +101,18 @@ void CLineWidthCache::Count(int nWidth, int nDelta)
 
 void CLineWidthCache::SetWidth(int nLine, int nWidth)
 {
-    int& nOld = m_vecWidths[nLine];
+    const int nOld = StoredWidth(nLine);
     if (nOld >= 0)
         Count(nOld, -1);
-    nOld = nWidth;
+    StoreWidth(nLine, nWidth);
     Count(nWidth, +1);
 }
 
 int CLineWidthCache::Width(int i, const LineText& text)
 {
-    if (m_vecWidths[i] < 0)
+    if (StoredWidth(i) < 0)
         SetWidth(i, Measure(i, text(i)));
-    return m_vecWidths[i];
+    return StoredWidth(i);
 }
 
 // A long line's columns are its bytes, but for those from its first odd
@@ -179,10 +179,10 @@ void CLineWidthCache::DropLongLine(int nLine)
 
 void CLineWidthCache::Inserted(int nLine, int nChar, int nCount, std::string_view strLine)
 {
-    if (nLine < 0 || nLine >= Size() || m_vecWidths[nLine] < 0)
+    if (nLine < 0 || nLine >= Size() || StoredWidth(nLine) < 0)
         return;
     LONGLINE* pLine = FindLongLine(nLine);
-    int nWidth = m_vecWidths[nLine];
+    int nWidth = StoredWidth(nLine);
     const int nOldLen = static_cast<int>(strLine.size()) - nCount;
     if (pLine && WidthAfterInsert(*pLine, nChar, strLine.substr(nChar, nCount), nOldLen, nWidth))
         SetWidth(nLine, nWidth);
@@ -192,10 +192,10 @@ void CLineWidthCache::Inserted(int nLine, int nChar, int nCount, std::string_vie
 
 void CLineWidthCache::Removed(int nLine, int nChar, int nCount)
 {
-    if (nLine < 0 || nLine >= Size() || m_vecWidths[nLine] < 0)
+    if (nLine < 0 || nLine >= Size() || StoredWidth(nLine) < 0)
         return;
     LONGLINE* pLine = FindLongLine(nLine);
-    int nWidth = m_vecWidths[nLine];
+    int nWidth = StoredWidth(nLine);
     if (pLine && WidthAfterRemove(*pLine, nChar, nCount, nWidth))
         SetWidth(nLine, nWidth);
     else
@@ -267,11 +267,11 @@ void CLineWidthCache::Forget(int nLine)
     if (nLine < 0 || nLine >= Size())
         return;
     DropLongLine(nLine);
-    int& nWidth = m_vecWidths[nLine];
+    const int nWidth = StoredWidth(nLine);
     if (nWidth < 0)
         return; // already listed, or everything is
     Count(nWidth, -1);
-    nWidth = -1;
+    StoreWidth(nLine, -1);
     if (!m_bAllUnmeasured)
         m_vecUnmeasured.push_back(nLine);
 }
@@ -281,7 +281,7 @@ void CLineWidthCache::Resize(int nLines, int nLine)
     nLine = std::clamp(nLine, 0, std::max(Size() - 1, 0));
     const int nDelta = nLines - Size();
     if (nDelta > 0) {
-        m_vecWidths.insert(m_vecWidths.begin() + std::min(nLine + 1, Size()), nDelta, -1);
+        m_widths.Insert(std::min(nLine + 1, Size()), nDelta, 0);
         for (int& i : m_vecUnmeasured)
             if (i > nLine)
                 i += nDelta;
@@ -294,9 +294,9 @@ void CLineWidthCache::Resize(int nLines, int nLine)
         const int nFirst = std::min(nLine + 1, Size());
         const int nLast = std::min(nFirst - nDelta, Size());
         for (int i = nFirst; i < nLast; ++i)
-            if (m_vecWidths[i] >= 0)
-                Count(m_vecWidths[i], -1);
-        m_vecWidths.erase(m_vecWidths.begin() + nFirst, m_vecWidths.begin() + nLast);
+            if (StoredWidth(i) >= 0)
+                Count(StoredWidth(i), -1);
+        m_widths.Erase(nFirst, nLast);
         std::vector<int> vecKept;
         for (int i : m_vecUnmeasured) {
             if (i < nFirst)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textview/CCompactLineValues.h"
+
 #include <functional>
 #include <map>
 #include <string_view>
@@ -21,7 +23,7 @@ public:
     bool IsAllocated() const { return m_bAllocated; }
     void Allocate(int nLines, int nTabWidth);
     void Free();
-    int Size() const { return static_cast<int>(m_vecWidths.size()); }
+    int Size() const { return m_widths.Size(); }
 
     // Width of line i, measured from text when not known.
     int Width(int i, const LineText& text);
@@ -53,6 +55,9 @@ private:
         int nLastTab; // -1: the line has none
     };
 
+    // -1: not measured.
+    int StoredWidth(int i) const { return static_cast<int>(m_widths.Get(i)) - 1; }
+    void StoreWidth(int i, int nWidth) { m_widths.Set(i, static_cast<uint32_t>(nWidth + 1)); }
     int Measure(int nLine, std::string_view strLine);
     LONGLINE* FindLongLine(int nLine);
     void DropLongLine(int nLine);
@@ -61,7 +66,7 @@ private:
     void SetWidth(int nLine, int nWidth);
     void Count(int nWidth, int nDelta);
 
-    std::vector<int> m_vecWidths; // -1: not measured
+    CCompactLineValues m_widths; // width + 1; 0: not measured
     std::vector<int> m_vecLinesPerWidth; // for the usual widths
     std::map<int, int> m_mapLinesPerWideWidth; // for widths past them
     int m_nTopWidth = 0; // no line is wider, counting only m_vecLinesPerWidth

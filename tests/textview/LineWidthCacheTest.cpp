@@ -58,7 +58,7 @@ std::string RandomText(std::mt19937& rng, int nLen, int nOddPer1000)
 }
 
 // Twelve lines, every third one long with few odd bytes, the others short
-// with many.
+// with many; one in the middle about as wide as the cache keeps in two bytes.
 void AddRandomLines(std::mt19937& rng, CModel& m)
 {
     for (int i = 0; i < 12; ++i) {
@@ -66,6 +66,7 @@ void AddRandomLines(std::mt19937& rng, CModel& m)
         m.lines.push_back(RandomText(rng, bLong ? CLineWidthCache::kLongLine + int(rng() % 2000) : int(rng() % 60),
                                      bLong ? int(rng() % 3) : 50));
     }
+    m.lines[6].insert(0, std::string(0xFFFE - m.lines[6].size() - 4, 'w'));
     m.cache.Allocate(int(m.lines.size()), kTab);
 }
 
