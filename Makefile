@@ -3,6 +3,7 @@ BUILD_TYPE ?= RelWithDebInfo
 SAMPLE ?= examples/catalog.xml
 SANITIZE_DIR ?= build-sanitizers
 FUZZ_SECONDS ?= 60
+BENCH_ARGS ?=
 
 .PHONY: all deps configure build run test test-sanitizers fuzz bench clean
 
@@ -46,8 +47,13 @@ test-sanitizers: deps $(SANITIZE_DIR)/build.ninja
 fuzz: deps
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
+# Every benchmark program, each given BENCH_ARGS (e.g. a short
+# --benchmark_min_time=0.01); fails when any of them fails.
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@status=0; for b in $(BUILD_DIR)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; $$b $(BENCH_ARGS) || { echo "$$b failed"; status=1; }; \
+	done; exit $$status
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_bookmarks
 
+#include "RunFixtures.h"
 #include "ShownView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -41,7 +42,7 @@ struct Fixture : ShownView<CTextView> {
 
 Fixture& Million()
 {
-    static Fixture s_fixture;
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>();
     return s_fixture;
 }
 

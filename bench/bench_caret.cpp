@@ -2,6 +2,7 @@
 //
 //   build/bench/bench_caret --benchmark_counters_tabular=true
 
+#include "RunFixtures.h"
 #include "ShownView.h"
 #include "platform/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
@@ -24,7 +25,7 @@ struct Fixture : ShownView<CTextView> {
 
 Fixture& Million()
 {
-    static Fixture s_fixture(1000000);
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>(1000000);
     return s_fixture;
 }
 
@@ -89,7 +90,7 @@ BENCHMARK(BM_PositionPane)->Unit(benchmark::kMicrosecond);
 // The caret at the end of a 10 MB line: the move there and the caret pane.
 void BM_LongLineEnd(benchmark::State& state)
 {
-    static Fixture s_fixture(1);
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>(1);
     static bool s_bFilled = false;
     if (!s_bFilled) {
         std::string strLong;

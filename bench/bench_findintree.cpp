@@ -7,6 +7,7 @@
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 
 #include "BenchSupport.h"
+#include "RunFixtures.h"
 #include "app/CMainFrame.h"
 #include "res/ResourceData.h"
 #include "xml/CQuilletDoc.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -54,13 +54,9 @@ struct Fixture {
 
 Fixture* Opened(benchmark::State& state)
 {
-    static std::unique_ptr<Fixture> s_pFixture;
-    static bool s_bOpened = false;
-    if (!s_pFixture) {
-        s_pFixture = std::make_unique<Fixture>();
-        s_bOpened = s_pFixture->Open(state);
-    }
-    return s_bOpened ? s_pFixture.get() : nullptr;
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>();
+    static const bool s_bOpened = s_fixture.Open(state);
+    return s_bOpened ? &s_fixture : nullptr;
 }
 
 // The descent and the path alone.

@@ -4,6 +4,7 @@
 //   build/bench/bench_longline --benchmark_counters_tabular=true
 
 #include "BenchSupport.h"
+#include "RunFixtures.h"
 #include "XmlRowsFixture.h"
 #include "textview/CTextEditView.h"
 
@@ -36,7 +37,7 @@ struct Fixture : XmlRowsFixture<CTextEditView> {
 
 Fixture& Shared()
 {
-    static Fixture s_fixture;
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>();
     return s_fixture;
 }
 

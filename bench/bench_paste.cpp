@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_paste --benchmark_counters_tabular=true
 
+#include "RunFixtures.h"
 #include "ShownEditView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -34,7 +35,7 @@ struct Fixture : ShownEditView {
 
 Fixture& Million()
 {
-    static Fixture s_fixture;
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>();
     return s_fixture;
 }
 

@@ -8,6 +8,7 @@
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // The recovery files go to a temporary state folder and are deleted.
 
+#include "RunFixtures.h"
 #include "ShownEditView.h"
 #include "StallMeter.h"
 #include "textbuffer/CTextBuffer.h"
@@ -54,7 +55,7 @@ struct LoadedView {
 
 LoadedView& Loaded()
 {
-    static LoadedView s_loaded;
+    static LoadedView& s_loaded = CRunFixtures::Keep<LoadedView>();
     return s_loaded;
 }
 

@@ -3,6 +3,7 @@
 //   build/bench/bench_textview --benchmark_counters_tabular=true
 
 #include "BenchSupport.h"
+#include "RunFixtures.h"
 #include "XmlRowsFixture.h"
 #include "textview/CTextView.h"
 
@@ -46,7 +47,7 @@ struct Fixture : XmlRowsFixture<CTextView> {
 
 Fixture& Million()
 {
-    static Fixture s_fixture(1000000);
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>(1000000);
     return s_fixture;
 }
 
@@ -104,7 +105,7 @@ void BM_PaintLongLine(benchmark::State& state)
     std::string strLong;
     while (strLong.size() < 10000000)
         strLong += "<item id=\"i\" value=\"some text\">x</item>";
-    static Fixture s_fixture(MakeDocument(25) + "\r\n" + strLong + "\r\n" + MakeDocument(25));
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>(MakeDocument(25) + "\r\n" + strLong + "\r\n" + MakeDocument(25));
     s_fixture.view.ScrollColumnsTo(state.range(0) == 0 ? 0 : int(strLong.size() / 2), true);
     s_fixture.Paint();
     for (auto _ : state)
@@ -120,7 +121,7 @@ void BM_EditThenTextEnd(benchmark::State& state)
     const std::string strPath = BenchDataPath("crlf-100M.xml");
     if (!NeedBenchFile(state, strPath, FileSize(strPath)))
         return;
-    static Fixture s_fixture{std::string()};
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>(std::string());
     Fixture& f = s_fixture;
     if (!f.buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) {
         state.SkipWithError("the file did not load");

@@ -3,6 +3,7 @@
 //
 //   build/bench/bench_typing --benchmark_counters_tabular=true
 
+#include "RunFixtures.h"
 #include "ShownEditView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -23,7 +24,7 @@ struct Fixture : ShownEditView {
 
 Fixture& Million()
 {
-    static Fixture s_fixture(1000000);
+    static Fixture& s_fixture = CRunFixtures::Keep<Fixture>(1000000);
     return s_fixture;
 }
 

@@ -1,3 +1,5 @@
+#include "RunFixtures.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -13,5 +15,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    CRunFixtures::ReleaseAll();
     return 0;
 }
