@@ -205,7 +205,7 @@ char* CTextBuffer::FreeBytesBefore(int nLine)
 // must not leave a second copy of itself behind. When the rest of the file
 // holds little text, the few other lines there are copied out and the line
 // takes the file's pages over, so nothing is copied at all; otherwise it is
-// copied out and the pages it leaves are given back. Either way the file's
+// copied out, giving back the pages it leaves as it goes. Either way the file's
 // bytes stay mapped (the pages it gave up read as zeros): free bytes there
 // may still be used by lines moving down (FreeBytesBefore).
 void CTextBuffer::MoveOutOfLoadedText(int nLine)
@@ -226,7 +226,7 @@ void CTextBuffer::MoveOutOfLoadedText(int nLine)
     }
     char* pchOld = line.pchText - line.nRoomBefore;
     const size_t nOld = static_cast<size_t>(line.nRoomBefore) + static_cast<size_t>(line.nTextLen);
-    line.MakeOwn();
+    line.MoveOut();
     CLargeBlock::Discard(pchOld, nOld);
 }
 

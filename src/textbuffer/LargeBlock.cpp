@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -144,6 +145,16 @@ void CLargeBlock::Discard(void* p, size_t nBytes) noexcept
     const uintptr_t nEnd = (reinterpret_cast<uintptr_t>(p) + nBytes) / PageSize() * PageSize();
     if (nEnd > nStart)
         madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_DONTNEED);
+}
+
+void CLargeBlock::MoveOut(char* pTo, char* pFrom, size_t nBytes) noexcept
+{
+    constexpr size_t kPiece = size_t(4) << 20;
+    for (size_t nDone = 0; nDone < nBytes; nDone += kPiece) {
+        const size_t nPiece = std::min(kPiece, nBytes - nDone);
+        std::memcpy(pTo + nDone, pFrom + nDone, nPiece);
+        Discard(pFrom + nDone, nPiece);
+    }
 }
 
 void CLargeBlock::AdviseLarge(void* p, size_t nBytes) noexcept

@@ -34,6 +34,10 @@ public:
     // Gives back the memory of the whole pages inside [p, p + nBytes) of a
     // mapped block; they read as zeros afterwards.
     static void Discard(void* p, size_t nBytes) noexcept;
+    // Copies nBytes from pFrom, a part of a mapped block that nothing else
+    // uses, to pTo, a few megabytes at a time, giving back the pages
+    // copied: the bytes are never held twice.
+    static void MoveOut(char* pTo, char* pFrom, size_t nBytes) noexcept;
     // Asks for huge pages under a large buffer that came from elsewhere
     // (a big string about to be filled); small buffers are left alone.
     static void AdviseLarge(void* p, size_t nBytes) noexcept;

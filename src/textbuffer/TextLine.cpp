@@ -193,6 +193,15 @@ void TEXTLINE::MakeRoomBefore()
 
 void TEXTLINE::MakeOwn() { Rebuild(nAllocLen, nTextLen, nullptr, 0, nTextLen); }
 
+void TEXTLINE::MoveOut()
+{
+    char* pNew = static_cast<char*>(CLargeBlock::Allocate(nAllocLen));
+    CLargeBlock::MoveOut(pNew, pchText, nTextLen);
+    Release();
+    pchText = pNew;
+    bOwnsText = true;
+}
+
 void TEXTLINE::TakeBlock(char* pch)
 {
     pchText = pch;

@@ -59,6 +59,9 @@ struct TEXTLINE {
     }
     // Copies a line that points into other bytes into a block of its own.
     void MakeOwn();
+    // The same for a long line whose bytes are part of a mapped block that
+    // no other line uses: their pages are given back as they are copied.
+    void MoveOut();
     // A line that points into other bytes takes the block of nAllocLen
     // bytes at pch, which holds its characters, as its own.
     void TakeBlock(char* pch);

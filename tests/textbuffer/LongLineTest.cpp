@@ -117,9 +117,9 @@ bool ResetPeakMemory()
 }
 
 // The process's memory, as the system counts it, while a 32 MB loaded line
-// is edited at both ends and undone: the line is never held twice. When it
-// stands alone, not even for a moment; beside a lot of other text it is
-// copied out once, but the file's pages it leaves are given back.
+// is edited at both ends and undone: the line is never held twice, not
+// even for a moment. Alone it takes over the file's pages; beside a lot of
+// other text it is copied out, giving back the file's pages as it goes.
 TEST(LongLine, EditingALoadedLongLineKeepsOneCopyOfIt)
 {
     if (!CLargeBlock::IsMapped(CLargeBlock::kLargeSize))
@@ -129,10 +129,9 @@ TEST(LongLine, EditingALoadedLongLineKeepsOneCopyOfIt)
     const struct {
         const char* pszName;
         std::string strBefore;
-        bool bNoPeak;
     } cases[] = {
-        {"alone", "", true},
-        {"beside other text", Joined(Lines_t(300000, "<b/>")) + "\r\n", false},
+        {"alone", ""},
+        {"beside other text", Joined(Lines_t(300000, "<b/>")) + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -140,7 +139,7 @@ TEST(LongLine, EditingALoadedLongLineKeepsOneCopyOfIt)
         LoadBytes(buffer, c.strBefore + strLong + "\r\n", LINEEND_CRLF);
         const int nLong = buffer.LineCount() - 2;
         const long nBefore = StatusKiB("VmRSS");
-        const bool bPeak = c.bNoPeak && ResetPeakMemory();
+        const bool bPeak = ResetPeakMemory();
 
         CPoint pt(buffer.LineLength(nLong), nLong);
         Type(buffer, pt, std::string(100, 'x'));
