@@ -245,4 +245,52 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledChangesNothingAndTypedKeysWait)
     EXPECT_NE(StatusPane(ID_SEPARATOR).find("Extra content"), std::string::npos);
 }
 
+// Frame shortcuts typed while a parse holds the input run their commands
+// after it, as if typed then: through the window, as the window system
+// delivers them.
+TEST_F(OpenProgressTest, ShortcutsTypedDuringAParseRunTheirCommandsAfterIt)
+{
+    struct Key {
+        Qt::Key nKey;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const struct {
+        const char* pszName;
+        std::vector<Key> arrKeys;
+    } cases[] = {
+        {"Ctrl+S", {{Qt::Key_S, Qt::ControlModifier}}},
+        {"File menu, Save", {{Qt::Key_F, Qt::AltModifier}, {Qt::Key_S, Qt::NoModifier}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pApp.reset();
+        WriteFile(Path("edited.xml"), ReadFile(Path("long.xml")));
+        Start({Path("edited.xml")});
+        Activate();
+        QApplication::processEvents();
+        int nLine = 0;
+        int nChar = 0;
+        ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 1, 0, "<new/>", nLine, nChar, EA_TYPING));
+        const std::string strEdited = Text();
+        std::string strOnDiskDuring;
+        int nSteps = 0;
+        OnEachStep([&] {
+            if (++nSteps == 2) {
+                for (const Key& key : c.arrKeys)
+                    QTest::keyClick(Frame()->windowHandle(), key.nKey, key.modifiers);
+            }
+            strOnDiskDuring = ReadFile(Path("edited.xml"));
+        });
+        EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
+        CTaskProgress::SetStepHook({});
+        EXPECT_TRUE(strOnDiskDuring == ReadFile(Path("long.xml"))) << "saved during the parse";
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(Text() == strEdited) << "a key reached the text";
+        EXPECT_TRUE(ReadFile(Path("edited.xml")) == strEdited) << "not saved";
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+}
+
 } // namespace
