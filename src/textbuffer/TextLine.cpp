@@ -125,7 +125,7 @@ void TEXTLINE::ReplaceTail(int nAt, const char* pch, int nLen)
     }
     if (nLen > 0)
         std::memmove(pchText + nAt, pch, nLen);
-    nTextLen = nNewLen;
+    GiveBackAfter(nNewLen);
 }
 
 void TEXTLINE::InsertAt(int nAt, const char* pch, int nLen)
@@ -264,5 +264,15 @@ void TEXTLINE::Erase(int nFrom, int nTo)
         return;
     }
     std::memmove(pchText + nFrom, pchText + nTo, nTextLen - nTo);
-    nTextLen -= nTo - nFrom;
+    GiveBackAfter(nTextLen - nGone);
+}
+
+// A megabyte or more cut from the end of a line lies in a mapped block:
+// its pages are given back, the block keeps its size.
+void TEXTLINE::GiveBackAfter(int nNewLen)
+{
+    const int nOldLen = nTextLen;
+    nTextLen = nNewLen;
+    if (nOldLen > nNewLen)
+        CLargeBlock::Discard(pchText + nNewLen, static_cast<size_t>(nOldLen - nNewLen));
 }

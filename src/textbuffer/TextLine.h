@@ -96,6 +96,8 @@ private:
     bool KeepsRoomBefore() const { return !bOwnsText || CLargeBlock::IsMapped(BlockSize()); }
     size_t BlockSize() const { return size_t(nRoomBefore) + size_t(nAllocLen); }
     void MakeRoomBefore();
+    // Shortens the line to nNewLen characters.
+    void GiveBackAfter(int nNewLen);
     void Rebuild(int nAlloc, int nKeep, const char* pch, int nLen, int nTailFrom);
     void Release() noexcept;
 };

@@ -153,6 +153,14 @@ TEST(LongLine, EditingALoadedLongLineKeepsOneCopyOfIt)
         if (bPeak) {
             EXPECT_LT(StatusKiB("VmHWM") - nBefore, kLineKiB / 4);
         }
+        // Enter in the middle: the second half moves to a line of its own,
+        // and the first half's block gives back the pages it no longer uses.
+        int nEndLine = 0;
+        int nEndChar = 0;
+        ASSERT_TRUE(buffer.InsertString(nullptr, nLong, buffer.LineLength(nLong) / 2, "\r\n", nEndLine, nEndChar,
+                                        EA_TYPING));
+        EXPECT_LT(StatusKiB("VmRSS") - nBefore, kLineKiB / 4);
+        ASSERT_TRUE(buffer.UndoGroup(ptCaret));
         const std::string strLine(buffer.LineChars(nLong), buffer.LineLength(nLong));
         EXPECT_TRUE(strLine == "ac" + strLong + std::string(100, 'x'));
     }
