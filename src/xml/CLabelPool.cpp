@@ -29,11 +29,13 @@ uint32_t CLabelPool::Add(std::string_view strLabel)
     if (nLength > MAX_RECENT_LENGTH)
         return Copy(strLabel);
     if (m_vecRecent.empty())
-        m_vecRecent.assign(size_t(1) << RECENT_BITS, EMPTY);
-    uint32_t& nRecent = m_vecRecent[std::hash<std::string_view>()(strLabel) & ((size_t(1) << RECENT_BITS) - 1)];
-    if (Get(nRecent) != strLabel)
-        nRecent = Copy(strLabel);
-    return nRecent;
+        m_vecRecent.assign(size_t(1) << RECENT_BITS, RECENT{EMPTY, 0, 0});
+    const size_t nHash = std::hash<std::string_view>()(strLabel);
+    RECENT& recent = m_vecRecent[nHash & ((size_t(1) << RECENT_BITS) - 1)];
+    const auto nCheck = static_cast<uint16_t>(nHash >> 48);
+    if (recent.nLength != nLength || recent.nCheck != nCheck || Get(recent.nPos) != strLabel)
+        recent = {Copy(strLabel), static_cast<uint16_t>(nLength), nCheck};
+    return recent.nPos;
 }
 
 uint32_t CLabelPool::Copy(std::string_view strLabel)
@@ -72,14 +74,14 @@ void CLabelPool::Clear()
     }
     m_vecBlocks.clear();
     m_vecOwnBlock.clear();
-    m_vecRecent.assign(m_vecRecent.size(), EMPTY); // their bytes are about to change
+    m_vecRecent.assign(m_vecRecent.size(), RECENT{EMPTY, 0, 0}); // their bytes are about to change
     m_nCurrent = 0;
     m_nUsed = BLOCK_SIZE;
 }
 
 size_t CLabelPool::GetMemorySize() const
 {
-    size_t nSize = m_vecRecent.size() * sizeof(uint32_t);
+    size_t nSize = m_vecRecent.size() * sizeof(RECENT);
     for (const Block& block : m_vecBlocks)
         nSize += block.get_deleter().nSize;
     return nSize;

@@ -66,5 +66,12 @@ private:
     std::vector<Block> m_vecSpare; // full-size blocks to reuse
     uint32_t m_nCurrent = 0; // block that short labels go to
     size_t m_nUsed = BLOCK_SIZE; // bytes used in it; full before the first
-    std::vector<uint32_t> m_vecRecent; // empty until the first short string
+    // A recent string's position, with its length and more bits of its hash,
+    // so that the pool's bytes are read only for a likely match.
+    struct RECENT {
+        uint32_t nPos;
+        uint16_t nLength;
+        uint16_t nCheck;
+    };
+    std::vector<RECENT> m_vecRecent; // empty until the first short string
 };
