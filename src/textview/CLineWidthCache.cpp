@@ -20,6 +20,7 @@ struct ODDBYTES {
     int nFirst = -1;
     int nLast = -1;
     int nLastTab = -1;
+    bool bFirstIsTab = false;
 };
 
 ODDBYTES FindOddBytes(std::string_view str)
@@ -36,6 +37,7 @@ ODDBYTES FindOddBytes(std::string_view str)
         --j;
     odd.nFirst = i;
     odd.nLast = j;
+    odd.bFirstIsTab = str[i] == '\t';
     while (j >= i && str[j] != '\t')
         --j;
     odd.nLastTab = j >= i ? j : -1;
@@ -45,6 +47,12 @@ ODDBYTES FindOddBytes(std::string_view str)
 bool HasHighByte(std::string_view str)
 {
     return std::any_of(str.begin(), str.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+}
+
+// The column after a tab that starts at nColumn.
+int AfterTab(int nColumn, int nTabWidth)
+{
+    return (nColumn / nTabWidth + 1) * nTabWidth;
 }
 
 // Columns taken by str when its first character starts at nColumn.
@@ -123,7 +131,7 @@ int CLineWidthCache::Measure(int nLine, std::string_view strLine)
     if (nLen < kLongLine)
         return CLineLayout::LineColumns(strLine.data(), nLen, m_nTabWidth);
     const ODDBYTES odd = FindOddBytes(strLine);
-    const LONGLINE line {nLine, odd.nFirst, odd.nLast, odd.nLastTab};
+    const LONGLINE line {nLine, odd.nFirst, odd.nLast, odd.nLastTab, odd.bFirstIsTab};
     const auto it = std::lower_bound(m_vecLongLines.begin(), m_vecLongLines.end(), nLine,
                                      [](const LONGLINE& l, int n) { return l.nLine < n; });
     m_vecLongLines.insert(it, line);
@@ -205,7 +213,8 @@ void CLineWidthCache::Removed(int nLine, int nChar, int nCount)
 // The inserted text's columns follow from where it starts, known when only
 // column-wide bytes lie before it or after it. A multi-byte character
 // inserted beside an odd byte might join it, and tabs after the insertion
-// keep their widths only when moved by whole tab stops.
+// keep their widths only when moved by whole tab stops or when the first of
+// them has only column-wide bytes before it.
 bool CLineWidthCache::WidthAfterInsert(LONGLINE& line, int nChar, std::string_view strInserted, int nOldLen,
                                        int& nWidth) const
 {
@@ -223,8 +232,12 @@ bool CLineWidthCache::WidthAfterInsert(LONGLINE& line, int nChar, std::string_vi
         return false;
     }
     const int nDelta = ColumnsFrom(strInserted, nColumn, m_nTabWidth);
-    if (line.nLastTab >= nChar && nDelta % m_nTabWidth != 0)
-        return false;
+    int nWidthDelta = nDelta;
+    if (line.nLastTab >= nChar && nDelta % m_nTabWidth != 0) {
+        if (!line.bFirstOddIsTab || nChar > line.nFirstOdd)
+            return false;
+        nWidthDelta = ShiftPastFirstTab(line, nDelta);
+    }
 
     const int nCount = static_cast<int>(strInserted.size());
     if (line.nFirstOdd >= nChar) {
@@ -235,12 +248,15 @@ bool CLineWidthCache::WidthAfterInsert(LONGLINE& line, int nChar, std::string_vi
     }
     const ODDBYTES odd = FindOddBytes(strInserted);
     if (odd.nFirst >= 0) {
-        line.nFirstOdd = line.nFirstOdd < 0 ? nChar + odd.nFirst : std::min(line.nFirstOdd, nChar + odd.nFirst);
+        if (line.nFirstOdd < 0 || nChar + odd.nFirst < line.nFirstOdd) {
+            line.nFirstOdd = nChar + odd.nFirst;
+            line.bFirstOddIsTab = odd.bFirstIsTab;
+        }
         line.nLastOdd = std::max(line.nLastOdd, nChar + odd.nLast);
         if (odd.nLastTab >= 0)
             line.nLastTab = std::max(line.nLastTab, nChar + odd.nLastTab);
     }
-    nWidth += nDelta;
+    nWidth += nWidthDelta;
     return true;
 }
 
@@ -250,16 +266,27 @@ bool CLineWidthCache::WidthAfterRemove(LONGLINE& line, int nChar, int nCount, in
 {
     if (line.nFirstOdd >= 0 && nChar + nCount > line.nFirstOdd && nChar <= line.nLastOdd)
         return false;
-    if (line.nLastTab >= nChar && nCount % m_nTabWidth != 0)
-        return false;
+    int nWidthDelta = -nCount;
+    if (line.nLastTab >= nChar && nCount % m_nTabWidth != 0) {
+        if (!line.bFirstOddIsTab || nChar + nCount > line.nFirstOdd)
+            return false;
+        nWidthDelta = ShiftPastFirstTab(line, -nCount);
+    }
     if (line.nFirstOdd >= nChar + nCount) {
         line.nFirstOdd -= nCount;
         line.nLastOdd -= nCount;
         if (line.nLastTab >= 0)
             line.nLastTab -= nCount;
     }
-    nWidth -= nCount;
+    nWidth += nWidthDelta;
     return true;
+}
+
+// When only column-wide bytes lie before a line's first tab, an edit there
+// moves that tab by nDelta columns and all after it by whole tab stops.
+int CLineWidthCache::ShiftPastFirstTab(const LONGLINE& line, int nDelta) const
+{
+    return AfterTab(line.nFirstOdd + nDelta, m_nTabWidth) - AfterTab(line.nFirstOdd, m_nTabWidth);
 }
 
 void CLineWidthCache::Forget(int nLine)

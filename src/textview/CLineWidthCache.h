@@ -53,6 +53,7 @@ private:
         int nFirstOdd; // -1: the line has none
         int nLastOdd;
         int nLastTab; // -1: the line has none
+        bool bFirstOddIsTab;
     };
 
     // -1: not measured.
@@ -63,6 +64,7 @@ private:
     void DropLongLine(int nLine);
     bool WidthAfterInsert(LONGLINE& line, int nChar, std::string_view strInserted, int nOldLen, int& nWidth) const;
     bool WidthAfterRemove(LONGLINE& line, int nChar, int nCount, int& nWidth) const;
+    int ShiftPastFirstTab(const LONGLINE& line, int nDelta) const;
     void SetWidth(int nLine, int nWidth);
     void Count(int nWidth, int nDelta);
 

@@ -185,6 +185,29 @@ TEST(LineWidthCache, EditsOfALongLineDoNotMeasureItAgain)
     EXPECT_EQ(m.nReads, 1);
 }
 
+// Typing and deleting before the first tab of a long line of tabs moves
+// that tab within its stop and every later one by whole stops, so the width
+// follows from the edit without reading the line.
+TEST(LineWidthCache, EditsBeforeTheFirstTabOfALongLineDoNotMeasureItAgain)
+{
+    CModel m;
+    m.lines = {"<r>" + std::string(100000, '\t') + "</r>"};
+    m.cache.Allocate(1, kTab);
+    ASSERT_EQ(m.cache.Widest(m.text), Measured(m.lines[0]));
+    m.nReads = 0;
+    for (int i = 0; i < 6; ++i) {
+        m.Insert(0, 0, "x");
+        EXPECT_EQ(m.cache.Width(0, m.text), Measured(m.lines[0])) << i;
+    }
+    for (int i = 0; i < 5; ++i) {
+        m.Remove(0, 2, 1);
+        EXPECT_EQ(m.cache.Width(0, m.text), Measured(m.lines[0])) << i;
+    }
+    m.Insert(0, 1, "\xC3\xA9\t"); // a character and a tab of its own
+    EXPECT_EQ(m.cache.Width(0, m.text), Measured(m.lines[0]));
+    EXPECT_EQ(m.nReads, 0);
+}
+
 // Bytes put beside a lone lead or continuation byte of a long line may
 // join it into one character; a tab after an insertion may absorb it.
 TEST(LineWidthCache, InsertionsThatChangeTheirNeighboursColumns)
