@@ -374,7 +374,7 @@ TEST(ElementTreeTest, EveryShapeReadsBackAsBuilt)
                  const HTREEITEM hElement = m.Insert(hTop, "e", 0, 1, nData);
                  m.Insert(hElement, "a", 3, 3, nData);
                  m.Insert(hElement, "b", 3, 3, nData);
-                 m.Insert(hElement, "other data", 3, 3, nData + 1);
+                 m.Insert(hElement, "other data", 3, 3, nData ^ 1); // no overflow at INT_MAX
                  m.Insert(hElement, "other image", 2, 3, nData);
              }
              const HTREEITEM hMany = m.Insert(hTop, "many", 0, 1, 9);
