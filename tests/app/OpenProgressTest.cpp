@@ -142,7 +142,6 @@ TEST_F(OpenProgressTest, ProgressKeepsTheStatusBarHeightAndTheMessageInView)
     QLabel* pMessagePane = pStatusBar->findChild<QLabel*>(QString::number(ID_SEPARATOR));
     ASSERT_NE(pMessagePane, nullptr);
     const int nHeight = pStatusBar->height();
-    const int nMessageWidth = pMessagePane->width();
     int nSteps = 0;
     int nHeightDuring = 0;
     int nMessageWidthDuring = 0;
@@ -164,6 +163,7 @@ TEST_F(OpenProgressTest, ProgressKeepsTheStatusBarHeightAndTheMessageInView)
     EXPECT_EQ(nDisplayWidth, nDisplayWants);
     EXPECT_EQ(nHeightDuring, nHeight);
     EXPECT_EQ(strShownDuring.toStdString(), strMessage);
+    EXPECT_GE(nMessageWidthDuring, pMessagePane->fontMetrics().horizontalAdvance(strShownDuring));
 }
 
 // Before the main window shows, the progress has a window of its own; Esc

@@ -119,8 +119,9 @@ TEST(LineWidthCache, WidthsAfterEditsEqualAPlainMeasurement)
         AddRandomLines(rng, m);
         for (int step = 0; step < 3000; ++step) {
             RandomEdit(rng, m);
-            if (step % 7 == 0)
+            if (step % 7 == 0) {
                 ASSERT_EQ(m.cache.Widest(m.text), PlainWidest(m)) << "step " << step;
+            }
             const int nProbe = int(rng() % m.lines.size());
             ASSERT_EQ(m.cache.Width(nProbe, m.text), Measured(m.lines[nProbe])) << "step " << step;
         }

@@ -79,8 +79,9 @@ TEST(ScanCheckpoints, ResumedScansMatchScansFromTheLineStart)
             const ScanState resumedState = CXmlScanner::ScanFrom(cursor, line.data(), n, n, &resumed);
             EXPECT_EQ(RunsOf(resumed), RunsOf(whole));
             EXPECT_EQ(resumed.WasCut(), whole.WasCut());
-            if (!whole.WasCut())
+            if (!whole.WasCut()) {
                 EXPECT_EQ(resumedState, wholeState);
+            }
 
             const CLineCheckpoints::Scan& last = marks.ScanAtByte(n, n, start, scan);
             CColourRuns tracker;
