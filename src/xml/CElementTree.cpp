@@ -29,27 +29,18 @@ size_t BlocksFor(size_t nCount, size_t nBlockSize)
 CElementTree::CElementTree() = default;
 CElementTree::~CElementTree() = default;
 
+// The deleted items' blocks are kept for the next ones: writing fresh
+// memory costs a page fault per page.
 void CElementTree::DeleteAllItems()
 {
-    if (m_pObserver)
-        m_pObserver->OnBeforeDeleteAll();
-    // Blocks the deleted items filled are kept for the next ones: writing
-    // fresh memory costs a page fault per page.
-    m_vecItemBlocks.resize(BlocksFor(m_nCount, ITEM_BLOCK_SIZE));
-    m_vecRecordBlocks.resize(BlocksFor(m_nRecords, RECORD_BLOCK_SIZE));
-    m_nCount = 0;
-    m_nRecords = 0;
-    m_hFirstTop = 0;
-    m_vecFarParents.clear();
-    m_mapParent.clear();
-    m_mapNext.clear();
-    m_mapData.clear();
-    m_vecSpine.clear();
-    m_bInOrder = true;
-    m_mapFirstChild.clear();
-    m_labels.Clear();
-    if (m_pObserver)
-        m_pObserver->OnAfterDeleteAll();
+    CElementTree deleted;
+    SwapItems(deleted);
+    deleted.m_vecItemBlocks.resize(BlocksFor(deleted.m_nCount, ITEM_BLOCK_SIZE));
+    deleted.m_vecRecordBlocks.resize(BlocksFor(deleted.m_nRecords, RECORD_BLOCK_SIZE));
+    m_vecItemBlocks.swap(deleted.m_vecItemBlocks);
+    m_vecRecordBlocks.swap(deleted.m_vecRecordBlocks);
+    deleted.m_labels.Clear();
+    std::swap(m_labels, deleted.m_labels);
 }
 
 void CElementTree::SwapItems(CElementTree& other)
