@@ -64,6 +64,7 @@ QTemporaryDir& RunDir()
 struct ALIGNRUN {
     double dTotal = 0; // command and Save
     double dCpu = 0;   // the same in processor time
+    double dParse = 0; // from the command to the dialog: the parse
     double dPass = 0;  // from Start to the end of the pass
     double dStall = 0; // longest time without handling events, in Align Document
     double dStallCpu = 0; // the same in processor time
@@ -85,13 +86,15 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
     pDoc->SetPathName(strOut, false);
     run.nLines = pDoc->m_TextBuffer.LineCount();
+    Clock::time_point tStart;
     const CPromptHookScope hooks({nullptr, nullptr,
-                                  [&run](QDialog& dlg) {
+                                  [&run, &tStart](QDialog& dlg) {
+                                      run.dParse = SecondsSince(tStart);
                                       dlg.show();
-                                      const Clock::time_point tStart = Clock::now();
+                                      const Clock::time_point tPass = Clock::now();
                                       QTest::mouseClick(dlg.findChild<QPushButton*>(QString::number(IDC_ALIGN_START)),
                                                         Qt::LeftButton);
-                                      run.dPass = SecondsSince(tStart);
+                                      run.dPass = SecondsSince(tPass);
                                       QApplication::processEvents(); // the dialog closes itself
                                       run.bOk = true;
                                       return dlg.result();
@@ -99,7 +102,7 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
                                   nullptr});
     auto pStalls = std::make_unique<CStallMeter>();
     const double dCpuStart = CpuSeconds(RUSAGE_SELF);
-    const Clock::time_point tStart = Clock::now();
+    tStart = Clock::now();
     app.GetMainWnd()->ExecuteCommand(ID_XML_ALIGN);
     QApplication::processEvents(); // what the pass left to the event loop
     run.dStall = pStalls->LongestSeconds();
@@ -117,6 +120,7 @@ void ReportRun(benchmark::State& state, const ALIGNRUN& run, long nSize)
 {
     state.counters["lines"] = run.nLines;
     state.counters["cpu_s"] = run.dCpu;
+    state.counters["parse_s"] = run.dParse;
     state.counters["pass_s"] = run.dPass;
     state.counters["lines_per_s"] = run.nLines / run.dPass;
     state.counters["longest_stall_ms"] = run.dStall * 1000;
