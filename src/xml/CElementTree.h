@@ -35,8 +35,8 @@ public:
 
     void DeleteAllItems();
     // Exchanges all items with other's; the observer is told as for
-    // DeleteAllItems. A parse
-    // builds a tree apart and puts it in place only when it completes.
+    // DeleteAllItems. A parse builds a tree apart and puts it in place when
+    // it ends.
     void SwapItems(CElementTree& other);
     // Appends an item as the last child of hParent (TVI_ROOT: at the top
     // level). Images are 0 to 3 and labels shorter than 256 MiB; anything

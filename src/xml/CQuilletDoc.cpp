@@ -231,19 +231,25 @@ bool CQuilletDoc::ParseDocument()
 {
     if (!m_pReader || m_bBusy)
         return false;
+    // The tree empties as the parse starts and the new one is built in the
+    // old one's memory, so a big document never holds two trees at once.
     CElementTree tree;
+    m_ElementTree.SwapItems(tree);
+    tree.DeleteAllItems();
     CLineDepthMap depths;
     CReportHold reports(m_pErrorHandler.get(), m_TextBuffer);
     bool bWellFormed = false;
+    bool bCompleted = false;
     {
         const CBusyScope busy(m_bBusy);
         const CWaitCursor wait;
         CTaskProgress progress(FormatPrompt(IDS_PARSING, GetTitle()));
         const auto step = [&progress](size_t nDone, size_t nTotal) { return progress.Step(nDone, nTotal); };
-        if (!ParseApart(m_TextBuffer, tree, depths, bWellFormed, step))
-            return false;
+        bCompleted = ParseApart(m_TextBuffer, tree, depths, bWellFormed, step);
     }
     TakeParse(tree, depths);
+    if (!bCompleted)
+        return false;
     reports.Post();
     return bWellFormed;
 }

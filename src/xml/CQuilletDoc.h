@@ -32,7 +32,8 @@ public:
 
     // Rebuilds the element tree and the line-depth map from the text; false
     // when the text is not well-formed, there is no reader, or the user
-    // abandoned the parse (which then changes nothing).
+    // abandoned the parse (which then keeps what it read, as a parse
+    // stopped by an error does, and reports nothing).
     bool ParseDocument();
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.

@@ -191,16 +191,14 @@ TEST_F(OpenProgressTest, EscAtStartUpLeavesAnEmptyDocument)
     EXPECT_TRUE(m_arrMessages.empty());
 }
 
-// A cancelled Parse Document leaves the tree, the depths and the status bar
-// as they were, and keys typed during a parse reach the text after it.
-TEST_F(OpenProgressTest, ParseDocumentCancelledChangesNothingAndTypedKeysWait)
+// A cancelled Parse Document keeps the part of the tree it read, as a parse
+// stopped by an error does, but reports nothing; keys typed during a parse
+// reach the text after it.
+TEST_F(OpenProgressTest, ParseDocumentCancelledKeepsWhatItReadAndTypedKeysWait)
 {
     Start({Path("long.xml")});
     QApplication::processEvents();
-    const std::string strTree = DumpTree(Doc()->m_ElementTree);
-    int nDepth = 0;
-    ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(3, nDepth));
-    ASSERT_EQ(nDepth, 1);
+    const std::string strOpened = DumpTree(Doc()->m_ElementTree);
     int nLine = 0;
     int nChar = 0;
     // A new element, and a second top-level element at the end: an error.
@@ -211,18 +209,22 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledChangesNothingAndTypedKeysWait)
 
     bool bActed = false;
     std::string strLabel;
+    size_t nItemsWhileParsing = 1;
     OnEachStep([&] {
         if (bActed || Percent() <= 0)
             return;
         bActed = true;
         strLabel = Label();
+        nItemsWhileParsing = Doc()->m_ElementTree.GetCount();
         QTest::keyClick(TextWidget(), Qt::Key_Escape);
     });
     EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
     QApplication::processEvents();
     EXPECT_TRUE(bActed);
     EXPECT_EQ(strLabel, "Parsing long.xml");
-    EXPECT_EQ(DumpTree(Doc()->m_ElementTree), strTree);
+    EXPECT_EQ(nItemsWhileParsing, 0u);
+    const std::string strCancelled = DumpTree(Doc()->m_ElementTree);
+    int nDepth = 0;
     ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(3, nDepth));
     EXPECT_EQ(nDepth, 1);
     EXPECT_EQ(StatusPane(ID_SEPARATOR), strMessage);
@@ -241,8 +243,13 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledChangesNothingAndTypedKeysWait)
     EXPECT_EQ(strDuring, strBefore);
     QApplication::processEvents();
     EXPECT_EQ(Text(), "zq" + strBefore);
-    EXPECT_NE(DumpTree(Doc()->m_ElementTree), strTree);
+    const std::string strParsed = DumpTree(Doc()->m_ElementTree);
+    EXPECT_NE(strParsed, strOpened);
     EXPECT_NE(StatusPane(ID_SEPARATOR).find("Extra content"), std::string::npos);
+    // The cancelled parse kept the first items of the same text, no more.
+    EXPECT_FALSE(strCancelled.empty());
+    EXPECT_LT(strCancelled.size(), strParsed.size());
+    EXPECT_EQ(strParsed.compare(0, strCancelled.size(), strCancelled), 0);
 }
 
 // Frame shortcuts typed while a parse holds the input run their commands
