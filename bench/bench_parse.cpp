@@ -37,7 +37,7 @@ bool LoadDocument(benchmark::State& state, CQuilletDoc& doc, const std::string& 
     return false;
 }
 
-void ReportTree(benchmark::State& state, size_t nItems, long nSize, double dTreeMiB)
+void ReportTree(benchmark::State& state, size_t nItems, size_t nTreeBytes, long nSize, double dTreeMiB)
 {
     state.SetBytesProcessed(state.iterations() * nSize);
     state.counters["items"] = static_cast<double>(nItems);
@@ -45,6 +45,7 @@ void ReportTree(benchmark::State& state, size_t nItems, long nSize, double dTree
     state.counters["tree_MiB"] = dTreeMiB;
     state.counters["tree_per_file_byte"] = dTreeMiB * 1048576.0 / nSize;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
+    state.counters["tree_bytes_per_item"] = nItems ? double(nTreeBytes) / double(nItems) : 0.0;
 }
 
 // The first parse of a document, as after Open: the tree's memory is new.
@@ -56,6 +57,7 @@ void BM_FirstParse(benchmark::State& state)
         return;
     double dTreeMiB = 0;
     size_t nItems = 0;
+    size_t nTreeBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto pDoc = std::make_unique<CQuilletDoc>();
@@ -70,10 +72,11 @@ void BM_FirstParse(benchmark::State& state)
         state.PauseTiming();
         dTreeMiB = ProcStatusMiB("VmRSS:") - dBefore;
         nItems = pDoc->m_ElementTree.GetCount();
+        nTreeBytes = pDoc->m_ElementTree.GetMemorySize();
         pDoc.reset();
         state.ResumeTiming();
     }
-    ReportTree(state, nItems, nSize, dTreeMiB);
+    ReportTree(state, nItems, nTreeBytes, nSize, dTreeMiB);
 }
 BENCHMARK(BM_FirstParse)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -96,7 +99,7 @@ void BM_ParseDocument(benchmark::State& state)
             return;
         }
     }
-    ReportTree(state, doc.m_ElementTree.GetCount(), nSize, dTreeMiB);
+    ReportTree(state, doc.m_ElementTree.GetCount(), doc.m_ElementTree.GetMemorySize(), nSize, dTreeMiB);
 }
 BENCHMARK(BM_ParseDocument)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

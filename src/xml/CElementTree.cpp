@@ -19,6 +19,16 @@ constexpr uint64_t FIELD_IMAGES = 0xF;
 // A far parent is most often one of the few named just before.
 constexpr size_t FAR_PARENTS_LOOKED_AT = 8;
 
+// The set bits of a word, inline: without a popcnt instruction in the
+// target, the builtin is a library call on the tree's hottest path.
+unsigned CountBits(uint64_t n)
+{
+    n -= n >> 1 & 0x5555555555555555;
+    n = (n & 0x3333333333333333) + (n >> 2 & 0x3333333333333333);
+    n = (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<unsigned>(n * 0x0101010101010101 >> 56);
+}
+
 size_t BlocksFor(size_t nCount, size_t nBlockSize)
 {
     return (nCount + nBlockSize - 1) / nBlockSize;
@@ -217,7 +227,7 @@ CElementTree::RECORD& CElementTree::Record(HTREEITEM hItem)
     const ITEMBLOCK& items = Items(hItem);
     const size_t nWord = (nIndex / 64) % WORDS_PER_BLOCK;
     const uint64_t nBefore = items.arrRecordBits[nWord] & ((uint64_t(1) << (nIndex % 64)) - 1);
-    const size_t nRecord = items.arrRecordsBefore[nWord] + static_cast<size_t>(__builtin_popcountll(nBefore));
+    const size_t nRecord = items.arrRecordsBefore[nWord] + CountBits(nBefore);
     return m_vecRecordBlocks[nRecord >> RECORD_BLOCK_BITS]->arrRecords[nRecord & (RECORD_BLOCK_SIZE - 1)];
 }
 

@@ -43,6 +43,9 @@ public:
     // else throws std::out_of_range. A label that is part of its parent's
     // label shares its bytes.
     HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData);
+    // Says that an item with this label is about to be inserted: looking
+    // for an equal label among recent ones starts early.
+    void PrefetchLabel(std::string_view strLabel) const { m_labels.Prefetch(strLabel); }
 
     std::string_view GetItemText(HTREEITEM hItem) const;
     void SetItemText(HTREEITEM hItem, std::string_view strLabel);

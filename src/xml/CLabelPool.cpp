@@ -1,7 +1,6 @@
 #include "xml/CLabelPool.h"
 
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -17,6 +16,46 @@ size_t LengthBytes(size_t nLength)
     return nBytes;
 }
 
+uint64_t Load64(const char* p)
+{
+    uint64_t n;
+    std::memcpy(&n, p, sizeof n);
+    return n;
+}
+
+uint32_t Load32(const char* p)
+{
+    uint32_t n;
+    std::memcpy(&n, p, sizeof n);
+    return n;
+}
+
+// A short string's hash, a word at a time: the general hash costs more than
+// the lookup it serves. Low bits pick the table entry, high bits check it.
+uint64_t HashShort(std::string_view str)
+{
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15;
+    const char* p = str.data();
+    size_t n = str.size();
+    uint64_t nHash = n * MULTIPLIER;
+    if (n >= 8) {
+        for (; n > 8; p += 8, n -= 8)
+            nHash = (nHash ^ Load64(p)) * MULTIPLIER;
+        nHash ^= Load64(p + n - 8); // the last eight bytes, overlapping
+    } else if (n >= 4) {
+        nHash ^= Load32(p) | uint64_t(Load32(p + n - 4)) << 32;
+    } else {
+        nHash ^= uint64_t(static_cast<unsigned char>(p[0])) | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8 |
+                 uint64_t(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    // Every bit of the input reaches the low bits too.
+    nHash ^= nHash >> 33;
+    nHash *= 0xFF51AFD7ED558CCD;
+    nHash ^= nHash >> 33;
+    nHash *= 0xC4CEB9FE1A85EC53;
+    return nHash ^ nHash >> 33;
+}
+
 } // namespace
 
 uint32_t CLabelPool::Add(std::string_view strLabel)
@@ -30,12 +69,18 @@ uint32_t CLabelPool::Add(std::string_view strLabel)
         return Copy(strLabel);
     if (m_vecRecent.empty())
         m_vecRecent.assign(size_t(1) << RECENT_BITS, RECENT{EMPTY, 0, 0});
-    const size_t nHash = std::hash<std::string_view>()(strLabel);
-    RECENT& recent = m_vecRecent[nHash & ((size_t(1) << RECENT_BITS) - 1)];
+    const uint64_t nHash = HashShort(strLabel);
+    RECENT& recent = m_vecRecent[nHash & RECENT_MASK];
     const auto nCheck = static_cast<uint16_t>(nHash >> 48);
     if (recent.nLength != nLength || recent.nCheck != nCheck || Get(recent.nPos) != strLabel)
         recent = {Copy(strLabel), static_cast<uint16_t>(nLength), nCheck};
     return recent.nPos;
+}
+
+void CLabelPool::Prefetch(std::string_view strLabel) const
+{
+    if (!strLabel.empty() && strLabel.size() <= MAX_RECENT_LENGTH && !m_vecRecent.empty())
+        __builtin_prefetch(&m_vecRecent[HashShort(strLabel) & RECENT_MASK]);
 }
 
 uint32_t CLabelPool::Copy(std::string_view strLabel)

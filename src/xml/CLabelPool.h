@@ -23,6 +23,9 @@ public:
     static constexpr size_t MAX_LENGTH = (size_t(1) << 28) - 1;
 
     uint32_t Add(std::string_view strLabel);
+    // Starts reading where Add will look for a string equal to strLabel, so
+    // that the lookups of several strings overlap.
+    void Prefetch(std::string_view strLabel) const;
     std::string_view Get(uint32_t nPos) const
     {
         if (nPos == EMPTY)
@@ -57,6 +60,7 @@ private:
     // Recent short strings by hash: a fixed cost however big the document.
     static constexpr unsigned RECENT_BITS = 16;
     static constexpr size_t MAX_RECENT_LENGTH = 48;
+    static constexpr size_t RECENT_MASK = (size_t(1) << RECENT_BITS) - 1;
 
     uint32_t NewBlock(size_t nSize);
     uint32_t Copy(std::string_view strLabel);

@@ -49,6 +49,11 @@ private:
     void* m_pPreviousContext;
 };
 
+std::string_view View(const xmlChar* psz)
+{
+    return reinterpret_cast<const char*>(psz);
+}
+
 struct TAGPOS {
     int nLine;
     int nColumn;
@@ -144,6 +149,7 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
     xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET);
     pCtxt->_private = this;
     m_pCtxt = pCtxt.get();
+    m_pszLastUri = nullptr;
     m_pInput = &input;
     m_nInputLines = input.LineCount();
     m_unreported = UNREPORTED();
@@ -255,9 +261,8 @@ void CLibXmlReader::StartElement(void* pCtx, const xmlChar* pszLocalName, const 
     if (!m_pContentHandler)
         return;
     m_attributes.Assign(static_cast<xmlParserCtxtPtr>(pCtx), pAttributes, nAttributes);
-    const char* pszName = reinterpret_cast<const char*>(pszLocalName);
-    m_pContentHandler->startElement(pszUri ? reinterpret_cast<const char*>(pszUri) : "", pszName,
-                                    QName(pszPrefix, pszLocalName), m_attributes);
+    const std::string_view strLocalName = View(pszLocalName);
+    m_pContentHandler->startElement(Uri(pszUri), strLocalName, QName(pszPrefix, strLocalName), m_attributes);
 }
 
 void CLibXmlReader::EndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri)
@@ -266,19 +271,30 @@ void CLibXmlReader::EndElement(void* pCtx, const xmlChar* pszLocalName, const xm
     --m_nDepth;
     if (!m_pContentHandler)
         return;
-    const char* pszName = reinterpret_cast<const char*>(pszLocalName);
-    m_pContentHandler->endElement(pszUri ? reinterpret_cast<const char*>(pszUri) : "", pszName,
-                                  QName(pszPrefix, pszLocalName));
+    const std::string_view strLocalName = View(pszLocalName);
+    m_pContentHandler->endElement(Uri(pszUri), strLocalName, QName(pszPrefix, strLocalName));
 }
 
-std::string_view CLibXmlReader::QName(const xmlChar* pszPrefix, const xmlChar* pszLocalName)
+std::string_view CLibXmlReader::QName(const xmlChar* pszPrefix, std::string_view strLocalName)
 {
-    const char* pszName = reinterpret_cast<const char*>(pszLocalName);
     if (!pszPrefix)
-        return pszName;
+        return strLocalName;
     m_strQName.assign(reinterpret_cast<const char*>(pszPrefix));
-    m_strQName.append(1, ':').append(pszName);
+    m_strQName.append(1, ':').append(strLocalName);
     return m_strQName;
+}
+
+// Most elements of a document share one namespace: its name, kept by the
+// parser for the whole parse, is measured once.
+std::string_view CLibXmlReader::Uri(const xmlChar* pszUri)
+{
+    if (!pszUri)
+        return {};
+    if (pszUri != m_pszLastUri) {
+        m_pszLastUri = pszUri;
+        m_strLastUri = View(pszUri);
+    }
+    return m_strLastUri;
 }
 
 // The parser starts a line at every line feed; the input may count lines

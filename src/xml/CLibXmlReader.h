@@ -51,7 +51,8 @@ private:
     void SetTagPosition(void* pCtx);
     bool InEntity(void* pCtx) const;
     void SetReferencePosition();
-    std::string_view QName(const xmlChar* pszPrefix, const xmlChar* pszLocalName);
+    std::string_view QName(const xmlChar* pszPrefix, std::string_view strLocalName);
+    std::string_view Uri(const xmlChar* pszUri);
     void Stop();
     bool StopsHere(void* pCtx);
     template <class Call> void Guarded(Call call);
@@ -68,6 +69,8 @@ private:
     CSAXLocator m_locator;
     CLibXmlAttributes m_attributes;
     std::string m_strQName;
+    const xmlChar* m_pszLastUri = nullptr; // a name in the parser's dictionary
+    std::string_view m_strLastUri;
     unsigned m_nDepth = 0;
     bool m_bFailed = false;
     bool m_bStopped = false;

@@ -30,7 +30,16 @@ bool EqualsLower(std::string_view strName, std::string_view strLower)
 // Attributes whose labels also go into their element's label.
 bool IsLabelAttribute(std::string_view strLocalName)
 {
-    return EqualsLower(strLocalName, "id") || EqualsLower(strLocalName, "name") || EqualsLower(strLocalName, "value");
+    switch (strLocalName.size()) {
+    case 2:
+        return EqualsLower(strLocalName, "id");
+    case 4:
+        return EqualsLower(strLocalName, "name");
+    case 5:
+        return EqualsLower(strLocalName, "value");
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -39,6 +48,7 @@ void CXmlContentHandler::startDocument()
 {
     m_pTree->DeleteAllItems();
     m_hCurItem = TVI_ROOT;
+    m_vecParents.clear();
     m_nDepth = 0;
     m_pDepths->MarkNoTags(m_nLines);
 }
@@ -50,57 +60,106 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
     m_pDepths->SetAt(m_nLine, m_nDepth);
     ++m_nDepth;
 
-    // The element's label is complete before its item goes in, so that the
-    // item is written once and the labels of its id, name and value
-    // attributes can share the label's bytes.
-    const int nAttributes = attributes.getLength();
-    m_strLabel.assign(strLocalName);
-    m_arrLabelParts.assign(nAttributes, std::string_view::npos);
-    for (int i = 0; i < nAttributes; ++i) {
-        const std::string_view strName = attributes.getLocalName(i);
-        if (!IsLabelAttribute(strName))
-            continue;
-        m_strLabel.append(1, ' ');
-        m_arrLabelParts[i] = m_strLabel.size();
-        AppendAttributeLabel(m_strLabel, strName, attributes.getValue(i));
+    // Every label is complete before the first item goes in: the element's
+    // item is written once, the labels of its id, name and value attributes
+    // share its label's bytes, and the tree starts looking for the others
+    // among its recent labels all at once.
+    size_t nTotal = 0;
+    const size_t nElementLabel = CollectAttributes(strLocalName, attributes, nTotal);
+    char* pLabels = LabelRoom(nTotal);
+    char* pElement = std::copy(strLocalName.begin(), strLocalName.end(), pLabels);
+    for (const ATTRIBUTE& attribute : m_vecAttributes) {
+        if (attribute.bInElementLabel) {
+            *pElement++ = ' ';
+            pElement = WriteAttributeLabel(pElement, attribute);
+        } else {
+            WriteAttributeLabel(pLabels + attribute.nLabelAt, attribute);
+        }
     }
     CElementTree& tree = *m_pTree;
-    m_hCurItem = tree.InsertItem(m_hCurItem, m_strLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
-    for (int i = 0; i < nAttributes; ++i) {
-        const std::string_view strName = attributes.getLocalName(i);
-        const std::string_view strValue = attributes.getValue(i);
-        std::string_view strLabel;
-        if (m_arrLabelParts[i] == std::string_view::npos) {
-            m_strAttrLabel.clear();
-            AppendAttributeLabel(m_strAttrLabel, strName, strValue);
-            strLabel = m_strAttrLabel;
-        } else {
-            strLabel = tree.GetItemText(m_hCurItem).substr(m_arrLabelParts[i], strName.size() + strValue.size() + ATTRIBUTE_LABEL_MARKS);
-        }
+    tree.PrefetchLabel({pLabels, nElementLabel});
+    for (const ATTRIBUTE& attribute : m_vecAttributes) {
+        if (!attribute.bInElementLabel)
+            tree.PrefetchLabel({pLabels + attribute.nLabelAt, LabelLength(attribute)});
+    }
+    m_vecParents.push_back(m_hCurItem);
+    m_hCurItem = tree.InsertItem(m_hCurItem, {pLabels, nElementLabel}, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
+    for (const ATTRIBUTE& attribute : m_vecAttributes) {
+        const std::string_view strLabel = attribute.bInElementLabel
+                                              ? tree.GetItemText(m_hCurItem).substr(attribute.nLabelAt, LabelLength(attribute))
+                                              : std::string_view(pLabels + attribute.nLabelAt, LabelLength(attribute));
         tree.InsertItem(m_hCurItem, strLabel, IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
     }
 }
 
 void CXmlContentHandler::endElement(std::string_view, std::string_view, std::string_view)
 {
-    const HTREEITEM hParent = m_pTree->GetParentItem(m_hCurItem);
-    m_hCurItem = hParent ? hParent : TVI_ROOT;
+    if (m_vecParents.empty()) {
+        m_hCurItem = TVI_ROOT;
+    } else {
+        m_hCurItem = m_vecParents.back();
+        m_vecParents.pop_back();
+    }
     m_nLine = m_pLocator->getLineNumber();
     --m_nDepth;
     m_pDepths->SetAt(m_nLine, m_nDepth);
 }
 
-// name="value", the label of an attribute's item; made room for at once,
-// since this runs for every attribute of a document.
-void CXmlContentHandler::AppendAttributeLabel(std::string& strLabel, std::string_view strLocalName,
-                                              std::string_view strValue)
+// Lists the attributes and where their labels go: those of id, name and
+// value after a blank within the element's label, the others after that
+// label. Returns the element label's length; nTotal: all labels' length.
+size_t CXmlContentHandler::CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes,
+                                             size_t& nTotal)
 {
-    const size_t nAt = strLabel.size();
-    strLabel.resize(nAt + strLocalName.size() + strValue.size() + ATTRIBUTE_LABEL_MARKS);
-    char* p = &strLabel[nAt];
-    p = std::copy(strLocalName.begin(), strLocalName.end(), p);
+    const int nAttributes = attributes.getLength();
+    m_vecAttributes.resize(nAttributes);
+    size_t nElementLabel = strLocalName.size();
+    size_t nOthers = 0;
+    for (int i = 0; i < nAttributes; ++i) {
+        ATTRIBUTE& attribute = m_vecAttributes[i];
+        attribute.strName = attributes.getLocalName(i);
+        attribute.strValue = attributes.getValue(i);
+        attribute.bInElementLabel = IsLabelAttribute(attribute.strName);
+        if (attribute.bInElementLabel) {
+            attribute.nLabelAt = nElementLabel + 1;
+            nElementLabel += 1 + LabelLength(attribute);
+        } else {
+            attribute.nLabelAt = nOthers;
+            nOthers += LabelLength(attribute);
+        }
+    }
+    for (ATTRIBUTE& attribute : m_vecAttributes) {
+        if (!attribute.bInElementLabel)
+            attribute.nLabelAt += nElementLabel;
+    }
+    nTotal = nElementLabel + nOthers;
+    return nElementLabel;
+}
+
+// Room for the labels of one element, kept for the next ones; not zeroed,
+// since every byte is written before it is read.
+char* CXmlContentHandler::LabelRoom(size_t nSize)
+{
+    if (nSize > m_nLabelsSize) {
+        const size_t nNewSize = std::max(nSize, 2 * m_nLabelsSize);
+        m_pLabels.reset(new char[nNewSize]);
+        m_nLabelsSize = nNewSize;
+    }
+    return m_pLabels.get();
+}
+
+size_t CXmlContentHandler::LabelLength(const ATTRIBUTE& attribute)
+{
+    return attribute.strName.size() + attribute.strValue.size() + ATTRIBUTE_LABEL_MARKS;
+}
+
+// name="value", the label of an attribute's item.
+char* CXmlContentHandler::WriteAttributeLabel(char* p, const ATTRIBUTE& attribute)
+{
+    p = std::copy(attribute.strName.begin(), attribute.strName.end(), p);
     *p++ = '=';
     *p++ = '"';
-    p = std::copy(strValue.begin(), strValue.end(), p);
-    *p = '"';
+    p = std::copy(attribute.strValue.begin(), attribute.strValue.end(), p);
+    *p++ = '"';
+    return p;
 }

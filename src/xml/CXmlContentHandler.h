@@ -3,7 +3,8 @@
 #include "xml/ISAXContentHandler.h"
 #include "xml/TreeItem.h"
 
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 class CElementTree;
@@ -33,7 +34,19 @@ public:
                     std::string_view strQName) override;
 
 private:
-    static void AppendAttributeLabel(std::string& strLabel, std::string_view strLocalName, std::string_view strValue);
+    // An attribute of the element being added, and where its label is
+    // written: within the element's label, or after it.
+    struct ATTRIBUTE {
+        std::string_view strName;
+        std::string_view strValue;
+        size_t nLabelAt;
+        bool bInElementLabel;
+    };
+
+    size_t CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes, size_t& nTotal);
+    static size_t LabelLength(const ATTRIBUTE& attribute);
+    char* LabelRoom(size_t nSize);
+    static char* WriteAttributeLabel(char* p, const ATTRIBUTE& attribute);
 
     HTREEITEM m_hCurItem = TVI_ROOT;
     const ISAXLocator* m_pLocator = nullptr;
@@ -42,10 +55,11 @@ private:
     int m_nLines = 0;
     int m_nDepth = 0;
     int m_nLine = 0;
-    // Reused for every element, so labels cost no allocation each.
-    std::string m_strLabel;
-    std::string m_strAttrLabel;
-    // Where each attribute's label starts in the element's label; npos for
-    // attributes that are not part of it.
-    std::vector<size_t> m_arrLabelParts;
+    // Reused for every element, so that labels cost no allocation each:
+    // the element's label, then the labels of its other attributes.
+    std::unique_ptr<char[]> m_pLabels;
+    size_t m_nLabelsSize = 0;
+    std::vector<ATTRIBUTE> m_vecAttributes;
+    // The parents of the open elements' items, outermost first.
+    std::vector<HTREEITEM> m_vecParents;
 };
