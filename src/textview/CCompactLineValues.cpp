@@ -21,7 +21,7 @@ void CCompactLineValues::Assign(int nCount, uint32_t nValue)
 
 void CCompactLineValues::Clear()
 {
-    std::vector<uint16_t>().swap(m_vecValues);
+    decltype(m_vecValues)().swap(m_vecValues);
     m_mapAside.clear();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "textbuffer/LargeBlock.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
 
-// A value for each line in two bytes: a million lines cost 2 MB. Values of
+// A value for each line in two bytes: a million lines cost 2 MB, on huge
+// pages so that sizing it for a big file does not stall. Values of
 // 0xFFFF or more, rare (a line tens of thousands of columns wide), are kept
 // aside by line.
 class CCompactLineValues {
@@ -29,6 +32,6 @@ private:
 
     void ShiftAside(int nFrom, int nDelta);
 
-    std::vector<uint16_t> m_vecValues;
+    std::vector<uint16_t, CLargeAllocator<uint16_t>> m_vecValues;
     std::map<int, uint32_t> m_mapAside;
 };

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "textbuffer/LargeBlock.h"
+
 #include <cstdint>
 #include <vector>
 
 // Line number (1-based) to the element depth recorded there by the last
 // parse, -1 where no tag was reported. Keys run from 1 to GetCount() without
 // gaps, so the map is an array: two bytes a line, for millions of lines
-// (the parser refuses documents nested deeper than 256 elements).
+// (the parser refuses documents nested deeper than 256 elements), on huge
+// pages so that marking a new map does not stall on page faults.
 class CLineDepthMap {
 public:
     int GetCount() const { return static_cast<int>(m_arrDepth.size()); }
@@ -21,5 +24,5 @@ public:
     void TakeParse(CLineDepthMap&& parsed);
 
 private:
-    std::vector<int16_t> m_arrDepth; // [0] holds line 1
+    std::vector<int16_t, CLargeAllocator<int16_t>> m_arrDepth; // [0] holds line 1
 };
