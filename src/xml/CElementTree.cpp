@@ -75,12 +75,12 @@ void CElementTree::SwapItems(CElementTree& other)
 }
 
 HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage,
-                                   int nData)
+                                   int nData, LabelKind kind)
 {
     if (nImage < 0 || nImage > MAX_IMAGE || nSelectedImage < 0 || nSelectedImage > MAX_IMAGE)
         throw std::out_of_range("no such tree image");
     const HTREEITEM hParentItem = hParent == TVI_ROOT ? 0 : hParent;
-    const uint32_t nLabel = AddLabel(strLabel, hParentItem);
+    const uint32_t nLabel = AddLabel(strLabel, hParentItem, kind);
     size_t nSpineKept = 0;
     const HTREEITEM hLast = LastChildOf(hParentItem, nSpineKept);
     // Everything that can throw comes before the tree changes.
@@ -129,7 +129,7 @@ std::string_view CElementTree::GetItemText(HTREEITEM hItem) const
 
 void CElementTree::SetItemText(HTREEITEM hItem, std::string_view strLabel)
 {
-    const uint32_t nLabel = AddLabel(strLabel, 0);
+    const uint32_t nLabel = AddLabel(strLabel, 0, LabelKind::Common);
     DetachChildLabels(hItem);
     Label(hItem) = nLabel;
     if (m_pObserver)
@@ -403,7 +403,7 @@ HTREEITEM CElementTree::LastChildOf(HTREEITEM hParent, size_t& nSpineKept)
 
 // A label within its parent's (an attribute's within its element's) is
 // found from the parent's, wherever the pool keeps that.
-uint32_t CElementTree::AddLabel(std::string_view strLabel, HTREEITEM hParent)
+uint32_t CElementTree::AddLabel(std::string_view strLabel, HTREEITEM hParent, LabelKind kind)
 {
     if (strLabel.size() > CLabelPool::MAX_LENGTH)
         throw std::out_of_range("tree label too long");
@@ -417,7 +417,7 @@ uint32_t CElementTree::AddLabel(std::string_view strLabel, HTREEITEM hParent)
             return LABEL_IN_PARENT | static_cast<uint32_t>(strLabel.data() - strParent.data()) << 16 |
                    static_cast<uint32_t>(strLabel.size());
     }
-    return m_labels.Add(strLabel);
+    return kind == LabelKind::Unique ? m_labels.AddNew(strLabel) : m_labels.Add(strLabel);
 }
 
 // Before hParent's label changes: the labels of its children that are

@@ -12,6 +12,9 @@
 
 class IElementTreeObserver;
 
+// Whether a label may well equal another one of the tree.
+enum class LabelKind { Common, Unique };
+
 // The element tree of the last parse: items with a label, a normal and a
 // selected image and an integer (the 1-based line), kept compact so that
 // the tree of a document of hundreds of megabytes fits in memory.
@@ -42,7 +45,11 @@ public:
     // level). Images are 0 to 3 and labels shorter than 256 MiB; anything
     // else throws std::out_of_range. A label that is part of its parent's
     // label shares its bytes.
-    HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData);
+    // A label of the Unique kind (one that names an element by its id) is
+    // stored at once: looking for an equal recent label would cost a miss
+    // and push out one that does repeat.
+    HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData,
+                         LabelKind kind = LabelKind::Common);
     // Says that an item with this label is about to be inserted: looking
     // for an equal label among recent ones starts early.
     void PrefetchLabel(std::string_view strLabel) const { m_labels.Prefetch(strLabel); }
@@ -137,7 +144,7 @@ private:
     bool Attaches(HTREEITEM hItem, HTREEITEM hParent, uint32_t nImages, int nData) const;
     void Append(HTREEITEM hItem, uint32_t nLabel, bool bRecord, RECORD record);
     void Reserve();
-    uint32_t AddLabel(std::string_view strLabel, HTREEITEM hParent);
+    uint32_t AddLabel(std::string_view strLabel, HTREEITEM hParent, LabelKind kind);
     void DetachChildLabels(HTREEITEM hParent);
     HTREEITEM FirstChildOf(HTREEITEM hParent) const; // hParent 0: the top level
     HTREEITEM NextOutside(HTREEITEM hItem, HTREEITEM hStop) const;

@@ -61,12 +61,8 @@ uint64_t HashShort(std::string_view str)
 uint32_t CLabelPool::Add(std::string_view strLabel)
 {
     const size_t nLength = strLabel.size();
-    if (nLength == 0)
-        return EMPTY;
-    if (nLength > MAX_LENGTH)
-        throw std::length_error("label too long");
-    if (nLength > MAX_RECENT_LENGTH)
-        return Copy(strLabel);
+    if (nLength == 0 || nLength > MAX_RECENT_LENGTH)
+        return AddNew(strLabel);
     if (m_vecRecent.empty())
         m_vecRecent.assign(size_t(1) << RECENT_BITS, RECENT{EMPTY, 0, 0});
     const uint64_t nHash = HashShort(strLabel);
@@ -75,6 +71,15 @@ uint32_t CLabelPool::Add(std::string_view strLabel)
     if (recent.nLength != nLength || recent.nCheck != nCheck || Get(recent.nPos) != strLabel)
         recent = {Copy(strLabel), static_cast<uint16_t>(nLength), nCheck};
     return recent.nPos;
+}
+
+uint32_t CLabelPool::AddNew(std::string_view strLabel)
+{
+    if (strLabel.empty())
+        return EMPTY;
+    if (strLabel.size() > MAX_LENGTH)
+        throw std::length_error("label too long");
+    return Copy(strLabel);
 }
 
 void CLabelPool::Prefetch(std::string_view strLabel) const

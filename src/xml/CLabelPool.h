@@ -23,6 +23,8 @@ public:
     static constexpr size_t MAX_LENGTH = (size_t(1) << 28) - 1;
 
     uint32_t Add(std::string_view strLabel);
+    // Adds a string without looking for an equal one.
+    uint32_t AddNew(std::string_view strLabel);
     // Starts reading where Add will look for a string equal to strLabel, so
     // that the lookups of several strings overlap.
     void Prefetch(std::string_view strLabel) const;

@@ -15,6 +15,9 @@ constexpr int IMAGE_ATTRIBUTE = 3;
 // The =" and " around an attribute's value in its label.
 constexpr size_t ATTRIBUTE_LABEL_MARKS = 3;
 
+// Of the attributes named in their element's label, only id is this long.
+constexpr size_t ID_LENGTH = 2;
+
 bool EqualsLower(std::string_view strName, std::string_view strLower)
 {
     if (strName.size() != strLower.size())
@@ -31,7 +34,7 @@ bool EqualsLower(std::string_view strName, std::string_view strLower)
 bool IsLabelAttribute(std::string_view strLocalName)
 {
     switch (strLocalName.size()) {
-    case 2:
+    case ID_LENGTH:
         return EqualsLower(strLocalName, "id");
     case 4:
         return EqualsLower(strLocalName, "name");
@@ -64,9 +67,8 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
     // item is written once, the labels of its id, name and value attributes
     // share its label's bytes, and the tree starts looking for the others
     // among its recent labels all at once.
-    size_t nTotal = 0;
-    const size_t nElementLabel = CollectAttributes(strLocalName, attributes, nTotal);
-    char* pLabels = LabelRoom(nTotal);
+    const LABELSIZES sizes = CollectAttributes(strLocalName, attributes);
+    char* pLabels = LabelRoom(sizes.nTotal);
     char* pElement = std::copy(strLocalName.begin(), strLocalName.end(), pLabels);
     for (const ATTRIBUTE& attribute : m_vecAttributes) {
         if (attribute.bInElementLabel) {
@@ -77,13 +79,16 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
         }
     }
     CElementTree& tree = *m_pTree;
-    tree.PrefetchLabel({pLabels, nElementLabel});
+    const std::string_view strElementLabel(pLabels, sizes.nElement);
+    const LabelKind elementKind = sizes.bElementHasId ? LabelKind::Unique : LabelKind::Common;
+    if (elementKind == LabelKind::Common)
+        tree.PrefetchLabel(strElementLabel);
     for (const ATTRIBUTE& attribute : m_vecAttributes) {
         if (!attribute.bInElementLabel)
             tree.PrefetchLabel({pLabels + attribute.nLabelAt, LabelLength(attribute)});
     }
     m_vecParents.push_back(m_hCurItem);
-    m_hCurItem = tree.InsertItem(m_hCurItem, {pLabels, nElementLabel}, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine);
+    m_hCurItem = tree.InsertItem(m_hCurItem, strElementLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine, elementKind);
     for (const ATTRIBUTE& attribute : m_vecAttributes) {
         const std::string_view strLabel = attribute.bInElementLabel
                                               ? tree.GetItemText(m_hCurItem).substr(attribute.nLabelAt, LabelLength(attribute))
@@ -107,13 +112,13 @@ void CXmlContentHandler::endElement(std::string_view, std::string_view, std::str
 
 // Lists the attributes and where their labels go: those of id, name and
 // value after a blank within the element's label, the others after that
-// label. Returns the element label's length; nTotal: all labels' length.
-size_t CXmlContentHandler::CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes,
-                                             size_t& nTotal)
+// label.
+CXmlContentHandler::LABELSIZES CXmlContentHandler::CollectAttributes(std::string_view strLocalName,
+                                                                     const ISAXAttributes& attributes)
 {
     const int nAttributes = attributes.getLength();
     m_vecAttributes.resize(nAttributes);
-    size_t nElementLabel = strLocalName.size();
+    LABELSIZES sizes = {strLocalName.size(), 0, false};
     size_t nOthers = 0;
     for (int i = 0; i < nAttributes; ++i) {
         ATTRIBUTE& attribute = m_vecAttributes[i];
@@ -121,8 +126,9 @@ size_t CXmlContentHandler::CollectAttributes(std::string_view strLocalName, cons
         attribute.strValue = attributes.getValue(i);
         attribute.bInElementLabel = IsLabelAttribute(attribute.strName);
         if (attribute.bInElementLabel) {
-            attribute.nLabelAt = nElementLabel + 1;
-            nElementLabel += 1 + LabelLength(attribute);
+            attribute.nLabelAt = sizes.nElement + 1;
+            sizes.nElement += 1 + LabelLength(attribute);
+            sizes.bElementHasId |= attribute.strName.size() == ID_LENGTH;
         } else {
             attribute.nLabelAt = nOthers;
             nOthers += LabelLength(attribute);
@@ -130,10 +136,10 @@ size_t CXmlContentHandler::CollectAttributes(std::string_view strLocalName, cons
     }
     for (ATTRIBUTE& attribute : m_vecAttributes) {
         if (!attribute.bInElementLabel)
-            attribute.nLabelAt += nElementLabel;
+            attribute.nLabelAt += sizes.nElement;
     }
-    nTotal = nElementLabel + nOthers;
-    return nElementLabel;
+    sizes.nTotal = sizes.nElement + nOthers;
+    return sizes;
 }
 
 // Room for the labels of one element, kept for the next ones; not zeroed,

@@ -43,7 +43,14 @@ private:
         bool bInElementLabel;
     };
 
-    size_t CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes, size_t& nTotal);
+    // The lengths of an element's label and of all its labels together.
+    struct LABELSIZES {
+        size_t nElement;
+        size_t nTotal;
+        bool bElementHasId; // its label names it by its id, unlike any other
+    };
+
+    LABELSIZES CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes);
     static size_t LabelLength(const ATTRIBUTE& attribute);
     char* LabelRoom(size_t nSize);
     static char* WriteAttributeLabel(char* p, const ATTRIBUTE& attribute);

@@ -228,10 +228,12 @@ public:
     std::vector<MODELITEM> items{MODELITEM{}}; // [0]: the top level
 
     // strLabel may lie within the parent's label, as an attribute's does.
+    // Every third label is stored as one of the Unique kind.
     HTREEITEM Insert(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelected, int nData)
     {
         const std::string strCopy(strLabel);
-        const HTREEITEM hItem = tree.InsertItem(hParent ? hParent : TVI_ROOT, strLabel, nImage, nSelected, nData);
+        const LabelKind kind = items.size() % 3 ? LabelKind::Common : LabelKind::Unique;
+        const HTREEITEM hItem = tree.InsertItem(hParent ? hParent : TVI_ROOT, strLabel, nImage, nSelected, nData, kind);
         EXPECT_EQ(hItem, items.size());
         items.push_back({hParent, {}, strCopy, nImage, nSelected, nData});
         items[hParent].children.push_back(hItem);
