@@ -4,11 +4,10 @@
 
 // While one lives, PumpMessages handles the waiting events and the idle work
 // only once a slice of time has passed since it last did, and otherwise just
-// reads the clock. A loop that pumps before each of millions of steps stays
-// fast, and the window still answers within a slice.
+// reads a coarse clock. A loop that pumps before each of millions of steps
+// stays fast, and the window still answers within a slice.
 class CPumpSlice {
 public:
-    using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kSlice{25};
 
     CPumpSlice();
@@ -25,5 +24,5 @@ public:
 private:
     bool m_bWasActive;
     static bool s_bActive;
-    static Clock::time_point s_tSliceEnd;
+    static long long s_nSliceEnd; // nanoseconds of the coarse clock
 };
