@@ -29,7 +29,11 @@ void CProgressCtrl::SetPos(int nPos)
         return;
     const long long nUnseen = (static_cast<long long>(m_nUpper) - m_nLower) / 1000;
     if (std::llabs(static_cast<long long>(nPos) - m_nShown) > nUnseen || nPos >= m_nUpper - 1) {
+        // Qt's bar would paint at once; a window's control paints at the next
+        // turn of the event loop, once for all the positions set until then.
+        m_pBar->setUpdatesEnabled(false);
         m_pBar->setValue(nPos);
+        m_pBar->setUpdatesEnabled(true);
         m_nShown = nPos;
     }
 }

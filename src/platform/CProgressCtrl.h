@@ -5,7 +5,8 @@ class QProgressBar;
 // A progress bar control of a dialog: a range and a position. The bar on
 // the screen takes a new position when the change would show (a thousandth
 // of the range or more, or the last position of the range), so a loop may
-// set the position every few steps at next to no cost.
+// set the position every few steps at next to no cost. The bar paints it at
+// the next turn of the event loop.
 class CProgressCtrl {
 public:
     void Attach(QProgressBar* pBar);
