@@ -71,7 +71,7 @@ void CLineWidthCache::Allocate(int nLines, int nTabWidth)
     m_vecLinesPerWidth.clear();
     m_mapLinesPerWideWidth.clear();
     m_nTopWidth = 0;
-    m_vecUnmeasured.clear();
+    m_unmeasured.Clear();
     m_vecLongLines.clear();
     m_nTabWidth = std::max(nTabWidth, 1);
     m_bAllUnmeasured = true;
@@ -84,7 +84,7 @@ void CLineWidthCache::Free()
     std::vector<int>().swap(m_vecLinesPerWidth);
     m_mapLinesPerWideWidth.clear();
     m_nTopWidth = 0;
-    std::vector<int>().swap(m_vecUnmeasured);
+    m_unmeasured.Free();
     std::vector<LONGLINE>().swap(m_vecLongLines);
     m_bAllUnmeasured = false;
     m_bAllocated = false;
@@ -153,14 +153,12 @@ bool CLineWidthCache::MeasureSome(int nMax, const LineText& text)
         for (int i = 0; i < Size(); ++i)
             Width(i, text);
         m_bAllUnmeasured = false;
-        m_vecUnmeasured.clear();
+        m_unmeasured.Clear();
         return true;
     }
-    for (int n = 0; n < nMax && !m_vecUnmeasured.empty(); ++n) {
-        Width(m_vecUnmeasured.back(), text);
-        m_vecUnmeasured.pop_back();
-    }
-    return m_vecUnmeasured.empty();
+    for (int n = 0; n < nMax && !m_unmeasured.IsEmpty(); ++n)
+        Width(m_unmeasured.TakeLast(), text);
+    return m_unmeasured.IsEmpty();
 }
 
 int CLineWidthCache::WidestMeasured()
@@ -300,7 +298,7 @@ void CLineWidthCache::Forget(int nLine)
     Count(nWidth, -1);
     StoreWidth(nLine, -1);
     if (!m_bAllUnmeasured)
-        m_vecUnmeasured.push_back(nLine);
+        m_unmeasured.Add(nLine);
 }
 
 void CLineWidthCache::Resize(int nLines, int nLine)
@@ -309,14 +307,12 @@ void CLineWidthCache::Resize(int nLines, int nLine)
     const int nDelta = nLines - Size();
     if (nDelta > 0) {
         m_widths.Insert(std::min(nLine + 1, Size()), nDelta, 0);
-        for (int& i : m_vecUnmeasured)
-            if (i > nLine)
-                i += nDelta;
+        m_unmeasured.Inserted(nLine + 1, nDelta);
         for (LONGLINE& line : m_vecLongLines)
             if (line.nLine > nLine)
                 line.nLine += nDelta;
         for (int i = nLine + 1; i <= nLine + nDelta && !m_bAllUnmeasured; ++i)
-            m_vecUnmeasured.push_back(i);
+            m_unmeasured.Add(i);
     } else if (nDelta < 0) {
         const int nFirst = std::min(nLine + 1, Size());
         const int nLast = std::min(nFirst - nDelta, Size());
@@ -324,14 +320,7 @@ void CLineWidthCache::Resize(int nLines, int nLine)
             if (StoredWidth(i) >= 0)
                 Count(StoredWidth(i), -1);
         m_widths.Erase(nFirst, nLast);
-        std::vector<int> vecKept;
-        for (int i : m_vecUnmeasured) {
-            if (i < nFirst)
-                vecKept.push_back(i);
-            else if (i >= nLast)
-                vecKept.push_back(i - (nLast - nFirst));
-        }
-        m_vecUnmeasured.swap(vecKept);
+        m_unmeasured.Removed(nFirst, nLast);
         std::vector<LONGLINE> vecKeptLines;
         for (LONGLINE line : m_vecLongLines) {
             if (line.nLine >= nFirst && line.nLine < nLast)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textview/CCompactLineValues.h"
+#include "textview/CLineRunList.h"
 
 #include <functional>
 #include <map>
@@ -25,6 +26,8 @@ public:
     void Free();
     int Size() const { return m_widths.Size(); }
 
+    // Line i's width is known: an edit of it must be told.
+    bool IsKnown(int i) const { return i >= 0 && i < Size() && StoredWidth(i) >= 0; }
     // Width of line i, measured from text when not known.
     int Width(int i, const LineText& text);
     // Largest width over all lines (0 for none), measuring what is not known.
@@ -72,7 +75,7 @@ private:
     std::vector<int> m_vecLinesPerWidth; // for the usual widths
     std::map<int, int> m_mapLinesPerWideWidth; // for widths past them
     int m_nTopWidth = 0; // no line is wider, counting only m_vecLinesPerWidth
-    std::vector<int> m_vecUnmeasured; // lines forgotten since the last measuring
+    CLineRunList m_unmeasured; // lines forgotten since the last measuring
     std::vector<LONGLINE> m_vecLongLines; // measured long lines, by line
     int m_nTabWidth = 4;
     bool m_bAllUnmeasured = false;

@@ -438,14 +438,11 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
     if (nLine < 0)
         nLine = 0;
     ForgetCaches(dwHints, nLine, pHint);
-    if (m_pWnd) {
-        const CRect rcClient = ClientRect();
-        const int nTop = std::max((nLine - m_nFirstRow) * RowHeight(), 0);
-        m_pWnd->InvalidateRect(CRect(0, nTop, rcClient.right, rcClient.bottom));
-    }
+    InvalidateFromLine(nLine);
     if (pHint) {
         AdjustPositions(*pHint);
-        RefreshCaret();
+        if (!IsCaretPlaced() || (m_ptCaret.y >= pHint->ptFrom.y && m_ptCaret.y <= pHint->ptTo.y))
+            RefreshCaret();
     }
     if (dwHints & VU_LINECOUNT)
         SyncVScrollBar();
@@ -453,6 +450,23 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
         m_nWidestLine = -1;
         MarkHScrollStale();
     }
+}
+
+// A pass of edits going down the text asks the window for a repaint once
+// between paints: the rows below the first edit already wait for it.
+void CTextView::InvalidateFromLine(int nLine)
+{
+    if (!m_pWnd)
+        return;
+    const bool bSameWindow = m_nDirtyFirstRow == m_nFirstRow && m_nDirtyFirstColumn == m_nFirstColumn;
+    if (bSameWindow && nLine >= m_nDirtyFromLine)
+        return;
+    const CRect rcClient = ClientRect();
+    const int nTop = std::max((nLine - m_nFirstRow) * RowHeight(), 0);
+    m_pWnd->InvalidateRect(CRect(0, nTop, rcClient.right, rcClient.bottom));
+    m_nDirtyFromLine = bSameWindow ? std::min(m_nDirtyFromLine, nLine) : nLine;
+    m_nDirtyFirstRow = m_nFirstRow;
+    m_nDirtyFirstColumn = m_nFirstColumn;
 }
 
 // A pass of edits over many lines brings the bar up to date once, at the
@@ -501,6 +515,8 @@ void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint
 // again for a keystroke.
 void CTextView::UpdateLineWidth(int nLine, const CEditHint* pHint)
 {
+    if (!m_LineWidths.IsKnown(nLine))
+        return; // measured when next asked for
     if (!pHint) {
         m_LineWidths.Forget(nLine);
         return;
@@ -538,16 +554,22 @@ void CTextView::MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint)
                      bRemoved ? nFrom : pHint->ptTo.x, m_nTabWidth, scan);
 }
 
+// A position before the edit stays, which is the usual case in a pass of
+// edits going down the text.
 void CTextView::AdjustPositions(const CEditHint& hint)
 {
+    const auto adjust = [&hint](CPoint& pt) {
+        if (!(pt < hint.ptFrom))
+            hint.AdjustPoint(pt);
+    };
     for (CPoint* pPos : {&m_ptCaret, &m_ptSelFrom, &m_ptSelTo, &m_ptSelAnchor})
-        hint.AdjustPoint(*pPos);
+        adjust(*pPos);
     if (m_bDragActive) {
-        hint.AdjustPoint(m_ptDragFrom);
-        hint.AdjustPoint(m_ptDragTo);
+        adjust(m_ptDragFrom);
+        adjust(m_ptDragTo);
     }
     CPoint ptTop(0, m_nFirstRow);
-    hint.AdjustPoint(ptTop);
+    adjust(ptTop);
     m_nFirstRow = ptTop.y;
 }
 
@@ -557,6 +579,7 @@ void CTextView::OnEditAction(int, const char*) {}
 
 void CTextView::OnDraw(CDC& dc, const CRect& rcUpdate)
 {
+    m_nDirtyFromLine = INT_MAX;
     if (m_bHScrollStale)
         SyncHScrollBar();
     const CRect rcClient = ClientRect();
@@ -762,6 +785,14 @@ void CTextView::RefreshCaret()
     } else {
         caret.Hide();
     }
+    m_caretPlaced = CaretPlace();
+    m_bCaretPlaced = true;
+}
+
+// The screen caret depends on these and on the text of its own line.
+bool CTextView::IsCaretPlaced() const
+{
+    return m_bCaretPlaced && m_caretPlaced == CaretPlace();
 }
 
 // Scrolling.
@@ -911,6 +942,7 @@ void CTextView::TakeSiblingPositions()
 void CTextView::OnSize(int, int)
 {
     m_nRowsInView = m_nColumnsInView = -1;
+    m_bCaretPlaced = false;
     SyncVScrollBar();
     SyncHScrollBar();
 }

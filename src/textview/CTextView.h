@@ -271,6 +271,31 @@ protected:
     // Next, Previous and Clear All of the free bookmarks are enabled.
     bool m_bFreeBookmarks = false;
 
+    // Rows from this line down to the window's bottom wait for a paint
+    // (INT_MAX: none), unless the window has scrolled since.
+    int m_nDirtyFromLine = INT_MAX;
+    int m_nDirtyFirstRow = 0;
+    int m_nDirtyFirstColumn = 0;
+    // What RefreshCaret last placed the screen caret by.
+    struct CARETPLACE {
+        CPoint ptCaret;
+        int nFirstRow;
+        int nFirstColumn;
+        int nRowHeight;
+        int nCellWidth;
+        int nTabWidth;
+        bool bHasFocus;
+        bool bCaretOff;
+        bool operator==(const CARETPLACE& other) const
+        {
+            return ptCaret == other.ptCaret && nFirstRow == other.nFirstRow && nFirstColumn == other.nFirstColumn
+                && nRowHeight == other.nRowHeight && nCellWidth == other.nCellWidth && nTabWidth == other.nTabWidth
+                && bHasFocus == other.bHasFocus && bCaretOff == other.bCaretOff;
+        }
+    };
+    CARETPLACE m_caretPlaced {};
+    bool m_bCaretPlaced = false;
+
     // The search of the last Find dialog.
     bool m_bHaveLastSearch = false;
     uint32_t m_dwLastSearchOptions = 0;
@@ -323,6 +348,12 @@ private:
     void ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint);
     void UpdateLineWidth(int nLine, const CEditHint* pHint);
     void MarkHScrollStale();
+    void InvalidateFromLine(int nLine);
+    CARETPLACE CaretPlace() const
+    {
+        return {m_ptCaret, m_nFirstRow, m_nFirstColumn, m_nRowHeight, m_nCellWidth, m_nTabWidth, m_bHasFocus, m_bCaretOff};
+    }
+    bool IsCaretPlaced() const;
     CLineCheckpoints* Checkpoints(int nLine) const;
     void MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint);
     ScanState EndStateOf(ScanState state, int nLine);

@@ -415,6 +415,61 @@ TEST_F(TextViewTest, HorizontalBarLearnsTheWidthsOfManyNewLinesOverLaterTurns)
     EXPECT_EQ(m_view.WidestLine(), 500);
 }
 
+// Edits made between two paints repaint from the highest edited line down,
+// however many came before it and whatever the last paint covered.
+TEST_F(TextViewTest, EditsRepaintFromTheirLineDownAtTheNextPaint)
+{
+    const struct {
+        const char* pszWhat;
+        std::vector<int> arrEdits; // -1: a paint
+        int nFirstPainted;
+    } cases[] = {
+        {"a higher edit after a lower one", {5, 2}, 2},
+        {"a lower edit after a higher one", {2, 5}, 2},
+        {"an edit after a paint", {5, -1, 7}, 7},
+        {"an edit below the window, then one in it", {35, 8}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        Load(Lines(40).c_str());
+        Area()->show();
+        QApplication::processEvents();
+        ASSERT_LT(m_view.RowsInView(), 30);
+        for (int nLine : c.arrEdits) {
+            if (nLine < 0)
+                QApplication::processEvents();
+            else
+                InsertChar(nLine, 0);
+            m_view.m_vecPainted.clear();
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(m_view.m_vecPainted.empty());
+        EXPECT_EQ(m_view.m_vecPainted.front(), c.nFirstPainted);
+    }
+}
+
+// The caret stays on its character when lines come or go above it, and on
+// the screen too.
+TEST_F(TextViewTest, TheShownCaretFollowsEditsAboveIt)
+{
+    Load(Lines(20).c_str());
+    Area()->show();
+    QFocusEvent event(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(Area(), &event);
+    m_view.PutCaret(CPoint(2, 6));
+    CCaret& caret = m_view.GetWnd()->Caret();
+    const int h = m_view.RowHeight();
+    ASSERT_EQ(caret.Pos().y, 6 * h);
+    int nLine, nChar;
+    m_buffer.InsertString(nullptr, 1, 0, "a\r\nb\r\n", nLine, nChar, EA_PASTE);
+    EXPECT_EQ(caret.Pos().y, 8 * h);
+    m_buffer.RemoveRange(nullptr, 0, 0, 3, 0, EA_DELETE);
+    EXPECT_EQ(caret.Pos().y, 5 * h);
+    m_buffer.InsertString(nullptr, 2, 0, "xyz", nLine, nChar, EA_TYPING);
+    EXPECT_EQ(caret.Pos().y, 5 * h);
+    EXPECT_TRUE(caret.IsShown());
+}
+
 TEST_F(TextViewTest, EditsKeepTheFirstRowOnItsLine)
 {
     Load(Lines(100).c_str());
