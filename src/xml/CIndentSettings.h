@@ -13,11 +13,13 @@ public:
     const std::string& Indentation(int nDepth);
 
 private:
-    void Refresh();
+    // True when the settings were read again.
+    bool Refresh();
 
     bool m_bRead = false;
     unsigned m_nSerial = 0;
     int m_nSymbol = 0;
     int m_nSpaces = 4;
+    int m_nDepth = 0; // of m_strIndent
     std::string m_strIndent;
 };
