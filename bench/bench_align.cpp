@@ -66,6 +66,7 @@ struct ALIGNRUN {
     double dCpu = 0;   // the same in processor time
     double dParse = 0; // from the command to the dialog: the parse
     double dPass = 0;  // from Start to the end of the pass
+    double dPassCpu = 0; // the same in processor time
     double dStall = 0; // longest time without handling events, in Align Document
     double dStallCpu = 0; // the same in processor time
     double dSaveStall = 0; // the same in Save
@@ -92,9 +93,11 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
                                       run.dParse = SecondsSince(tStart);
                                       dlg.show();
                                       const Clock::time_point tPass = Clock::now();
+                                      const double dPassCpuStart = CpuSeconds(RUSAGE_SELF);
                                       QTest::mouseClick(dlg.findChild<QPushButton*>(QString::number(IDC_ALIGN_START)),
                                                         Qt::LeftButton);
                                       run.dPass = SecondsSince(tPass);
+                                      run.dPassCpu = CpuSeconds(RUSAGE_SELF) - dPassCpuStart;
                                       QApplication::processEvents(); // the dialog closes itself
                                       run.bOk = true;
                                       return dlg.result();
@@ -122,6 +125,7 @@ void ReportRun(benchmark::State& state, const ALIGNRUN& run, long nSize)
     state.counters["cpu_s"] = run.dCpu;
     state.counters["parse_s"] = run.dParse;
     state.counters["pass_s"] = run.dPass;
+    state.counters["pass_cpu_s"] = run.dPassCpu;
     state.counters["lines_per_s"] = run.nLines / run.dPass;
     state.counters["longest_stall_ms"] = run.dStall * 1000;
     state.counters["longest_stall_cpu_ms"] = run.dStallCpu * 1000;
