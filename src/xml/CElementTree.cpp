@@ -61,6 +61,8 @@ void CElementTree::SwapItems(CElementTree& other)
     std::swap(m_vecRecordBlocks, other.m_vecRecordBlocks);
     std::swap(m_nCount, other.m_nCount);
     std::swap(m_nRecords, other.m_nRecords);
+    std::swap(m_hLastRecord, other.m_hLastRecord);
+    std::swap(m_hLastOwner, other.m_hLastOwner);
     std::swap(m_hFirstTop, other.m_hFirstTop);
     std::swap(m_vecFarParents, other.m_vecFarParents);
     std::swap(m_mapParent, other.m_mapParent);
@@ -107,7 +109,7 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
         RECORD& parent = Record(hParentItem);
         parent = (parent & ~(FIELD_IMAGES << CHILD_IMAGES_SHIFT)) | uint64_t(nImages) << CHILD_IMAGES_SHIFT;
     }
-    Append(hItem, nLabel, !bAttached, record);
+    Append(hItem, nLabel, bAttached ? hParentItem : 0, record);
     if (!hParentItem && !hLast)
         m_hFirstTop = hItem;
     if (m_bInOrder) {
@@ -223,12 +225,14 @@ size_t CElementTree::GetMemorySize() const
 
 CElementTree::RECORD& CElementTree::Record(HTREEITEM hItem)
 {
+    // Most often the parent of the item being inserted.
+    if (hItem == m_hLastRecord)
+        return RecordAt(m_nRecords - 1);
     const size_t nIndex = hItem - 1;
     const ITEMBLOCK& items = Items(hItem);
     const size_t nWord = (nIndex / 64) % WORDS_PER_BLOCK;
     const uint64_t nBefore = items.arrRecordBits[nWord] & ((uint64_t(1) << (nIndex % 64)) - 1);
-    const size_t nRecord = items.arrRecordsBefore[nWord] + CountBits(nBefore);
-    return m_vecRecordBlocks[nRecord >> RECORD_BLOCK_BITS]->arrRecords[nRecord & (RECORD_BLOCK_SIZE - 1)];
+    return RecordAt(items.arrRecordsBefore[nWord] + CountBits(nBefore));
 }
 
 // The parent of an attached item: the nearest item before it that has a
@@ -324,13 +328,15 @@ bool CElementTree::Attaches(HTREEITEM hItem, HTREEITEM hParent, uint32_t nImages
         return false;
     const RECORD parent = Record(hParent);
     if (hItem != hParent + 1 &&
-        (HasRecord(hItem - 1) || OwnerOf(hItem - 1) != hParent || (parent >> CHILD_IMAGES_SHIFT & FIELD_IMAGES) != nImages))
+        (m_hLastOwner != hParent || (parent >> CHILD_IMAGES_SHIFT & FIELD_IMAGES) != nImages))
         return false;
     return DataOfRecord(hParent, parent) == nData;
 }
 
-void CElementTree::Append(HTREEITEM hItem, uint32_t nLabel, bool bRecord, RECORD record)
+// hOwner: the parent of an attached item, 0 for an item with a record.
+void CElementTree::Append(HTREEITEM hItem, uint32_t nLabel, HTREEITEM hOwner, RECORD record)
 {
+    const bool bRecord = !hOwner;
     const size_t nIndex = hItem - 1;
     ITEMBLOCK& items = Items(hItem);
     const size_t nWord = (nIndex / 64) % WORDS_PER_BLOCK;
@@ -341,9 +347,11 @@ void CElementTree::Append(HTREEITEM hItem, uint32_t nLabel, bool bRecord, RECORD
     items.arrLabels[nIndex & (ITEM_BLOCK_SIZE - 1)] = nLabel;
     if (bRecord) {
         items.arrRecordBits[nWord] |= uint64_t(1) << (nIndex % 64);
-        m_vecRecordBlocks[m_nRecords >> RECORD_BLOCK_BITS]->arrRecords[m_nRecords & (RECORD_BLOCK_SIZE - 1)] = record;
+        RecordAt(m_nRecords) = record;
         ++m_nRecords;
+        m_hLastRecord = hItem;
     }
+    m_hLastOwner = hOwner;
     ++m_nCount;
 }
 

@@ -133,6 +133,10 @@ private:
         return m_vecItemBlocks[nWord / WORDS_PER_BLOCK]->arrRecordBits[nWord % WORDS_PER_BLOCK];
     }
     bool HasRecord(HTREEITEM hItem) const { return RecordWord((hItem - 1) / 64) >> ((hItem - 1) % 64) & 1; }
+    RECORD& RecordAt(size_t nRecord)
+    {
+        return m_vecRecordBlocks[nRecord >> RECORD_BLOCK_BITS]->arrRecords[nRecord & (RECORD_BLOCK_SIZE - 1)];
+    }
     RECORD& Record(HTREEITEM hItem);
     RECORD Record(HTREEITEM hItem) const { return const_cast<CElementTree*>(this)->Record(hItem); }
     HTREEITEM OwnerOf(HTREEITEM hAttached) const;
@@ -142,7 +146,7 @@ private:
     void SetNext(HTREEITEM hItem, HTREEITEM hNext);
     uint32_t ParentCode(HTREEITEM hItem, HTREEITEM hParent);
     bool Attaches(HTREEITEM hItem, HTREEITEM hParent, uint32_t nImages, int nData) const;
-    void Append(HTREEITEM hItem, uint32_t nLabel, bool bRecord, RECORD record);
+    void Append(HTREEITEM hItem, uint32_t nLabel, HTREEITEM hOwner, RECORD record);
     void Reserve();
     uint32_t AddLabel(std::string_view strLabel, HTREEITEM hParent, LabelKind kind);
     void DetachChildLabels(HTREEITEM hParent);
@@ -154,6 +158,8 @@ private:
     std::vector<RecordBlock> m_vecRecordBlocks;
     size_t m_nCount = 0;
     size_t m_nRecords = 0;
+    HTREEITEM m_hLastRecord = 0; // the item of the last record
+    HTREEITEM m_hLastOwner = 0; // the parent of the last item when it is attached
     HTREEITEM m_hFirstTop = 0;
     // Per segment of items: the far parents its records name.
     std::vector<std::vector<HTREEITEM>> m_vecFarParents;

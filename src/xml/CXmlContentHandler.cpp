@@ -6,6 +6,8 @@
 #include "xml/ISAXLocator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -45,6 +47,35 @@ bool IsLabelAttribute(std::string_view strLocalName)
     }
 }
 
+template <class T> void CopyWord(char* pTo, const char* pFrom)
+{
+    T word;
+    std::memcpy(&word, pFrom, sizeof word);
+    std::memcpy(pTo, &word, sizeof word);
+}
+
+// Names and values are mostly a few bytes long: copied in two overlapping
+// words instead of a library call each.
+char* Append(char* p, std::string_view str)
+{
+    const size_t n = str.size();
+    const char* pFrom = str.data();
+    if (n > 16) {
+        std::memcpy(p, pFrom, n);
+    } else if (n >= 8) {
+        CopyWord<uint64_t>(p, pFrom);
+        CopyWord<uint64_t>(p + n - 8, pFrom + n - 8);
+    } else if (n >= 4) {
+        CopyWord<uint32_t>(p, pFrom);
+        CopyWord<uint32_t>(p + n - 4, pFrom + n - 4);
+    } else if (n > 0) {
+        p[0] = pFrom[0];
+        p[n / 2] = pFrom[n / 2];
+        p[n - 1] = pFrom[n - 1];
+    }
+    return p + n;
+}
+
 } // namespace
 
 void CXmlContentHandler::startDocument()
@@ -69,7 +100,7 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
     // among its recent labels all at once.
     const LABELSIZES sizes = CollectAttributes(strLocalName, attributes);
     char* pLabels = LabelRoom(sizes.nTotal);
-    char* pElement = std::copy(strLocalName.begin(), strLocalName.end(), pLabels);
+    char* pElement = Append(pLabels, strLocalName);
     for (const ATTRIBUTE& attribute : m_vecAttributes) {
         if (attribute.bInElementLabel) {
             *pElement++ = ' ';
@@ -162,10 +193,10 @@ size_t CXmlContentHandler::LabelLength(const ATTRIBUTE& attribute)
 // name="value", the label of an attribute's item.
 char* CXmlContentHandler::WriteAttributeLabel(char* p, const ATTRIBUTE& attribute)
 {
-    p = std::copy(attribute.strName.begin(), attribute.strName.end(), p);
+    p = Append(p, attribute.strName);
     *p++ = '=';
     *p++ = '"';
-    p = std::copy(attribute.strValue.begin(), attribute.strValue.end(), p);
+    p = Append(p, attribute.strValue);
     *p++ = '"';
     return p;
 }
