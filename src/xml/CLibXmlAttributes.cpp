@@ -16,12 +16,11 @@ std::string_view View(const xmlChar* pBegin, const xmlChar* pEnd)
 
 void CLibXmlAttributes::Assign(xmlParserCtxtPtr pCtxt, const xmlChar** pAttributes, int nCount)
 {
-    m_vecAttributes.clear();
+    m_vecAttributes.resize(nCount);
     m_nDecodedUsed = 0;
     for (int i = 0; i < nCount; ++i) {
         const xmlChar** pAttr = pAttributes + 5 * i;
-        const char* pszName = reinterpret_cast<const char*>(pAttr[0]);
-        m_vecAttributes.push_back({pszName, Decode(pCtxt, pAttr[3], pAttr[4])});
+        m_vecAttributes[i] = {reinterpret_cast<const char*>(pAttr[0]), Decode(pCtxt, pAttr[3], pAttr[4])};
     }
 }
 

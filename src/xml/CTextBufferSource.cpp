@@ -68,7 +68,13 @@ size_t CTextBufferSource::Read(char* pBuffer, size_t nMax)
 {
     const CURSOR start = m_cursor;
     const size_t nRead = Walk(m_cursor, nMax, [pBuffer](size_t nDone, const char* pSource, size_t nCount, int) {
-        std::memcpy(pBuffer + nDone, pSource, nCount);
+        // A line end is a byte or two: not worth a library call each line.
+        if (nCount > 2) {
+            std::memcpy(pBuffer + nDone, pSource, nCount);
+        } else if (nCount > 0) {
+            pBuffer[nDone] = pSource[0];
+            pBuffer[nDone + nCount - 1] = pSource[nCount - 1];
+        }
     });
     if (CountLineFeeds(pBuffer, nRead) != LineEndFeedsBefore(m_cursor) - LineEndFeedsBefore(start))
         AddLineFeedsWithinLines(start, nRead);
