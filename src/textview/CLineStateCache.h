@@ -28,8 +28,13 @@ public:
     // Number of leading lines whose state is known.
     int KnownCount() const { return m_nKnown; }
 
-    // Line nLine changed within itself.
-    void ForgetFrom(int nLine) { LinesChanged(nLine, 0); }
+    // Line nLine changed within itself. Below the known states and outside
+    // the stale stretch, that changes nothing.
+    void ForgetFrom(int nLine)
+    {
+        if (nLine < m_nKnown || (nLine >= m_nStaleFrom && nLine < m_nStaleTo))
+            LinesChanged(nLine, 0);
+    }
     // The line count changed to nLines: lines were inserted after nLine or
     // removed after it, and nLine itself changed.
     void Resize(int nLines, int nLine);

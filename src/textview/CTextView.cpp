@@ -497,7 +497,8 @@ void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint
 {
     if (dwHints & VU_MARKS)
         return;
-    MoveCheckpoints(dwHints, pHint);
+    if (!pHint || !m_LongLines.IsEmpty())
+        MoveCheckpoints(dwHints, pHint);
     if (dwHints & VU_ONELINE) {
         if (m_LineStates.IsAllocated())
             m_LineStates.ForgetFrom(nLine);
@@ -537,15 +538,15 @@ void CTextView::MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint)
         return;
     }
     const int nLine = pHint->ptFrom.y;
-    const bool bRemoved = !pHint->IsInsertion();
     if (!(dwHints & VU_ONELINE)) {
         const int nLines = pHint->ptTo.y - pHint->ptFrom.y;
-        m_LongLines.Changed(nLine, pHint->ptFrom.x, bRemoved ? -nLines : nLines);
+        m_LongLines.Changed(nLine, pHint->ptFrom.x, pHint->IsInsertion() ? nLines : -nLines);
         return;
     }
     CLineCheckpoints* pMarks = m_LongLines.Find(nLine);
     if (!pMarks)
         return;
+    const bool bRemoved = !pHint->IsInsertion();
     const int nFrom = pHint->ptFrom.x;
     const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
         ScanLineFrom(cursor, nLine, nStop, &runs);
@@ -554,23 +555,23 @@ void CTextView::MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint)
                      bRemoved ? nFrom : pHint->ptTo.x, m_nTabWidth, scan);
 }
 
-// A position before the edit stays, which is the usual case in a pass of
+// Positions before the edit stay, which is the usual case in a pass of
 // edits going down the text.
 void CTextView::AdjustPositions(const CEditHint& hint)
 {
-    const auto adjust = [&hint](CPoint& pt) {
-        if (!(pt < hint.ptFrom))
-            hint.AdjustPoint(pt);
-    };
+    const CPoint ptTop(0, m_nFirstRow);
+    if (m_ptCaret < hint.ptFrom && m_ptSelFrom < hint.ptFrom && m_ptSelTo < hint.ptFrom
+        && m_ptSelAnchor < hint.ptFrom && ptTop < hint.ptFrom && !m_bDragActive)
+        return;
     for (CPoint* pPos : {&m_ptCaret, &m_ptSelFrom, &m_ptSelTo, &m_ptSelAnchor})
-        adjust(*pPos);
+        hint.AdjustPoint(*pPos);
     if (m_bDragActive) {
-        adjust(m_ptDragFrom);
-        adjust(m_ptDragTo);
+        hint.AdjustPoint(m_ptDragFrom);
+        hint.AdjustPoint(m_ptDragTo);
     }
-    CPoint ptTop(0, m_nFirstRow);
-    adjust(ptTop);
-    m_nFirstRow = ptTop.y;
+    CPoint ptNewTop = ptTop;
+    hint.AdjustPoint(ptNewTop);
+    m_nFirstRow = ptNewTop.y;
 }
 
 void CTextView::OnEditAction(int, const char*) {}
