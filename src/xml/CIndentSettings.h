@@ -10,16 +10,15 @@
 class CIndentSettings {
 public:
     // The indentation of nDepth levels; empty when it would be no character.
-    const std::string& Indentation(int nDepth);
+    // It stays valid until the next call.
+    const char* Indentation(int nDepth);
 
 private:
-    // True when the settings were read again.
-    bool Refresh();
+    void Refresh();
 
     bool m_bRead = false;
     unsigned m_nSerial = 0;
     int m_nSymbol = 0;
     int m_nSpaces = 4;
-    int m_nDepth = 0; // of m_strIndent
-    std::string m_strIndent;
+    std::string m_strUnits; // tabs or spaces, as many as were last needed
 };

@@ -2,6 +2,9 @@
 
 #include "platform/CView.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Only these bytes are stripped from line edges; 0xA0 and the rest of the
@@ -9,6 +12,34 @@ namespace {
 bool IsAlignSpace(char ch)
 {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+// The high bit of each byte of w that is zero, and of no other.
+uint64_t ZeroBytes(uint64_t w)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+// The length of the leading whitespace of p[0, n). Indentation is mostly
+// spaces and tabs, passed eight bytes at a time.
+int LeadingSpace(const char* p, int n)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + k, 8);
+        const uint64_t blanks = ZeroBytes(w ^ (kOnes * ' ')) | ZeroBytes(w ^ (kOnes * '\t'));
+        if (blanks != kOnes * 0x80) {
+            k += __builtin_ctzll(~blanks & (kOnes * 0x80)) / 8; // the first byte in memory is the lowest
+            break;
+        }
+    }
+    while (k < n && IsAlignSpace(p[k]))
+        ++k;
+    return k;
 }
 
 } // namespace
@@ -23,9 +54,7 @@ void CQuilletDoc::AlignLine(int nLine, int nDepth, ITextBufferView* pSource)
     int n = m_TextBuffer.LineLength(nLine);
     const char* p = m_TextBuffer.LineChars(nLine);
     if (n > 0) {
-        int k = 0;
-        while (k < n && IsAlignSpace(p[k]))
-            ++k;
+        const int k = LeadingSpace(p, n);
         if (k > 0) {
             m_TextBuffer.RemoveNoUndo(pSource, nLine, 0, nLine, k);
             n = m_TextBuffer.LineLength(nLine);
@@ -43,5 +72,5 @@ void CQuilletDoc::AlignLine(int nLine, int nDepth, ITextBufferView* pSource)
         return;
     int nEndLine = 0;
     int nEndChar = 0;
-    m_TextBuffer.InsertNoUndo(pSource, nLine, 0, m_IndentSettings.Indentation(nDepth).c_str(), nEndLine, nEndChar);
+    m_TextBuffer.InsertNoUndo(pSource, nLine, 0, m_IndentSettings.Indentation(nDepth), nEndLine, nEndChar);
 }
