@@ -99,32 +99,22 @@ void CXmlContentHandler::startElement(std::string_view, std::string_view strLoca
     // share its label's bytes, and the tree starts looking for the others
     // among its recent labels all at once.
     const LABELSIZES sizes = CollectAttributes(strLocalName, attributes);
-    char* pLabels = LabelRoom(sizes.nTotal);
-    char* pElement = Append(pLabels, strLocalName);
-    for (const ATTRIBUTE& attribute : m_vecAttributes) {
-        if (attribute.bInElementLabel) {
-            *pElement++ = ' ';
-            pElement = WriteAttributeLabel(pElement, attribute);
-        } else {
-            WriteAttributeLabel(pLabels + attribute.nLabelAt, attribute);
-        }
-    }
-    CElementTree& tree = *m_pTree;
-    const std::string_view strElementLabel(pLabels, sizes.nElement);
+    const std::string_view strLabels = WriteLabels(strLocalName, sizes);
+    const std::string_view strElementLabel = strLabels.substr(0, sizes.nElement);
     const LabelKind elementKind = sizes.bElementHasId ? LabelKind::Unique : LabelKind::Common;
+    CElementTree& tree = *m_pTree;
     if (elementKind == LabelKind::Common)
         tree.PrefetchLabel(strElementLabel);
     for (const ATTRIBUTE& attribute : m_vecAttributes) {
         if (!attribute.bInElementLabel)
-            tree.PrefetchLabel({pLabels + attribute.nLabelAt, LabelLength(attribute)});
+            tree.PrefetchLabel(LabelWithin(strLabels, attribute));
     }
     m_vecParents.push_back(m_hCurItem);
-    m_hCurItem = tree.InsertItem(m_hCurItem, strElementLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine, elementKind);
+    m_hCurItem = tree.InsertItem(m_hCurItem, strElementLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine,
+                                 elementKind);
     for (const ATTRIBUTE& attribute : m_vecAttributes) {
-        const std::string_view strLabel = attribute.bInElementLabel
-                                              ? tree.GetItemText(m_hCurItem).substr(attribute.nLabelAt, LabelLength(attribute))
-                                              : std::string_view(pLabels + attribute.nLabelAt, LabelLength(attribute));
-        tree.InsertItem(m_hCurItem, strLabel, IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
+        const std::string_view strWithin = attribute.bInElementLabel ? tree.GetItemText(m_hCurItem) : strLabels;
+        tree.InsertItem(m_hCurItem, LabelWithin(strWithin, attribute), IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
     }
 }
 
@@ -183,6 +173,29 @@ char* CXmlContentHandler::LabelRoom(size_t nSize)
         m_nLabelsSize = nNewSize;
     }
     return m_pLabels.get();
+}
+
+// The element's label, then the labels of its other attributes.
+std::string_view CXmlContentHandler::WriteLabels(std::string_view strLocalName, const LABELSIZES& sizes)
+{
+    char* pLabels = LabelRoom(sizes.nTotal);
+    char* pElement = Append(pLabels, strLocalName);
+    for (const ATTRIBUTE& attribute : m_vecAttributes) {
+        if (attribute.bInElementLabel) {
+            *pElement++ = ' ';
+            pElement = WriteAttributeLabel(pElement, attribute);
+        } else {
+            WriteAttributeLabel(pLabels + attribute.nLabelAt, attribute);
+        }
+    }
+    return {pLabels, sizes.nTotal};
+}
+
+// An attribute's label within the element's label (as its item holds it)
+// or within all the labels WriteLabels wrote.
+std::string_view CXmlContentHandler::LabelWithin(std::string_view strLabels, const ATTRIBUTE& attribute)
+{
+    return strLabels.substr(attribute.nLabelAt, LabelLength(attribute));
 }
 
 size_t CXmlContentHandler::LabelLength(const ATTRIBUTE& attribute)

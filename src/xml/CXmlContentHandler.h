@@ -52,6 +52,8 @@ private:
 
     LABELSIZES CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes);
     static size_t LabelLength(const ATTRIBUTE& attribute);
+    std::string_view WriteLabels(std::string_view strLocalName, const LABELSIZES& sizes);
+    static std::string_view LabelWithin(std::string_view strLabels, const ATTRIBUTE& attribute);
     char* LabelRoom(size_t nSize);
     static char* WriteAttributeLabel(char* p, const ATTRIBUTE& attribute);
 
