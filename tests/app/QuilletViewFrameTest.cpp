@@ -313,7 +313,7 @@ TEST_F(QuilletViewFrameTest, TheEditorPopUpOpensByMouseAndKeyboardAndRunsItsComm
     QWidget* pViewport = Xml().GetWnd()->viewport();
     QTest::mouseClick(m_frame.windowHandle(), Qt::RightButton, {}, pViewport->mapTo(&m_frame, ptClick));
     Press("Shift+F10");
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), pViewport->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(pViewport, &menuKey);
     ASSERT_EQ(arrShown.size(), 3u);
     EXPECT_EQ(arrShown[0].title, "Editor");
