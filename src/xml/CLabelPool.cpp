@@ -1,5 +1,7 @@
 #include "xml/CLabelPool.h"
 
+#include "xml/ShortBytes.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -16,20 +18,6 @@ size_t LengthBytes(size_t nLength)
     return nBytes;
 }
 
-uint64_t Load64(const char* p)
-{
-    uint64_t n;
-    std::memcpy(&n, p, sizeof n);
-    return n;
-}
-
-uint32_t Load32(const char* p)
-{
-    uint32_t n;
-    std::memcpy(&n, p, sizeof n);
-    return n;
-}
-
 // A short string's hash, a word at a time: the general hash costs more than
 // the lookup it serves. Low bits pick the table entry, high bits check it.
 uint64_t HashShort(std::string_view str)
@@ -40,10 +28,10 @@ uint64_t HashShort(std::string_view str)
     uint64_t nHash = n * MULTIPLIER;
     if (n >= 8) {
         for (; n > 8; p += 8, n -= 8)
-            nHash = (nHash ^ Load64(p)) * MULTIPLIER;
-        nHash ^= Load64(p + n - 8); // the last eight bytes, overlapping
+            nHash = (nHash ^ LoadUnaligned<uint64_t>(p)) * MULTIPLIER;
+        nHash ^= LoadUnaligned<uint64_t>(p + n - 8); // the last eight bytes, overlapping
     } else if (n >= 4) {
-        nHash ^= Load32(p) | uint64_t(Load32(p + n - 4)) << 32;
+        nHash ^= LoadUnaligned<uint32_t>(p) | uint64_t(LoadUnaligned<uint32_t>(p + n - 4)) << 32;
     } else {
         nHash ^= uint64_t(static_cast<unsigned char>(p[0])) | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8 |
                  uint64_t(static_cast<unsigned char>(p[n - 1])) << 16;

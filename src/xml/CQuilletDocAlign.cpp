@@ -1,9 +1,9 @@
 #include "xml/CQuilletDoc.h"
 
 #include "platform/CView.h"
+#include "xml/ShortBytes.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -29,8 +29,7 @@ int LeadingSpace(const char* p, int n)
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     int k = 0;
     for (; k + 8 <= n; k += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + k, 8);
+        const uint64_t w = LoadUnaligned<uint64_t>(p + k);
         const uint64_t blanks = ZeroBytes(w ^ (kOnes * ' ')) | ZeroBytes(w ^ (kOnes * '\t'));
         if (blanks != kOnes * 0x80) {
             k += __builtin_ctzll(~blanks & (kOnes * 0x80)) / 8; // the first byte in memory is the lowest

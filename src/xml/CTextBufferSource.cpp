@@ -1,6 +1,7 @@
 #include "xml/CTextBufferSource.h"
 
 #include "textbuffer/CTextBuffer.h"
+#include "xml/ShortBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,9 +20,7 @@ size_t CountLineFeeds(const char* p, size_t n)
         Bytes lanes = {};
         for (const size_t nEnd = std::min(n - (sizeof(Bytes) - 1), i + 255 * sizeof(Bytes)); i < nEnd;
              i += sizeof(Bytes)) {
-            Bytes bytes;
-            std::memcpy(&bytes, p + i, sizeof bytes);
-            lanes -= reinterpret_cast<Bytes>(bytes == '\n');
+            lanes -= reinterpret_cast<Bytes>(LoadUnaligned<Bytes>(p + i) == '\n');
         }
         for (size_t k = 0; k < sizeof(Bytes); ++k)
             nCount += lanes[k];
@@ -69,12 +68,7 @@ size_t CTextBufferSource::Read(char* pBuffer, size_t nMax)
     const CURSOR start = m_cursor;
     const size_t nRead = Walk(m_cursor, nMax, [pBuffer](size_t nDone, const char* pSource, size_t nCount, int) {
         // A line end is a byte or two: not worth a library call each line.
-        if (nCount > 2) {
-            std::memcpy(pBuffer + nDone, pSource, nCount);
-        } else if (nCount > 0) {
-            pBuffer[nDone] = pSource[0];
-            pBuffer[nDone + nCount - 1] = pSource[nCount - 1];
-        }
+        CopyShort(pBuffer + nDone, pSource, nCount);
     });
     if (CountLineFeeds(pBuffer, nRead) != LineEndFeedsBefore(m_cursor) - LineEndFeedsBefore(start))
         AddLineFeedsWithinLines(start, nRead);

@@ -4,10 +4,9 @@
 #include "xml/CLineDepthMap.h"
 #include "xml/ISAXAttributes.h"
 #include "xml/ISAXLocator.h"
+#include "xml/ShortBytes.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -47,33 +46,11 @@ bool IsLabelAttribute(std::string_view strLocalName)
     }
 }
 
-template <class T> void CopyWord(char* pTo, const char* pFrom)
-{
-    T word;
-    std::memcpy(&word, pFrom, sizeof word);
-    std::memcpy(pTo, &word, sizeof word);
-}
-
-// Names and values are mostly a few bytes long: copied in two overlapping
-// words instead of a library call each.
+// Names and values are mostly a few bytes long.
 char* Append(char* p, std::string_view str)
 {
-    const size_t n = str.size();
-    const char* pFrom = str.data();
-    if (n > 16) {
-        std::memcpy(p, pFrom, n);
-    } else if (n >= 8) {
-        CopyWord<uint64_t>(p, pFrom);
-        CopyWord<uint64_t>(p + n - 8, pFrom + n - 8);
-    } else if (n >= 4) {
-        CopyWord<uint32_t>(p, pFrom);
-        CopyWord<uint32_t>(p + n - 4, pFrom + n - 4);
-    } else if (n > 0) {
-        p[0] = pFrom[0];
-        p[n / 2] = pFrom[n / 2];
-        p[n - 1] = pFrom[n - 1];
-    }
-    return p + n;
+    CopyShort(p, str.data(), str.size());
+    return p + str.size();
 }
 
 } // namespace
