@@ -13,7 +13,6 @@ public:
 
     CLineCheckpoints& For(int nLine) { return m_mapLines[nLine]; }
     void Clear() { m_mapLines.clear(); }
-    bool IsEmpty() const { return m_mapLines.empty(); }
     // The checkpoints of a line that has them, or none.
     CLineCheckpoints* Find(int nLine);
 

@@ -461,9 +461,7 @@ void CTextView::InvalidateFromLine(int nLine)
     const bool bSameWindow = m_nDirtyFirstRow == m_nFirstRow && m_nDirtyFirstColumn == m_nFirstColumn;
     if (bSameWindow && nLine >= m_nDirtyFromLine)
         return;
-    const CRect rcClient = ClientRect();
-    const int nTop = std::max((nLine - m_nFirstRow) * RowHeight(), 0);
-    m_pWnd->InvalidateRect(CRect(0, nTop, rcClient.right, rcClient.bottom));
+    RepaintRows(nLine, -1);
     m_nDirtyFromLine = bSameWindow ? std::min(m_nDirtyFromLine, nLine) : nLine;
     m_nDirtyFirstRow = m_nFirstRow;
     m_nDirtyFirstColumn = m_nFirstColumn;
@@ -497,8 +495,7 @@ void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint
 {
     if (dwHints & VU_MARKS)
         return;
-    if (!pHint || !m_LongLines.IsEmpty())
-        MoveCheckpoints(dwHints, pHint);
+    MoveCheckpoints(dwHints, pHint);
     if (dwHints & VU_ONELINE) {
         if (m_LineStates.IsAllocated())
             m_LineStates.ForgetFrom(nLine);
