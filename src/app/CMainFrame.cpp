@@ -1,9 +1,14 @@
 #include "app/CMainFrame.h"
 
+#include "platform/CCmdUI.h"
 #include "platform/CDocument.h"
 #include "platform/CSplitterWnd.h"
+#include "xml/CQuilletDoc.h"
 #include "xmlui/CLeftView.h"
 #include "xmlui/CQuilletView.h"
+#include "xmlui/CResultsPane.h"
+
+#include <QSplitter>
 
 #include <iterator>
 
@@ -35,10 +40,21 @@ bool CMainFrame::OnCreate()
         && CreateStatusBar(s_aStatusPanes, static_cast<int>(std::size(s_aStatusPanes)));
 }
 
+// The results pane stands below the document's panes, in a splitter of
+// its own so that its height can be dragged.
 bool CMainFrame::OnCreateClient(CDocument* pDoc)
 {
+    auto* pColumn = new QSplitter(Qt::Vertical, this);
+    pColumn->setObjectName(QStringLiteral("ResultsSplitter"));
+    pColumn->setChildrenCollapsible(false);
+    setCentralWidget(pColumn);
     auto* pSplitter = new CSplitterWnd(this);
-    setCentralWidget(pSplitter);
+    pColumn->addWidget(pSplitter);
+    m_pResults = new CResultsPane;
+    m_pResults->SetDocument(dynamic_cast<CQuilletDoc*>(pDoc));
+    pColumn->addWidget(m_pResults);
+    pColumn->setStretchFactor(0, 1);
+    pColumn->setStretchFactor(1, 0);
     SetSplitter(pSplitter);
     auto pTree = std::make_unique<CLeftView>();
     auto pXml = std::make_unique<CQuilletView>();
@@ -52,6 +68,25 @@ bool CMainFrame::OnCreateClient(CDocument* pDoc)
 CView* CMainFrame::GetInitialView() const
 {
     return GetSplitter()->GetPane(XML_VIEW_PANE);
+}
+
+const CMDMAP* CMainFrame::GetCommandMap() const
+{
+    static const CMDENTRY s_aEntries[] = {
+        OnCommandRange(ID_RESULT_NEXT, ID_RESULT_PREV, &CMainFrame::OnNextResult, &CMainFrame::OnUpdateNextResult),
+    };
+    static const CMDMAP s_map = {CFrameWnd::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
+    return &s_map;
+}
+
+void CMainFrame::OnNextResult(UINT nID)
+{
+    m_pResults->GoToNextResult(nID == ID_RESULT_PREV);
+}
+
+void CMainFrame::OnUpdateNextResult(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pResults->ResultCount() > 0);
 }
 
 std::string CMainFrame::GetMessageString(UINT nID) const

@@ -19,6 +19,8 @@ const ACCELENTRY s_aMainKeys[] = {
     {"Shift+Ins", ID_EDIT_PASTE},
     {"F6", ID_NEXT_PANE},
     {"Shift+F6", ID_PREV_PANE},
+    {"F4", ID_RESULT_NEXT},
+    {"Shift+F4", ID_RESULT_PREV},
 };
 
 const ACCELENTRY s_aViewKeys[] = {

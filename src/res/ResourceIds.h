@@ -109,6 +109,10 @@ constexpr UINT ID_XML_FIND_IN_TREE = 32790;
 constexpr UINT ID_XML_ALIGN = 32794;
 constexpr UINT ID_XML_ALIGN_PROPERTIES = 32795;
 
+// Results pane
+constexpr UINT ID_RESULT_NEXT = 32810;
+constexpr UINT ID_RESULT_PREV = 32811;
+
 // Alignment dialogs and their controls
 constexpr UINT IDD_ALIGN_PROPERTIES = 102;
 constexpr UINT IDC_INDENT_TAB = 1000;

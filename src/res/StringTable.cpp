@@ -47,6 +47,8 @@ const STRINGENTRY s_aStrings[] = {
     {ID_XML_FIND_IN_TREE, "Find XML element in the tree\nFind In Tree"},
     {ID_XML_ALIGN, "Indent the whole text\nAlign Document"},
     {ID_XML_ALIGN_PROPERTIES, "Specify indent symbols\nAlignment Properties"},
+    {ID_RESULT_NEXT, "Go to the next result\nNext Result"},
+    {ID_RESULT_PREV, "Go to the previous result\nPrevious Result"},
     {ID_EDIT_DELETE, "Erase the selection or the next character\nDelete"},
     {ID_EDIT_FIND_PREVIOUS, "Find the specified text upward\nFind Previous"},
     {ID_EDIT_CLEAR_BOOKMARKS, "Remove the numbered bookmarks\nClear All Bookmarks"},
