@@ -11,10 +11,10 @@
 #include "RunFixtures.h"
 #include "ShownEditView.h"
 #include "StallMeter.h"
+#include "recovery/CDocRecovery.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/ContentHash.h"
 #include "textbuffer/TextBufferDefs.h"
-#include "xml/CDocRecovery.h"
 
 #include <QApplication>
 #include <QTest>
@@ -94,7 +94,7 @@ void BM_TypeAtEndOf100MB(benchmark::State& state)
     std::unique_ptr<CDocRecovery> pRecovery;
     if (state.range(0)) {
         pRecovery = std::make_unique<CDocRecovery>(v.buffer);
-        pRecovery->Restart(BenchFile(), v.buffer.LoadedFile());
+        pRecovery->Restart(BenchFile(), v.buffer.LoadedFile(), v.buffer.LoadedHash());
     }
     CaretToEnd(v);
     for (auto _ : state) {
@@ -131,7 +131,7 @@ void BM_SnapshotOf100MB(benchmark::State& state)
         std::unique_ptr<CDocRecovery> pRecovery;
         if (state.range(0)) {
             pRecovery = std::make_unique<CDocRecovery>(buffer);
-            pRecovery->Restart({}, {});
+            pRecovery->Restart({}, {}, 0);
         }
         const int nLast = buffer.LineCount() - 1;
         const int nChar = buffer.LineLength(nLast);

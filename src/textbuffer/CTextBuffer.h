@@ -2,9 +2,9 @@
 
 #include "platform/Geometry.h"
 #include "textbuffer/EditStep.h"
+#include "textbuffer/FileIdentity.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textbuffer/LargeBlock.h"
-#include "textbuffer/RecoveryHeader.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textbuffer/TextFileReader.h"
 #include "textbuffer/TextLine.h"
@@ -50,8 +50,10 @@ public:
     // so be loaded beside the text it is to replace.
     void TakeText(CTextBuffer& loaded);
     void DiscardAll();
-    // Size, time and hash of the bytes the last successful LoadText read.
+    // The file the last successful LoadText read, as it was opened (its
+    // size that of the bytes read), and the content hash of those bytes.
     const FILEIDENTITY& LoadedFile() const { return m_loadedFile; }
+    uint64_t LoadedHash() const { return m_nLoadedHash; }
 
     // Saving: all lines joined with the line-end style's terminator and no
     // terminator after the last; a single empty line is an empty file.
@@ -166,4 +168,5 @@ private:
     // The bytes of the loaded file; its lines point into them until they grow.
     CLargeBytes m_loadedText;
     FILEIDENTITY m_loadedFile;
+    uint64_t m_nLoadedHash = 0;
 };

@@ -66,7 +66,7 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& st
         bool bReadOnly = false;
         FILEIDENTITY loaded;
         const ReadStep readStep = [&step](size_t nDone, size_t nTotal) { return step(nDone, 3 * nTotal); };
-        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded.nModifiedNs, step ? readStep : step))
+        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded, step ? readStep : step))
             return false;
         char* const pch = bytes.data();
         const size_t nLen = bytes.size();
@@ -79,8 +79,7 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& st
         };
         if (!InPieces(nLen, 1, step, scan))
             return false;
-        loaded.nSize = nLen;
-        loaded.nHash = hash.Value();
+        loaded.nSize = nLen; // what the hash covers, should the file have grown meanwhile
         if (nLineEnd == LINEEND_DETECT)
             nLineEnd = CLineSplitter::DetectLineEnd(pch, nLen);
         TextLineTable arrLines;
@@ -90,6 +89,7 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& st
             return false;
         ReplaceText(std::move(arrLines), std::move(bytes), nLineEnd, bReadOnly);
         m_loadedFile = loaded;
+        m_nLoadedHash = hash.Value();
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return false;
@@ -100,6 +100,7 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& st
 void CTextBuffer::TakeText(CTextBuffer& loaded)
 {
     m_loadedFile = loaded.m_loadedFile;
+    m_nLoadedHash = loaded.m_nLoadedHash;
     ReplaceText(std::move(loaded.m_arrLines), std::move(loaded.m_loadedText), loaded.m_nLineEnd, loaded.m_bReadOnly);
     loaded.DiscardAll();
 }

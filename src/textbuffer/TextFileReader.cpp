@@ -29,7 +29,7 @@ private:
     int m_fd;
 };
 
-bool CheckRegular(int fd, size_t& nSize, int64_t& nModifiedNs)
+bool CheckRegular(int fd, size_t& nSize, FILEIDENTITY& identity)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)
@@ -43,7 +43,7 @@ bool CheckRegular(int fd, size_t& nSize, int64_t& nModifiedNs)
         return false;
     }
     nSize = static_cast<size_t>(st.st_size);
-    nModifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    identity = FileIdentityOf(st);
     return true;
 }
 
@@ -80,7 +80,7 @@ bool ReadAll(int fd, size_t nExpected, CLargeBytes& data, const ReadStep& step)
 
 } // namespace
 
-bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int64_t& nModifiedNs,
+bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, FILEIDENTITY& identity,
                   const ReadStep& step)
 {
     // Non-blocking, so that opening a FIFO does not wait for a writer.
@@ -88,7 +88,8 @@ bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int6
     if (file.Get() < 0)
         return false;
     size_t nSize = 0;
-    if (!CheckRegular(file.Get(), nSize, nModifiedNs))
+    FILEIDENTITY opened;
+    if (!CheckRegular(file.Get(), nSize, opened))
         return false;
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     CLargeBytes data;
@@ -96,5 +97,6 @@ bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int6
         return false;
     bReadOnly = faccessat(AT_FDCWD, pszPath, W_OK, AT_EACCESS) != 0;
     bytes.swap(data);
+    identity = opened;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textbuffer/FileIdentity.h"
 #include "textbuffer/LargeBlock.h"
 
 #include <cstddef>
@@ -13,8 +14,8 @@ using ReadStep = std::function<bool(size_t nDone, size_t nTotal)>;
 // Reads a regular file whole. On failure returns false with errno set (a
 // directory gives EISDIR, any other non-regular file EINVAL, so that a pipe
 // or a device never blocks or fills memory) and leaves bytes alone.
-// bReadOnly tells whether this user may not write the file; nModifiedNs is
-// its modification time in nanoseconds. A read that step abandons fails with
+// bReadOnly tells whether this user may not write the file; identity is
+// that of the file as it was opened. A read that step abandons fails with
 // errno ECANCELED.
-bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, int64_t& nModifiedNs,
+bool ReadTextFile(const char* pszPath, CLargeBytes& bytes, bool& bReadOnly, FILEIDENTITY& identity,
                   const ReadStep& step = {});

@@ -20,22 +20,15 @@
 #include <iterator>
 #include <new>
 #include <utility>
-#include <sys/stat.h>
 
 namespace {
 
-// The file just saved as the next journal's original: its bytes are those
-// whose hash the save took.
-FILEIDENTITY SavedFile(const std::string& strPath, uint64_t nHash)
+// The file just saved as the next journal's original; unknown when it
+// cannot be looked at.
+FILEIDENTITY SavedFile(const std::string& strPath)
 {
     FILEIDENTITY saved;
-    struct stat st;
-    if (stat(strPath.c_str(), &st) == 0) {
-        saved.nSize = static_cast<uint64_t>(st.st_size);
-        saved.nModifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    }
-    saved.nHash = nHash;
-    return saved;
+    return ReadFileIdentity(strPath.c_str(), saved) ? saved : FILEIDENTITY();
 }
 
 std::string OpenFailure(const std::string& strPath, int nError)
@@ -129,7 +122,7 @@ bool CQuilletDoc::OnNewDocument()
         return false;
     if (!m_TextBuffer.CreateEmpty(LINEEND_CRLF))
         return false;
-    m_Recovery.Restart({}, {});
+    m_Recovery.Restart({}, {}, 0);
     m_ElementTree.DeleteAllItems();
     return true;
 }
@@ -162,7 +155,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     if (m_Recovery.OfferLeftovers(strFile)) {
         ParseDocument(); // the recovered text, with its own reports
     } else {
-        m_Recovery.Restart(strFile, m_TextBuffer.LoadedFile());
+        m_Recovery.Restart(strFile, m_TextBuffer.LoadedFile(), m_TextBuffer.LoadedHash());
         // A malformed file still opens; its errors are reported.
         reports.Post();
     }
@@ -204,7 +197,7 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
         }
     }
     m_TextBuffer.SetReadOnlyFlag(false);
-    m_Recovery.Restart(CFilePath::Absolute(strPath), SavedFile(strPath, m_nSavedHash));
+    m_Recovery.Restart(CFilePath::Absolute(strPath), SavedFile(strPath), m_nSavedHash);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/CDocument.h"
 #include "platform/CFont.h"
-#include "xml/CDocRecovery.h"
+#include "recovery/CDocRecovery.h"
 #include "xml/CDocTextBuffer.h"
 #include "xml/CElementTree.h"
 #include "xml/CIndentSettings.h"

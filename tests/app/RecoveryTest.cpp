@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "xml/CRecoveryFile.h"
+#include "recovery/CRecoveryFile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -454,7 +454,7 @@ TEST_F(RecoveryTest, TwoCopiesEditingOneFileNeverShareARecoveryFile)
     CDocRecovery secondRecovery(second);
     for (const auto& copy : {std::make_pair(&first, &firstRecovery), std::make_pair(&second, &secondRecovery)}) {
         ASSERT_TRUE(copy.first->LoadText(strPath.c_str(), LINEEND_DETECT));
-        copy.second->Restart(strPath, copy.first->LoadedFile());
+        copy.second->Restart(strPath, copy.first->LoadedFile(), copy.first->LoadedHash());
         int nEndLine = 0;
         int nEndChar = 0;
         copy.first->InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, EA_TYPING);

@@ -118,7 +118,7 @@ TEST(LoadSave, TerminatorsAcrossThePiecesOfTheLoadEndOneLineEach)
             CTextBuffer buffer;
             LoadBytes(buffer, strFile, style.nStyle);
             EXPECT_TRUE(Lines(buffer) == arrExpected);
-            EXPECT_EQ(buffer.LoadedFile().nHash, CContentHash::Of(strFile.data(), strFile.size()));
+            EXPECT_EQ(buffer.LoadedHash(), CContentHash::Of(strFile.data(), strFile.size()));
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textbuffer/RecoveryHeader.h"
+#include "recovery/RecoveryHeader.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "xml/CRecoveryFile.h"
+#include "recovery/CRecoveryFile.h"
 
 #include "textbuffer/ContentHash.h"
 

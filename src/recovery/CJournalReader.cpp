@@ -1,8 +1,8 @@
-#include "textbuffer/CJournalReader.h"
+#include "recovery/CJournalReader.h"
 
+#include "recovery/JournalRecords.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/ContentHash.h"
-#include "textbuffer/JournalRecords.h"
 #include "textbuffer/TextSegments.h"
 
 #include <climits>
@@ -126,7 +126,7 @@ bool ReadHeader(std::string_view payload, RECOVERYHEADER& header)
     uint64_t nModified = 0;
     std::string_view flags;
     if (!p.Bytes(4, magic) || magic != "QLJ1" || !p.U32(nPid) || !p.U32(nPathLen) || !p.Bytes(nPathLen, path) ||
-        !p.U64(header.original.nSize) || !p.U64(nModified) || !p.U64(header.original.nHash) || !p.Bytes(2, flags) ||
+        !p.U64(header.original.nSize) || !p.U64(nModified) || !p.U64(header.nOriginalHash) || !p.Bytes(2, flags) ||
         !p.AtEnd())
         return false;
     if (flags[0] < LINEEND_CRLF || flags[0] > LINEEND_LF)

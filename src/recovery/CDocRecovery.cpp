@@ -1,11 +1,11 @@
-#include "xml/CDocRecovery.h"
+#include "recovery/CDocRecovery.h"
 
 #include "platform/CInputHold.h"
 #include "platform/Prompts.h"
+#include "recovery/CJournalReader.h"
+#include "recovery/JournalRecords.h"
 #include "res/StringTable.h"
-#include "textbuffer/CJournalReader.h"
 #include "textbuffer/CTextBuffer.h"
-#include "textbuffer/JournalRecords.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +61,15 @@ int ReadError(const std::string& strPath)
     return nError;
 }
 
+// The journal's edits were made on the bytes the buffer loaded. The journal
+// records the original's size and time only.
+bool IsOriginalOf(const RECOVERYHEADER& header, const CTextBuffer& buffer)
+{
+    const FILEIDENTITY& loaded = buffer.LoadedFile();
+    return header.original.nSize == loaded.nSize && header.original.nModifiedNs == loaded.nModifiedNs &&
+           header.nOriginalHash == buffer.LoadedHash();
+}
+
 } // namespace
 
 CDocRecovery::CDocRecovery(CTextBuffer& buffer)
@@ -74,11 +83,12 @@ CDocRecovery::~CDocRecovery()
     Discard();
 }
 
-void CDocRecovery::Restart(const std::string& strPath, const FILEIDENTITY& original)
+void CDocRecovery::Restart(const std::string& strPath, const FILEIDENTITY& original, uint64_t nOriginalHash)
 {
     Discard();
     m_strPath = strPath;
     m_original = original;
+    m_nOriginalHash = nOriginalHash;
     m_bFailureShown = false;
     StartRecording(0, original.nSize);
 }
@@ -186,6 +196,7 @@ std::string CDocRecovery::HeaderRecord() const
     header.nPid = static_cast<int32_t>(getpid());
     header.strPath = m_strPath;
     header.original = m_original;
+    header.nOriginalHash = m_nOriginalHash;
     header.nLineEnd = m_buffer.LineEndStyle();
     header.bReadOnly = m_buffer.IsReadOnly();
     std::string strBytes;
@@ -393,7 +404,7 @@ bool CDocRecovery::Offer(CRecoveryFile& leftover, const std::string& strPath, bo
     const RECOVERYHEADER& header = reader.Header();
     if (bAsk && header.strPath != strPath)
         return false; // another file whose path has the same hash
-    if (!reader.HasSnapshot() && !strPath.empty() && header.original != m_buffer.LoadedFile()) {
+    if (!reader.HasSnapshot() && !strPath.empty() && !IsOriginalOf(header, m_buffer)) {
         AfxMessageBox(FormatPrompt(IDS_RECOVER_CHANGED, strPath, TimeText(leftover.ModifiedTime())),
                       MB_OK | MB_ICONWARNING);
         leftover.Remove();
@@ -423,6 +434,7 @@ bool CDocRecovery::Recover(CRecoveryFile& leftover, const CJournalReader& reader
     }
     m_strPath = strPath;
     m_original = strPath.empty() ? FILEIDENTITY() : reader.Header().original;
+    m_nOriginalHash = strPath.empty() ? 0 : reader.Header().nOriginalHash;
     m_strCarried.assign(reader.Records(nApplied));
     m_bFailureShown = false;
     StartRecording(m_strCarried.size(), reader.HasSnapshot() ? reader.Records(0).size() : m_original.nSize);

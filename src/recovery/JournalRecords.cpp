@@ -1,4 +1,4 @@
-#include "textbuffer/JournalRecords.h"
+#include "recovery/JournalRecords.h"
 
 #include "textbuffer/ContentHash.h"
 
@@ -54,7 +54,7 @@ void AppendHeaderRecord(std::string& strOut, const RECOVERYHEADER& header)
     PutLine(strOut, header.strPath.data(), int(header.strPath.size()));
     PutU64(strOut, header.original.nSize);
     PutU64(strOut, uint64_t(header.original.nModifiedNs));
-    PutU64(strOut, header.original.nHash);
+    PutU64(strOut, header.nOriginalHash);
     strOut.push_back(char(header.nLineEnd));
     strOut.push_back(char(header.bReadOnly ? 1 : 0));
     EndRecord(strOut, nStart);

@@ -1,9 +1,9 @@
 #include "BufferTestSupport.h"
 
-#include "textbuffer/CEditRecorder.h"
-#include "textbuffer/CJournalReader.h"
+#include "recovery/CEditRecorder.h"
+#include "recovery/CJournalReader.h"
+#include "recovery/JournalRecords.h"
 #include "textbuffer/ContentHash.h"
-#include "textbuffer/JournalRecords.h"
 
 #include <gtest/gtest.h>
 

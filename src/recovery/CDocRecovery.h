@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/CTimer.h"
-#include "textbuffer/CEditRecorder.h"
-#include "textbuffer/RecoveryHeader.h"
-#include "xml/CRecoveryFile.h"
+#include "recovery/CEditRecorder.h"
+#include "recovery/CRecoveryFile.h"
+#include "textbuffer/FileIdentity.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,10 +32,11 @@ public:
     CDocRecovery(const CDocRecovery&) = delete;
     CDocRecovery& operator=(const CDocRecovery&) = delete;
 
-    // The text is now the file strPath as identified by original, or a new
-    // untitled text when strPath is empty: edits are recorded against it from
-    // here on, and the previous recovery file goes.
-    void Restart(const std::string& strPath, const FILEIDENTITY& original);
+    // The text is now the file strPath as identified by original, whose
+    // bytes have the content hash nOriginalHash, or a new untitled text when
+    // strPath is empty: edits are recorded against it from here on, and the
+    // previous recovery file goes.
+    void Restart(const std::string& strPath, const FILEIDENTITY& original, uint64_t nOriginalHash);
     // The edits are saved or given up: the recovery file goes.
     void Discard();
     // Writes the edits not written yet, now, waiting for a snapshot still
@@ -80,6 +81,7 @@ private:
     CTimer m_timer;
     std::string m_strPath;
     FILEIDENTITY m_original;
+    uint64_t m_nOriginalHash = 0;
     // Records of a recovered journal, written first when the file is made.
     std::string m_strCarried;
     // A leftover the user chose at start-up, recovered once its file opens.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "recovery/RecoveryHeader.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/ContentHash.h"
-#include "textbuffer/RecoveryHeader.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "textbuffer/CEditRecorder.h"
+#include "recovery/CEditRecorder.h"
 
+#include "recovery/JournalRecords.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/EditHints.h"
-#include "textbuffer/JournalRecords.h"
 
 CEditRecorder::CEditRecorder(CTextBuffer& buffer) : m_buffer(buffer)
 {
