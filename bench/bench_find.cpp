@@ -6,6 +6,7 @@
 // Times are CPU times (the machine may be busy with other work).
 #include "BenchSupport.h"
 #include "platform/Prompts.h"
+#include "search/CTextSearch.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextEditView.h"
@@ -132,7 +133,7 @@ void BM_FindNextLastLine(benchmark::State& state)
         return;
     CPoint ptFound;
     for (auto _ : state) {
-        if (!loaded.view.FindInText(LAST_LINE_PATTERN, CPoint(0, 0), 0, true, ptFound)) {
+        if (!CTextSearch(loaded.buffer).FindInText(LAST_LINE_PATTERN, CPoint(0, 0), 0, true, ptFound)) {
             state.SkipWithError("pattern not found");
             return;
         }

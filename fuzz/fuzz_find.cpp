@@ -1,13 +1,12 @@
-// The find engine of the text view on arbitrary text, patterns, options,
+// The find engine on arbitrary text, patterns, options,
 // start positions and ranges, against a plain search that compares byte by
 // byte at every position.
+#include "search/CTextSearch.h"
+#include "search/CWordRule.h"
+#include "search/SearchOptions.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzText.h"
-#include "support/OffscreenApp.h"
 #include "textbuffer/CTextBuffer.h"
-#include "textview/CTextSteps.h"
-#include "textview/CTextView.h"
-#include "textview/SearchOptions.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -59,8 +58,8 @@ struct CPlainSearch {
             if (!MatchesAt(strLine, p, nEnd))
                 continue;
             const int nAfter = p + static_cast<int>(strPattern.size());
-            const bool bWhole = !(p > nStart && CTextSteps::IsWordChar(strLine[p - 1]))
-                && (nAfter >= nEnd || !CTextSteps::IsWordChar(strLine[nAfter]));
+            const bool bWhole = !(p > nStart && CWordRule::IsWordChar(strLine[p - 1]))
+                && (nAfter >= nEnd || !CWordRule::IsWordChar(strLine[nAfter]));
             if (!bWholeWord || bWhole)
                 arrFound.push_back(p);
             nStart = p + 1;
@@ -114,19 +113,12 @@ CPoint PickPoint(FuzzedDataProvider& input, const CTextBuffer& buffer)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    StartOffscreenApp(pArgc, pArgv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    static CTextView s_view;
     FuzzedDataProvider input(pData, nSize);
     CTextBuffer buffer;
     LoadFuzzText(buffer, input.ConsumeRandomLengthString(4096));
-    s_view.BindBuffer(&buffer);
+    const CTextSearch search(buffer);
 
     CPlainSearch plain;
     for (int i = 0; i < buffer.LineCount(); ++i)
@@ -149,10 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 std::swap(ptRangeStart, ptRangeEnd);
         }
         CPoint ptFound = NOT_FOUND;
-        if (!s_view.FindInRange(plain.strPattern.c_str(), ptStart, ptRangeStart, ptRangeEnd, dwOptions, bWrap, ptFound))
+        if (!search.FindInRange(plain.strPattern.c_str(), ptStart, ptRangeStart, ptRangeEnd, dwOptions, bWrap, ptFound))
             ptFound = NOT_FOUND;
         FUZZ_CHECK(ptFound == plain.Find(ptStart, ptRangeStart, ptRangeEnd, dwOptions & SEARCH_UP, bWrap));
     }
-    s_view.BindBuffer(nullptr);
     return 0;
 }

@@ -2,9 +2,10 @@
 
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
+#include "search/CTextSearch.h"
+#include "search/SearchOptions.h"
 #include "textview/CSearchControls.h"
 #include "textview/CTextView.h"
-#include "textview/SearchOptions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,7 +88,8 @@ void CFindDlg::OnFindNext()
         | (m_nFindDirection == 0 ? SEARCH_UP : 0);
     const CPoint ptFrom = m_nFindDirection == 0 ? m_ptSearchFromUp : m_ptSearchFrom;
     CPoint ptFound;
-    if (m_pView->FindInText(m_strPattern.c_str(), ptFrom, dwOptions, true, ptFound)) {
+    const CTextBuffer* pBuffer = m_pView->GetBuffer();
+    if (pBuffer && CTextSearch(*pBuffer).FindInText(m_strPattern.c_str(), ptFrom, dwOptions, true, ptFound)) {
         m_pView->HighlightRange(ptFound, static_cast<int>(m_strPattern.size()));
         accept();
         return;

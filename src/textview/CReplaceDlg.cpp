@@ -4,9 +4,9 @@
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
+#include "search/SearchOptions.h"
 #include "textview/CSearchControls.h"
 #include "textview/CTextEditView.h"
-#include "textview/SearchOptions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,7 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-CReplaceDlg::CReplaceDlg(CTextEditView* pView) : QDialog(CSearchControls::OwnerOf(pView)), m_pView(pView)
+CReplaceDlg::CReplaceDlg(CTextEditView* pView)
+    : QDialog(CSearchControls::OwnerOf(pView)), m_pView(pView), m_session(*pView->GetBuffer(), pView)
 {
     setObjectName(QString::number(IDD_REPLACE));
     setWindowTitle(tr("Replace"));
@@ -64,8 +65,7 @@ int CReplaceDlg::DoModal()
 {
     UpdateData(false);
     OnChangePattern();
-    m_pSelection->setEnabled(m_bRangeAllowed);
-    m_bHaveMatch = false;
+    m_pSelection->setEnabled(m_session.IsRangeAllowed());
     m_bStop = false;
     m_pPattern->selectAll();
     m_pPattern->setFocus();
@@ -104,111 +104,67 @@ void CReplaceDlg::EnableSearch(bool bEnable)
         pButton->setEnabled(bCanSearch);
 }
 
-// Searches forward, without wrapping, from m_ptMatch in the chosen scope.
-bool CReplaceDlg::FindMatch()
+void CReplaceDlg::TakeSearch()
 {
+    UpdateData(true);
     const uint32_t dwOptions = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWords ? SEARCH_WHOLE_WORD : 0);
-    const bool bFound = m_nReplaceScope != 0
-        ? m_pView->FindInText(m_strPattern.c_str(), m_ptMatch, dwOptions, false, m_ptMatch)
-        : m_pView->FindInRange(m_strPattern.c_str(), m_ptMatch, m_ptRangeStart, m_ptRangeEnd, dwOptions, false,
-                               m_ptMatch);
-    if (bFound)
-        m_pView->HighlightRange(m_ptMatch, static_cast<int>(m_strPattern.size()));
-    return bFound;
+    m_session.SetSearch(m_strPattern, m_strReplacement, dwOptions, m_nReplaceScope == 0);
 }
 
-// The next search starts again at the start of the scope.
-void CReplaceDlg::ReportNoMore()
+// A found match is selected and kept clear of the dialog; otherwise the last
+// replacement, if any, stays selected and the failure is reported.
+void CReplaceDlg::ShowStep(bool bFound)
 {
+    if (bFound) {
+        m_pView->HighlightRange(m_session.MatchStart(), m_session.MatchLength());
+        CSearchControls::KeepClearOf(this, m_pView, m_session.MatchStart());
+        return;
+    }
+    if (m_session.HasReplaced()) {
+        m_pView->HighlightRange(m_session.ReplacedStart(), m_session.ReplacedLength());
+        CSearchControls::KeepClearOf(this, m_pView, m_pView->CaretPos());
+    }
     CTextView::ReportNotFound(m_strPattern);
-    m_ptRestart = m_nReplaceScope == 0 ? m_ptRangeStart : CPoint(0, 0);
-}
-
-bool CReplaceDlg::SearchStep()
-{
-    if (FindMatch()) {
-        CSearchControls::KeepClearOf(this, m_pView, m_ptMatch);
-        return true;
-    }
-    ReportNoMore();
-    return false;
-}
-
-// The range follows the length change of the match's line, and the next
-// search starts after the inserted text, so a replacement that holds the
-// pattern is not matched again.
-void CReplaceDlg::ReplaceMatch()
-{
-    m_pView->ReplaceSelectedText(m_strReplacement.c_str());
-    if (m_bRangeAllowed) {
-        const int d = static_cast<int>(m_strReplacement.size()) - static_cast<int>(m_strPattern.size());
-        for (CPoint* pEnd : {&m_ptRangeStart, &m_ptRangeEnd})
-            if (pEnd->y == m_ptMatch.y && pEnd->x > m_ptMatch.x)
-                pEnd->x += d;
-    }
-    m_ptMatch.x += static_cast<int>(m_strReplacement.size());
 }
 
 void CReplaceDlg::OnFindNext()
 {
-    UpdateData(true);
-    if (m_bHaveMatch)
-        ++m_ptMatch.x; // overlapping matches are found too
-    else
-        m_ptMatch = m_ptRestart;
-    m_bHaveMatch = SearchStep();
+    TakeSearch();
+    ShowStep(m_session.FindNext());
 }
 
-// The first press only finds and selects a match.
 void CReplaceDlg::OnReplace()
 {
-    UpdateData(true);
-    if (m_bHaveMatch)
-        ReplaceMatch();
-    else
-        m_ptMatch = m_ptRestart;
-    m_bHaveMatch = SearchStep();
+    TakeSearch();
+    ShowStep(m_session.Replace());
 }
 
 void CReplaceDlg::OnReplaceAll()
 {
-    UpdateData(true);
-    if (!m_bHaveMatch) {
-        m_ptMatch = m_ptRestart;
-        m_bHaveMatch = SearchStep();
-        if (!m_bHaveMatch)
-            return;
-    }
+    TakeSearch();
     m_bReplacingAll = true;
     EnableSearch(false);
     m_pView->HoldScrolling(true);
-    RunReplaceAll();
-    m_pView->HoldScrolling(false);
-    CSearchControls::KeepClearOf(this, m_pView, m_pView->CaretPos());
-    m_bReplacingAll = false;
-    EnableSearch(true);
-    if (!m_bHaveMatch && !m_bStop)
-        ReportNoMore();
-}
-
-// Each turn of the event loop first scrolls the view to the current match,
-// so the window shows how far the replacements have come.
-void CReplaceDlg::RunReplaceAll()
-{
     const CPumpSlice slice;
     CPumpSlice::StartSlice(); // the first replacement comes before the first turn
-    for (;;) {
-        if (CPumpSlice::IsPumpDue()) {
-            m_pView->HoldScrolling(false);
-            m_pView->HoldScrolling(true);
-        }
-        if (!PumpMessages() || m_bStop)
-            return;
-        ReplaceMatch();
-        m_bHaveMatch = FindMatch();
-        if (!m_bHaveMatch)
-            return;
+    const bool bFound = m_session.ReplaceAll([this] { return ReplaceAllStep(); });
+    m_pView->HoldScrolling(false);
+    m_bReplacingAll = false;
+    EnableSearch(true);
+    if (bFound || !m_bStop)
+        ShowStep(bFound);
+}
+
+// Each turn of the event loop first shows the current match, so the window
+// shows how far the replacements have come.
+bool CReplaceDlg::ReplaceAllStep()
+{
+    if (CPumpSlice::IsPumpDue()) {
+        m_pView->HighlightRange(m_session.MatchStart(), m_session.MatchLength());
+        m_pView->HoldScrolling(false);
+        m_pView->HoldScrolling(true);
     }
+    return PumpMessages() && !m_bStop;
 }
 
 // Esc, Cancel and closing the window keep what was typed, and stop a

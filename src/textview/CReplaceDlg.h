@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "search/CReplaceSession.h"
 
 #include <QDialog>
 
@@ -13,8 +14,9 @@ class QPushButton;
 class QRadioButton;
 
 // The Replace dialog: Find Next, Replace and Replace All of a pattern, in
-// the selection the dialog was opened with or in the whole file. It stays
-// open beside the view, which shows each match selected.
+// the selection the dialog was opened with or in the whole file, driving a
+// replace session. It stays open beside the view, which shows each match
+// selected.
 class CReplaceDlg : public QDialog {
     Q_OBJECT
 
@@ -25,13 +27,9 @@ public:
     int DoModal();
 
     CTextEditView* m_pView;
-    bool m_bHaveMatch = false; // the current match is selected in the view
-    bool m_bStop = false;      // Cancel stops Replace All
-    CPoint m_ptMatch;          // the current match; the next search starts here
-    bool m_bRangeAllowed = true;
-    CPoint m_ptRestart; // where a search starts when there is no current match
-    CPoint m_ptRangeStart;
-    CPoint m_ptRangeEnd;
+    // Opened on the view's selection, or at its caret, before DoModal.
+    CReplaceSession m_session;
+    bool m_bStop = false; // Cancel stops Replace All
     bool m_bCaseSensitive = false;
     bool m_bWholeWords = false;
     std::string m_strPattern;
@@ -44,14 +42,12 @@ protected:
 private:
     void UpdateData(bool bSaveAndValidate);
     void OnChangePattern();
-    bool SearchStep();
-    bool FindMatch();
-    void ReportNoMore();
-    void ReplaceMatch();
+    void TakeSearch();
+    void ShowStep(bool bFound);
     void OnFindNext();
     void OnReplace();
     void OnReplaceAll();
-    void RunReplaceAll();
+    bool ReplaceAllStep();
     void EnableSearch(bool bEnable);
 
     QCheckBox* m_pMatchCase;

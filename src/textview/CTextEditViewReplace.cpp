@@ -25,24 +25,25 @@ void CTextEditView::OnEditReplace()
     dlg.m_strPattern = GetProfileString(REPLACE_SECTION, "FindWhat");
     dlg.m_strReplacement = GetProfileString(REPLACE_SECTION, "ReplaceWith");
     if (HasSelection()) {
-        SelectionBounds(dlg.m_ptRangeStart, dlg.m_ptRangeEnd);
-        dlg.m_ptRestart = dlg.m_ptRangeStart;
+        CPoint ptLow, ptHigh;
+        SelectionBounds(ptLow, ptHigh);
+        dlg.m_session.OpenInRange(ptLow, ptHigh);
         dlg.m_nReplaceScope = 0;
-        dlg.m_bRangeAllowed = true;
     } else {
         dlg.m_nReplaceScope = 1;
-        dlg.m_ptRestart = CaretPos();
-        dlg.m_bRangeAllowed = false;
+        dlg.m_session.OpenAt(CaretPos());
     }
 
     ShowSelectionAlways(true);
     dlg.DoModal();
     ShowSelectionAlways(false);
 
-    if (dlg.m_bRangeAllowed) {
-        SetSelAnchor(dlg.m_ptRangeStart);
-        ChangeSelection(dlg.m_ptRangeStart, dlg.m_ptRangeEnd);
-        PlaceCaret(dlg.m_ptRangeEnd);
+    if (dlg.m_session.IsRangeAllowed()) {
+        const CPoint ptStart = dlg.m_session.RangeStart();
+        const CPoint ptEnd = dlg.m_session.RangeEnd();
+        SetSelAnchor(ptStart);
+        ChangeSelection(ptStart, ptEnd);
+        PlaceCaret(ptEnd);
     }
     WriteProfileInt(REPLACE_SECTION, "MatchCase", dlg.m_bCaseSensitive);
     WriteProfileInt(REPLACE_SECTION, "WholeWord", dlg.m_bWholeWords);

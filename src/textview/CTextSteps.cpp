@@ -1,12 +1,13 @@
 #include "textview/CTextSteps.h"
 
 #include "platform/CUtf8.h"
+#include "search/CWordRule.h"
 
 namespace {
 
 bool IsPunct(char ch)
 {
-    return !CTextSteps::IsWordChar(ch) && !CTextSteps::IsWhiteSpace(ch);
+    return !CWordRule::IsWordChar(ch) && !CTextSteps::IsWhiteSpace(ch);
 }
 
 } // namespace
@@ -26,11 +27,6 @@ int CTextSteps::PrevChar(const char* pChars, int nPos)
     return nPos > 0 ? nPos - 1 : 0;
 }
 
-bool CTextSteps::IsWordChar(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-}
-
 bool CTextSteps::IsWhiteSpace(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
@@ -43,8 +39,8 @@ int CTextSteps::WordLeftStop(const char* pChars, int nPos)
         --x;
     if (x == 0)
         return x;
-    const bool bWord = IsWordChar(pChars[x - 1]);
-    while (x > 0 && (bWord ? IsWordChar(pChars[x - 1]) : IsPunct(pChars[x - 1])))
+    const bool bWord = CWordRule::IsWordChar(pChars[x - 1]);
+    while (x > 0 && (bWord ? CWordRule::IsWordChar(pChars[x - 1]) : IsPunct(pChars[x - 1])))
         --x;
     return x;
 }
@@ -53,8 +49,8 @@ int CTextSteps::WordRightStop(const char* pChars, int nLen, int nPos)
 {
     int x = nPos;
     if (x < nLen) {
-        const bool bWord = IsWordChar(pChars[x]);
-        while (x < nLen && (bWord ? IsWordChar(pChars[x]) : IsPunct(pChars[x])))
+        const bool bWord = CWordRule::IsWordChar(pChars[x]);
+        while (x < nLen && (bWord ? CWordRule::IsWordChar(pChars[x]) : IsPunct(pChars[x])))
             ++x;
     }
     while (x < nLen && IsWhiteSpace(pChars[x]))
@@ -65,7 +61,7 @@ int CTextSteps::WordRightStop(const char* pChars, int nLen, int nPos)
 int CTextSteps::WordStart(const char* pChars, int nPos)
 {
     int x = nPos;
-    while (x > 0 && IsWordChar(pChars[x - 1]))
+    while (x > 0 && CWordRule::IsWordChar(pChars[x - 1]))
         --x;
     return x;
 }
@@ -73,7 +69,7 @@ int CTextSteps::WordStart(const char* pChars, int nPos)
 int CTextSteps::WordEnd(const char* pChars, int nLen, int nPos)
 {
     int x = nPos;
-    while (x < nLen && IsWordChar(pChars[x]))
+    while (x < nLen && CWordRule::IsWordChar(pChars[x]))
         ++x;
     return x;
 }

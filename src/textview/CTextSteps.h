@@ -1,15 +1,13 @@
 #pragma once
 
 // Steps through the bytes of one line as the caret sees them: a complete
-// UTF-8 sequence is one character; word characters are ASCII letters, digits
-// and '_'.
+// UTF-8 sequence is one character; word characters are those of CWordRule.
 class CTextSteps {
 public:
     // Byte index of the character after (before) the one at (ending at) nPos.
     static int NextChar(const char* pChars, int nLen, int nPos);
     static int PrevChar(const char* pChars, int nPos);
 
-    static bool IsWordChar(char ch);
     // Blank, tab, line feed, vertical tab, form feed or carriage return.
     static bool IsWhiteSpace(char ch);
 

@@ -21,7 +21,6 @@
 
 class CCmdUI;
 class CImageList;
-class CPatternMatcher;
 class CTextBuffer;
 struct CPrintInfo;
 
@@ -167,14 +166,6 @@ public:
     // After a drag from this view that a target accepted.
     virtual void OnDragSourceDone(DROPEFFECT effect);
 
-    // Search within lines: on success ptFound is the first character of the
-    // match (it may be the same variable as ptStart). The options are the
-    // SEARCH_ bits; bWrap searches the range once more from its other end.
-    bool FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap, CPoint& ptFound) const;
-    bool FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
-                     uint32_t dwOptions, bool bWrap, CPoint& ptFound) const;
-    // Offset of the accepted occurrence of pszPattern in pszLine, or -1.
-    static int FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord);
     // Where a search in the direction of dwOptions starts: the caret, or
     // for an upward search the start of the selection, so that repeated
     // searches step through the matches.
@@ -358,11 +349,6 @@ private:
     void MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint);
     ScanState EndStateOf(ScanState state, int nLine);
     void AdjustPositions(const CEditHint& hint);
-    bool FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
-                     CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;
-    bool FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
-                      CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const;
-    int LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom, int nBefore) const;
     void VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
     ScanState ScanVisibleRuns(int nLine, int nFirst, int nEnd);
 

@@ -6,8 +6,9 @@
 #include "platform/Profile.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
+#include "search/CTextSearch.h"
+#include "search/SearchOptions.h"
 #include "textview/CFindDlg.h"
-#include "textview/SearchOptions.h"
 
 #include <cstring>
 
@@ -83,8 +84,9 @@ void CTextView::OnEditRepeat()
     if (!m_bHaveLastSearch)
         return;
     CPoint ptFound;
-    if (FindInText(m_strLastPattern.c_str(), SearchStart(m_dwLastSearchOptions), m_dwLastSearchOptions, true,
-                   ptFound))
+    if (m_pBuffer
+        && CTextSearch(*m_pBuffer).FindInText(m_strLastPattern.c_str(), SearchStart(m_dwLastSearchOptions),
+                                              m_dwLastSearchOptions, true, ptFound))
         HighlightRange(ptFound, static_cast<int>(m_strLastPattern.size()));
     else
         ReportNotFound(m_strLastPattern);

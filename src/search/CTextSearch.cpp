@@ -1,21 +1,34 @@
-// The text search of the view: plain text within one line, forwards or
-// backwards, over a range of positions.
+#include "search/CTextSearch.h"
 
-#include "textview/CPatternMatcher.h"
-#include "textview/CTextView.h"
-#include "textview/SearchOptions.h"
+#include "search/CPatternMatcher.h"
+#include "search/SearchOptions.h"
+#include "textbuffer/CTextBuffer.h"
 
 #include <cstring>
 
-bool CTextView::FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap,
+// A line outside the text reads as empty, so a range or start that an edit
+// left behind finds nothing there instead of failing.
+int CTextSearch::LengthOf(int nLine) const
+{
+    return nLine >= 0 && nLine < m_buffer.LineCount() ? m_buffer.LineLength(nLine) : 0;
+}
+
+const char* CTextSearch::CharsOf(int nLine) const
+{
+    return nLine >= 0 && nLine < m_buffer.LineCount() ? m_buffer.LineChars(nLine) : "";
+}
+
+bool CTextSearch::FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap,
                            CPoint& ptFound) const
 {
-    const int nLast = LineCount() - 1;
-    return FindInRange(pszPattern, ptStart, CPoint(0, 0), CPoint(LineLength(nLast), nLast), dwOptions, bWrap,
+    const int nLast = m_buffer.LineCount() - 1;
+    if (nLast < 0)
+        return false;
+    return FindInRange(pszPattern, ptStart, CPoint(0, 0), CPoint(m_buffer.LineLength(nLast), nLast), dwOptions, bWrap,
                        ptFound);
 }
 
-bool CTextView::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
+bool CTextSearch::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
                             uint32_t dwOptions, bool bWrap, CPoint& ptFound) const
 {
     if (ptRangeStart == ptRangeEnd)
@@ -31,17 +44,17 @@ bool CTextView::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRan
 
 // A match is accepted when it starts before the range end; it may run past
 // it. With bWrap the range is searched once more from its start.
-bool CTextView::FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
                             CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const
 {
     int x = ptStart.x;
     int y = ptStart.y;
     for (;;) {
         for (; y <= ptRangeEnd.y; x = 0, ++y) {
-            const int n = LineLength(y);
+            const int n = LengthOf(y);
             if (n - x <= 0)
                 continue;
-            const int c = matcher.FindInPart(LineChars(y), n, x, bWholeWord);
+            const int c = matcher.FindInPart(CharsOf(y), n, x, bWholeWord);
             if (c < 0)
                 continue;
             if (y == ptRangeEnd.y && c >= ptRangeEnd.x)
@@ -60,7 +73,7 @@ bool CTextView::FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPo
 // The previous match: the last one that starts before the start position
 // on its line, then the last one of each line above, down to the range
 // start; with bWrap once more from the range end.
-bool CTextView::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+bool CTextSearch::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
                              CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const
 {
     if (ptRangeEnd < ptStart)
@@ -87,11 +100,11 @@ bool CTextView::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CP
 // Accepted matches of line nLine from nFrom on are those a forward search
 // meets stepping one character past each; the last that starts before
 // nBefore (-1: anywhere in the line), or -1.
-int CTextView::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom,
+int CTextSearch::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom,
                                int nBefore) const
 {
-    const char* pChars = LineChars(nLine);
-    int nLen = LineLength(nLine);
+    const char* pChars = CharsOf(nLine);
+    int nLen = LengthOf(nLine);
     if (nFrom >= nLen)
         return -1;
     if (const void* pNul = std::memchr(pChars + nFrom, 0, nLen - nFrom))
@@ -109,7 +122,7 @@ int CTextView::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, 
     return nLastFound;
 }
 
-int CTextView::FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord)
+int CTextSearch::FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord)
 {
     return CPatternMatcher(pszPattern, true).FindInPart(pszLine, static_cast<int>(std::strlen(pszLine)), 0,
                                                        bWholeWord);

@@ -1,6 +1,6 @@
-#include "textview/CPatternMatcher.h"
+#include "search/CPatternMatcher.h"
 
-#include "textview/CTextSteps.h"
+#include "search/CWordRule.h"
 
 #include <cstring>
 
@@ -92,10 +92,10 @@ int CPatternMatcher::FindFrom(const char* pChars, int nLen, int nFrom) const
 
 bool CPatternMatcher::IsWholeWord(const char* pChars, int nEnd, int nPartStart, int nAt) const
 {
-    if (nAt > nPartStart && CTextSteps::IsWordChar(pChars[nAt - 1]))
+    if (nAt > nPartStart && CWordRule::IsWordChar(pChars[nAt - 1]))
         return false;
     const int nAfter = nAt + Length();
-    return nAfter >= nEnd || !CTextSteps::IsWordChar(pChars[nAfter]);
+    return nAfter >= nEnd || !CWordRule::IsWordChar(pChars[nAfter]);
 }
 
 // The NUL byte that ends the part is looked for only once an occurrence is

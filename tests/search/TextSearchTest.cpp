@@ -1,8 +1,8 @@
+#include "search/CPatternMatcher.h"
+#include "search/CTextSearch.h"
+#include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
-#include "textview/CPatternMatcher.h"
-#include "textview/CTextView.h"
-#include "textview/SearchOptions.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@ constexpr uint32_t UP = SEARCH_UP;
 constexpr CPoint NONE(-1, -1);
 constexpr CPoint WHOLE(-2, -2); // the range is the whole text
 
-// A view on a buffer loaded from a file, so lines may hold NUL bytes.
-class FindEngineTest : public ::testing::Test {
+// A buffer loaded from a file, so lines may hold NUL bytes.
+class TextSearchTest : public ::testing::Test {
 protected:
     void Load(const std::string& strText)
     {
@@ -29,15 +29,14 @@ protected:
         const std::string strPath = m_dir.filePath("text.txt").toStdString();
         std::ofstream(strPath, std::ios::binary) << strBytes;
         ASSERT_TRUE(m_buffer.LoadText(strPath.c_str(), LINEEND_DETECT));
-        m_view.BindBuffer(&m_buffer);
     }
 
     QTemporaryDir m_dir;
     CTextBuffer m_buffer;
-    CTextView m_view;
+    CTextSearch m_search {m_buffer};
 };
 
-TEST_F(FindEngineTest, FindsTheAcceptedMatchInEachDirection)
+TEST_F(TextSearchTest, FindsTheAcceptedMatchInEachDirection)
 {
     struct Case {
         const char* what;
@@ -99,9 +98,9 @@ TEST_F(FindEngineTest, FindsTheAcceptedMatchInEachDirection)
         CPoint found(-1, -1);
         bool bFound;
         if (c.rangeStart == WHOLE)
-            bFound = m_view.FindInText(c.pattern, c.start, c.options, c.wrap, found);
+            bFound = m_search.FindInText(c.pattern, c.start, c.options, c.wrap, found);
         else
-            bFound = m_view.FindInRange(c.pattern, c.start, c.rangeStart, c.rangeEnd, c.options, c.wrap, found);
+            bFound = m_search.FindInRange(c.pattern, c.start, c.rangeStart, c.rangeEnd, c.options, c.wrap, found);
         EXPECT_EQ(bFound, c.found != NONE);
         EXPECT_EQ(found, c.found);
     }
@@ -109,24 +108,24 @@ TEST_F(FindEngineTest, FindsTheAcceptedMatchInEachDirection)
 
 // Stepping backward from each match finds the one before it, so repeated
 // presses walk back through every match once and then wrap.
-TEST_F(FindEngineTest, BackwardStepsVisitEveryMatchInReverse)
+TEST_F(TextSearchTest, BackwardStepsVisitEveryMatchInReverse)
 {
     Load("ab xab\nab\n\nab ab");
     const CPoint expected[] = {{3, 3}, {0, 3}, {0, 1}, {4, 0}, {0, 0}, {3, 3}};
     CPoint pos(5, 3);
     for (const CPoint& next : expected) {
-        ASSERT_TRUE(m_view.FindInText("ab", pos, UP, true, pos));
+        ASSERT_TRUE(m_search.FindInText("ab", pos, UP, true, pos));
         EXPECT_EQ(pos, next);
     }
 }
 
 TEST(FindInLineTest, AppliesTheWholeWordRuleToAStoredLine)
 {
-    EXPECT_EQ(CTextView::FindInLine("xab ab", "ab", true), 4);
-    EXPECT_EQ(CTextView::FindInLine("xab ab", "ab", false), 1);
-    EXPECT_EQ(CTextView::FindInLine("aaa", "aa", true), 1);
-    EXPECT_EQ(CTextView::FindInLine("ab_c", "ab", true), -1);
-    EXPECT_EQ(CTextView::FindInLine("AB", "ab", false), -1);
+    EXPECT_EQ(CTextSearch::FindInLine("xab ab", "ab", true), 4);
+    EXPECT_EQ(CTextSearch::FindInLine("xab ab", "ab", false), 1);
+    EXPECT_EQ(CTextSearch::FindInLine("aaa", "aa", true), 1);
+    EXPECT_EQ(CTextSearch::FindInLine("ab_c", "ab", true), -1);
+    EXPECT_EQ(CTextSearch::FindInLine("AB", "ab", false), -1);
 }
 
 int NaiveFind(const std::string& strLine, const std::string& strPattern, int nFrom, bool bMatchCase)
