@@ -5,7 +5,7 @@ SANITIZE_DIR ?= build-sanitizers
 FUZZ_SECONDS ?= 60
 BENCH_ARGS ?=
 
-.PHONY: all deps configure build run test test-sanitizers fuzz bench clean
+.PHONY: all deps configure build run test test-sanitizers fuzz bench package check-package clean
 
 all: build
 
@@ -54,6 +54,15 @@ bench: build
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; $$b $(BENCH_ARGS) || { echo "$$b failed"; status=1; }; \
 	done; exit $$status
+
+# A Debian package of the program, build/quillet_<version>_amd64.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The package's contents and metadata checked; as root, also installed and
+# removed again (see scripts/check-package.sh).
+check-package: package
+	bash scripts/check-package.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

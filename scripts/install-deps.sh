@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick time
   poppler-utils
   clang libclang-rt-14-dev python3
+  desktop-file-utils appstream lintian
 )
 
 missing=()
