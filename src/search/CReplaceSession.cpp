@@ -79,16 +79,19 @@ bool CReplaceSession::ReplaceAll(const StepFunc& fnStep)
     return false;
 }
 
-// The range follows the length change of the match's line, and the next
-// search starts after the inserted text, so a replacement that holds the
-// pattern is not matched again.
+// One undo group, so that an undo never shows a text half replaced. The
+// range follows the length change of the match's line, and the next search
+// starts after the inserted text, so a replacement that holds the pattern is
+// not matched again.
 void CReplaceSession::ReplaceMatch()
 {
     const int nMatchEnd = m_ptMatch.x + MatchLength();
-    m_buffer.RemoveRange(m_pSource, m_ptMatch.y, m_ptMatch.x, m_ptMatch.y, nMatchEnd, EA_DELETE_SELECTION);
     CPoint ptEnd;
+    m_buffer.OpenStepGroup(false);
+    m_buffer.RemoveRange(m_pSource, m_ptMatch.y, m_ptMatch.x, m_ptMatch.y, nMatchEnd, EA_REPLACE);
     m_buffer.InsertString(m_pSource, m_ptMatch.y, m_ptMatch.x, m_strReplacement.c_str(), ptEnd.y, ptEnd.x,
                           EA_REPLACE);
+    m_buffer.CloseStepGroup(m_pSource);
     if (m_bRangeAllowed) {
         const int d = ReplacedLength() - MatchLength();
         for (CPoint* pEnd : {&m_ptRangeStart, &m_ptRangeEnd})

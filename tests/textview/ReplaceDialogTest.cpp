@@ -68,11 +68,48 @@ TEST_F(ReplaceDialogTest, ReplaceAllInASelectionFollowsItsEndAndSelectsTheResult
     EXPECT_EQ(Text(), "12345 12345 12345 abc\nabc");
     EXPECT_EQ(Selection(), Sel({0, 0}, {17, 0}));
     EXPECT_EQ(m_arrMessages, NONE_LEFT);
-    // Each undo takes back one insertion or one removal, the last first.
-    const char* undone[] = {"12345 12345  abc\nabc", "12345 12345 abc abc\nabc", "12345  abc abc\nabc"};
-    for (const char* pszText : undone) {
-        Press("Ctrl+Z");
-        EXPECT_EQ(Text(), pszText);
+}
+
+// One Ctrl+Z gives back exactly the text before the last replacement, never
+// a text half replaced.
+TEST_F(ReplaceDialogTest, EachReplacementIsOneUndoStep)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* pattern;
+        const char* replacement;
+        std::vector<UINT> buttons;
+        const char* replaced;
+        std::vector<const char*> afterUndos; // the text after each Ctrl+Z, the last the original
+    };
+    const Case cases[] = {
+        {"replace all, undone one replacement at a time", "<price>1</price>\n<price>2</price>", "price", "cost",
+         {IDC_REPLACE_ALL},
+         "<cost>1</cost>\n<cost>2</cost>",
+         {"<cost>1</cost>\n<cost>2</price>", "<cost>1</cost>\n<price>2</price>", "<cost>1</price>\n<price>2</price>",
+          "<price>1</price>\n<price>2</price>"}},
+        {"the Replace button", "ab ab", "ab", "xyz", {IDC_REPLACE, IDC_REPLACE, IDC_REPLACE}, "xyz xyz",
+         {"xyz ab", "ab ab"}},
+        {"a replacement by nothing", "a-b-c", "-", "", {IDC_REPLACE_ALL}, "abc", {"ab-c", "a-b-c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        PressWithDialog("Ctrl+H", [&c](QDialog& dlg) {
+            TypeInto(dlg, IDC_FIND_WHAT, c.pattern);
+            TypeInto(dlg, IDC_REPLACE_WITH, c.replacement);
+            for (UINT nID : c.buttons)
+                Click(dlg, nID);
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(Text(), c.replaced);
+        for (const char* pszText : c.afterUndos) {
+            EXPECT_EQ(UndoText(), "&Undo Replace\tCtrl+Z");
+            Press("Ctrl+Z");
+            EXPECT_EQ(Text(), pszText);
+        }
+        EXPECT_FALSE(m_buffer.HasUndo());
     }
 }
 
