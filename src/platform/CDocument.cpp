@@ -10,6 +10,7 @@
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
+#include "res/StringTable.h"
 
 #include <QFile>
 
@@ -156,8 +157,7 @@ bool CDocument::OnOpenDocument(const std::string& strPath)
     QFile file;
     const int nError = OpenForReading(strPath, file);
     if (nError != 0) {
-        AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_OPEN_DOC, strPath, std::strerror(nError)),
-                      MB_OK | MB_ICONERROR);
+        ReportOpenFailure(strPath, nError);
         return false;
     }
     DeleteContents();
@@ -166,6 +166,40 @@ bool CDocument::OnOpenDocument(const std::string& strPath)
     Serialize(ar);
     SetModifiedFlag(false);
     return true;
+}
+
+void CDocument::ReportOpenFailure(const std::string& strPath, int nError)
+{
+    // Reading refuses a FIFO or a device with EINVAL, which on its own
+    // would not tell the user what is wrong.
+    struct stat st;
+    const bool bIrregular =
+        nError == EINVAL && ::stat(strPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    const std::string strReason = bIrregular ? LoadResString(IDS_NOT_REGULAR_FILE) : std::strerror(nError);
+    AfxMessageBox(FormatPrompt(AFX_IDP_FAILED_TO_OPEN_DOC, strPath, strReason), MB_OK | MB_ICONERROR);
+}
+
+void CDocument::OnNewFile(const std::string& strPath)
+{
+    SetPathName(strPath, false);
+    SetTitle(FormatPrompt(IDS_NEW_FILE_TITLE, GetTitle()));
+    SetMessageText(FormatPrompt(IDS_NEW_FILE_MESSAGE, GetPathName()));
+}
+
+void CDocument::ClearForOpen()
+{
+    DeleteContents();
+    SetModifiedFlag(false);
+}
+
+void CDocument::SetMessageText(const std::string& strText) const
+{
+    for (CView* pView : m_listViews) {
+        if (CFrameWnd* pFrame = pView->GetParentFrame()) {
+            pFrame->SetMessageText(strText);
+            return;
+        }
+    }
 }
 
 bool CDocument::OnSaveDocument(const std::string& strPath)

@@ -37,6 +37,9 @@ public:
     // not modified. A derived step that fails after DeleteContents leaves
     // the document modified, so that the caller knows the text is gone.
     virtual bool OnOpenDocument(const std::string& strPath);
+    // After New: names the document after strPath, a file that does not
+    // exist yet; the title and the message pane say that it is new.
+    virtual void OnNewFile(const std::string& strPath);
     // The last open failed because the user abandoned it.
     bool IsOpenCancelled() const { return m_bOpenCancelled; }
     void SetOpenCancelled(bool bCancelled) { m_bOpenCancelled = bCancelled; }
@@ -56,7 +59,15 @@ public:
     // this user may not write it.
     bool DoFileSave();
 
+    // "Cannot open %1." with the reason of errno nError, which for a file
+    // that is neither regular nor a folder says so.
+    static void ReportOpenFailure(const std::string& strPath, int nError);
+
 protected:
+    // The steps of Open once the new text has been read by other means:
+    // DeleteContents, not modified.
+    void ClearForOpen();
+    void SetMessageText(const std::string& strText) const;
     const CMDMAP* GetCommandMap() const override;
     void OnFileSave();
     void OnFileSaveAs();

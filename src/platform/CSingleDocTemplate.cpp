@@ -52,6 +52,14 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* pPath)
     return pDoc;
 }
 
+CDocument* CSingleDocTemplate::OpenNewFile(const std::string& strPath)
+{
+    CDocument* pDoc = OpenDocumentFile(nullptr);
+    if (pDoc)
+        pDoc->OnNewFile(strPath);
+    return pDoc;
+}
+
 bool CSingleDocTemplate::NewInto(CDocument* pDoc)
 {
     SetDefaultTitle(pDoc);

@@ -27,6 +27,8 @@ public:
     // and leaves a new empty document when it was. A first open that fails
     // closes the window, unless the user abandoned it.
     CDocument* OpenDocumentFile(const std::string* pPath);
+    // New, named strPath: a file that does not exist yet, which Save creates.
+    CDocument* OpenNewFile(const std::string& strPath);
 
     CDocument* GetDocument() const { return m_pDocument.get(); }
     CFrameWnd* GetFrame() const { return m_pFrame.get(); }

@@ -16,7 +16,9 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <cerrno>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -152,14 +154,25 @@ void CWinApp::ParseCommandLine(const std::vector<std::string>& arrArgs, CCommand
     for (const std::string& strArg : arrArgs) {
         if (bOptions && strArg == "--") {
             bOptions = false;
-            continue;
+        } else if (bOptions && strArg == "--help") {
+            info.m_nShellCommand = CCommandLineInfo::ShowHelp;
+            return;
+        } else if (bOptions && strArg == "--version") {
+            info.m_nShellCommand = CCommandLineInfo::ShowVersion;
+            return;
+        } else if (bOptions && strArg.size() > 1 && strArg[0] == '-') {
+            if (info.m_strError.empty())
+                info.m_strError = FormatPrompt(IDS_CMDLINE_UNKNOWN_OPTION, strArg);
+        } else if (!info.m_strFileName.empty()) {
+            if (info.m_strError.empty())
+                info.m_strError = FormatPrompt(IDS_CMDLINE_EXTRA_FILE, strArg);
+        } else {
+            info.m_nShellCommand = CCommandLineInfo::FileOpen;
+            info.m_strFileName = strArg;
         }
-        if (bOptions && !strArg.empty() && strArg[0] == '-')
-            continue;
-        info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        info.m_strFileName = strArg;
-        return;
     }
+    if (!info.m_strError.empty())
+        info.m_nShellCommand = CCommandLineInfo::BadUsage;
 }
 
 bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
@@ -167,12 +180,17 @@ bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
     if (!m_pDocTemplate)
         return false;
     if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        struct stat st;
+        if (::stat(info.m_strFileName.c_str(), &st) != 0 && errno == ENOENT)
+            return m_pDocTemplate->OpenNewFile(info.m_strFileName) != nullptr;
         if (OpenDocumentFile(info.m_strFileName))
             return true;
         // Still there after a failed open: the user abandoned it.
         if (!GetDocument())
             return false;
     }
+    if (info.m_nShellCommand != CCommandLineInfo::FileNew && info.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return false;
     OnFileNew();
     return GetDocument() != nullptr;
 }

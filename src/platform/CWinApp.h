@@ -13,11 +13,13 @@ class CSingleDocTemplate;
 class QObject;
 class QPrinter;
 
-// What the command line asks for: a new document, or a file to open.
+// What the command line asks for: a new document, a file to open, the help
+// or the version text, or nothing because it is wrong (m_strError says how).
 struct CCommandLineInfo {
-    enum Shell { FileNew, FileOpen };
+    enum Shell { FileNew, FileOpen, ShowHelp, ShowVersion, BadUsage };
     Shell m_nShellCommand = FileNew;
     std::string m_strFileName;
+    std::string m_strError;
 };
 
 // The application: the document template, the file commands, the recent
@@ -49,7 +51,11 @@ public:
     // Print dialog last set it.
     QPrinter& GetPrinter();
 
+    // Options come before "--"; --help and --version win over a wrong
+    // option or a second file name.
     static void ParseCommandLine(const std::vector<std::string>& arrArgs, CCommandLineInfo& info);
+    // New or Open; a file named that does not exist yet opens as a new,
+    // empty document by that name, which Save creates.
     bool ProcessShellCommand(const CCommandLineInfo& info);
     CDocument* OpenDocumentFile(const std::string& strPath);
     // Asks to save a modified document; false when the user cancelled.

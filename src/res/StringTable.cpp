@@ -32,6 +32,22 @@ const STRINGENTRY s_aStrings[] = {
                           "before it are recovered; those after it are lost."},
     {IDS_OPENING, "Opening %1"},
     {IDS_PARSING, "Parsing %1"},
+    {IDS_NOT_REGULAR_FILE, "It is not a regular file."},
+    {IDS_NEW_FILE_TITLE, "%1 (new file)"},
+    {IDS_NEW_FILE_MESSAGE, "New file %1: Save creates it."},
+    {IDS_CMDLINE_UNKNOWN_OPTION, "unknown option '%1'"},
+    {IDS_CMDLINE_EXTRA_FILE, "one file at a time: '%1' is one too many"},
+    {IDS_CMDLINE_USAGE, "Usage: quillet [OPTION]... [FILE]\nTry 'quillet --help' for more information."},
+    {IDS_CMDLINE_HELP, "Usage: quillet [OPTION]... [FILE]\n"
+                       "Edit FILE, or a new untitled document, as XML text beside its element tree.\n"
+                       "A FILE that does not exist yet opens as a new, empty document; Save creates it.\n"
+                       "\n"
+                       "  --help     display this help and exit\n"
+                       "  --version  output version information and exit\n"
+                       "  --         take every argument after it as a file name\n"
+                       "\n"
+                       "Qt's own options, such as -platform, -style or -display, are accepted too."},
+    {IDS_CMDLINE_VERSION, "quillet (Quillet) %1"},
     {8619, "Unknown"},
     {8620, "Paste"},
     {8621, "Delete Selection"},

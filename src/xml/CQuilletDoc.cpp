@@ -7,7 +7,6 @@
 #include "platform/CView.h"
 #include "platform/CWaitCursor.h"
 #include "platform/Prompts.h"
-#include "res/StringTable.h"
 #include "textbuffer/ContentHash.h"
 #include "xml/CLibXmlReader.h"
 #include "xml/CPacedInputSource.h"
@@ -29,14 +28,6 @@ FILEIDENTITY SavedFile(const std::string& strPath)
 {
     FILEIDENTITY saved;
     return ReadFileIdentity(strPath.c_str(), saved) ? saved : FILEIDENTITY();
-}
-
-std::string OpenFailure(const std::string& strPath, int nError)
-{
-    std::string strText = LoadResString(AFX_IDP_FAILED_TO_OPEN_DOC);
-    strText.replace(strText.find("%1"), 2, strPath);
-    strText.replace(strText.find("%2"), 2, std::strerror(nError));
-    return strText;
 }
 
 // Holds the parse's error reports until it is known whether the parse
@@ -144,11 +135,10 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
         return false;
     }
     if (nError != 0) {
-        AfxMessageBox(OpenFailure(strPath, nError), MB_OK | MB_ICONERROR);
+        ReportOpenFailure(strPath, nError);
         return false;
     }
-    if (!CDocument::OnOpenDocument(strPath))
-        return false;
+    ClearForOpen();
     m_TextBuffer.TakeText(loaded);
     TakeParse(tree, depths);
     const std::string strFile = CFilePath::Absolute(strPath);

@@ -167,8 +167,8 @@ TEST_F(BadInputTest, WhatCannotBeReadKeepsTheDocumentAndSaysWhy)
         const char* pszReason;
     } const cases[] = {
         {Path("folder"), "Is a directory"},
-        {Path("fifo"), "Invalid argument"},
-        {"/dev/zero", "Invalid argument"},
+        {Path("fifo"), "It is not a regular file."},
+        {"/dev/zero", "It is not a regular file."},
         {Path("locked.xml"), "Permission denied"},
     };
     const std::string strBefore = FolderState(m_dir.path().toStdString());
