@@ -3,6 +3,7 @@
 #include "xml/ISAXContentHandler.h"
 #include "xml/ISAXErrorHandler.h"
 #include "xml/ISAXInputSource.h"
+#include "xml/IXmlParseHook.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
@@ -78,6 +79,42 @@ TAGPOS TagStart(const xmlParserInputPtr pInput)
     return {pInput->line - nLines, static_cast<int>(p - pLineStart) + 1};
 }
 
+// A validator plugged into the parser replaces the parser's own pointer
+// for the error callback with one of its own; the error names the parser.
+void* ParserOf(void* pCtx, const xmlErrorPtr pError)
+{
+    return pError->ctxt ? pError->ctxt : pCtx;
+}
+
+// Problems that do not make a document ill-formed: what a validating parse
+// finds invalid, and resources it could not load.
+bool IsValidityProblem(const xmlError& error)
+{
+    return error.domain == XML_FROM_VALID || error.domain == XML_FROM_IO || error.domain == XML_FROM_SCHEMASV
+        || error.domain == XML_FROM_RELAXNGV;
+}
+
+// Gives the parse hook the parser before it is freed, however the parse
+// ends.
+class CHookFinish {
+public:
+    CHookFinish(IXmlParseHook* pHook, xmlParserCtxtPtr pCtxt) : m_pHook(pHook), m_pCtxt(pCtxt) {}
+    ~CHookFinish() { Finish(false); }
+    CHookFinish(const CHookFinish&) = delete;
+    CHookFinish& operator=(const CHookFinish&) = delete;
+
+    void Finish(bool bEnded)
+    {
+        if (m_pHook)
+            m_pHook->OnParserFinished(m_pCtxt, bEnded);
+        m_pHook = nullptr;
+    }
+
+private:
+    IXmlParseHook* m_pHook;
+    xmlParserCtxtPtr m_pCtxt;
+};
+
 } // namespace
 
 // Handlers may throw (out of memory); an exception must not unwind through
@@ -141,14 +178,13 @@ bool CLibXmlReader::parse(ISAXInputSource& input)
 
 void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFirst)
 {
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> pCtxt(xmlCreatePushParserCtxt(&m_sax, nullptr, nullptr, 0, nullptr));
+    std::unique_ptr<xmlParserCtxt, ParserDeleter> pCtxt(CreateParser());
     if (!pCtxt)
         throw std::bad_alloc();
-    // No XML_PARSE_NOENT, DTDLOAD or HUGE: with those libxml2 would read
-    // local files for external entities and lift its expansion limits.
-    xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET);
-    pCtxt->_private = this;
     m_pCtxt = pCtxt.get();
+    CHookFinish hookFinish(m_pHook, m_pCtxt);
+    if (m_pHook)
+        Guarded([&] { m_pHook->OnParserCreated(m_pCtxt, m_locator); });
     m_pszLastUri = nullptr;
     m_pInput = &input;
     m_nInputLines = input.LineCount();
@@ -166,9 +202,32 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
         CheckResult(xmlParseChunk(m_pCtxt, nullptr, 0, 1));
     if (!m_bStopped && !m_bFailed && !m_pCtxt->wellFormed)
         ReportUnreported(XML_ERR_DOCUMENT_END);
+    Guarded([&] { hookFinish.Finish(!m_bStopped && !m_bFailed); });
     m_pCtxt = nullptr;
     m_pInput = nullptr;
     m_bMapPositions = false;
+}
+
+// A parse hook needs the text and the document's location; a plain parse
+// does without both.
+xmlParserCtxtPtr CLibXmlReader::CreateParser()
+{
+    xmlSAXHandler sax = m_sax;
+    std::string strUrl;
+    if (m_pHook) {
+        sax.characters = OnCharacters;
+        sax.cdataBlock = OnCharacters;
+        sax.ignorableWhitespace = OnCharacters;
+        strUrl = m_pHook->DocumentUrl();
+    }
+    xmlParserCtxtPtr pCtxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, strUrl.empty() ? nullptr : strUrl.c_str());
+    if (!pCtxt)
+        return nullptr;
+    // No XML_PARSE_NOENT, DTDLOAD or HUGE: with those libxml2 would read
+    // local files for external entities and lift its expansion limits.
+    xmlCtxtUseOptions(pCtxt, XML_PARSE_NONET);
+    pCtxt->_private = this;
+    return pCtxt;
 }
 
 // libxml2 stops on some faults without calling the handler, bytes the
@@ -229,13 +288,19 @@ void CLibXmlReader::OnEndDocument(void* pCtx)
 }
 
 void CLibXmlReader::OnStartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
-                                   const xmlChar* pszUri, int, const xmlChar**, int nAttributes, int,
-                                   const xmlChar** pAttributes)
+                                   const xmlChar* pszUri, int nNamespaces, const xmlChar** pNamespaces,
+                                   int nAttributes, int nDefaulted, const xmlChar** pAttributes)
 {
     CLibXmlReader* pReader = ReaderOf(pCtx);
     if (pReader->StopsHere(pCtx))
         return;
     pReader->Guarded([&] { pReader->StartElement(pCtx, pszLocalName, pszPrefix, pszUri, nAttributes, pAttributes); });
+    if (pReader->m_pHook && !pReader->m_bStopped) {
+        pReader->Guarded([&] {
+            pReader->m_pHook->OnStartElement(static_cast<xmlParserCtxtPtr>(pCtx), pszLocalName, pszPrefix, pszUri,
+                                             nNamespaces, pNamespaces, nAttributes, nDefaulted, pAttributes);
+        });
+    }
 }
 
 void CLibXmlReader::OnEndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
@@ -245,6 +310,19 @@ void CLibXmlReader::OnEndElement(void* pCtx, const xmlChar* pszLocalName, const 
     if (pReader->StopsHere(pCtx))
         return;
     pReader->Guarded([&] { pReader->EndElement(pCtx, pszLocalName, pszPrefix, pszUri); });
+    if (pReader->m_pHook && !pReader->m_bStopped) {
+        pReader->Guarded([&] {
+            pReader->m_pHook->OnEndElement(static_cast<xmlParserCtxtPtr>(pCtx), pszLocalName, pszPrefix, pszUri);
+        });
+    }
+}
+
+void CLibXmlReader::OnCharacters(void* pCtx, const xmlChar* pch, int nLength)
+{
+    CLibXmlReader* pReader = ReaderOf(pCtx);
+    if (pReader->StopsHere(pCtx) || !pReader->m_pHook)
+        return;
+    pReader->Guarded([&] { pReader->m_pHook->OnCharacters(static_cast<xmlParserCtxtPtr>(pCtx), pch, nLength); });
 }
 
 void CLibXmlReader::StartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri,
@@ -334,6 +412,7 @@ void CLibXmlReader::SetReferencePosition()
 
 void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
 {
+    pCtx = ParserOf(pCtx, pError);
     CLibXmlReader* pReader = ReaderOf(pCtx);
     if (pReader->m_bStopped || pError->level == XML_ERR_NONE)
         return;
@@ -341,6 +420,10 @@ void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
         pReader->SetReferencePosition();
     else
         pReader->SetPosition(pError->line, pError->int2);
+    if (pReader->m_pHook && IsValidityProblem(*pError)) {
+        pReader->Guarded([&] { pReader->m_pHook->OnValidityError(pReader->m_locator, *pError); });
+        return;
+    }
     pReader->Report(pError->level, pError->message ? pError->message : "", pError->code);
     pReader->m_unreported = UNREPORTED();
 }
@@ -351,6 +434,8 @@ void CLibXmlReader::Report(int nLevel, const char* pszMessage, int nCode)
     if (bStop)
         m_bFailed = true;
     Guarded([&] {
+        if (m_pHook)
+            m_pHook->OnReport(nLevel, m_locator, pszMessage);
         if (!m_pErrorHandler)
             return;
         if (nLevel == XML_ERR_WARNING)

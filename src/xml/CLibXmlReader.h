@@ -19,6 +19,7 @@ public:
 
     void putContentHandler(ISAXContentHandler* pHandler) override { m_pContentHandler = pHandler; }
     void putErrorHandler(ISAXErrorHandler* pHandler) override { m_pErrorHandler = pHandler; }
+    void putParseHook(IXmlParseHook* pHook) override { m_pHook = pHook; }
     bool parse(ISAXInputSource& input) override;
 
 private:
@@ -29,6 +30,7 @@ private:
                                int nAttributes, int nDefaulted, const xmlChar** pAttributes);
     static void OnEndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
                              const xmlChar* pszUri);
+    static void OnCharacters(void* pCtx, const xmlChar* pch, int nLength);
     static void OnError(void* pCtx, xmlErrorPtr pError);
     static void OnUnreportedError(void* pReader, xmlErrorPtr pError);
 
@@ -41,6 +43,7 @@ private:
     };
 
     void FeedParser(ISAXInputSource& input, char* pChunk, size_t nFirst);
+    xmlParserCtxtPtr CreateParser();
     void CheckResult(int nResult);
     void ReportUnreported(int nResult);
     void StartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri,
@@ -60,6 +63,7 @@ private:
     xmlSAXHandler m_sax;
     ISAXContentHandler* m_pContentHandler = nullptr;
     ISAXErrorHandler* m_pErrorHandler = nullptr;
+    IXmlParseHook* m_pHook = nullptr;
 
     // State of one parse
     xmlParserCtxtPtr m_pCtxt = nullptr;

@@ -69,6 +69,17 @@ private:
     bool& m_bBusy;
 };
 
+class CParseHookScope {
+public:
+    CParseHookScope(ISAXXMLReader& reader, IXmlParseHook* pHook) : m_reader(reader) { m_reader.putParseHook(pHook); }
+    ~CParseHookScope() { m_reader.putParseHook(nullptr); }
+    CParseHookScope(const CParseHookScope&) = delete;
+    CParseHookScope& operator=(const CParseHookScope&) = delete;
+
+private:
+    ISAXXMLReader& m_reader;
+};
+
 // Of the time an open takes, reading the file is about one part in four,
 // parsing the rest.
 constexpr uint64_t OPEN_PARTS = 4;
@@ -212,6 +223,13 @@ bool CQuilletDoc::CreateReader()
 
 bool CQuilletDoc::ParseDocument()
 {
+    bool bCompleted = false;
+    return ParseDocument(nullptr, IDS_PARSING, bCompleted);
+}
+
+bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCompleted)
+{
+    bCompleted = false;
     if (!m_pReader || m_bBusy)
         return false;
     // The tree empties as the parse starts and the new one is built in the
@@ -222,12 +240,12 @@ bool CQuilletDoc::ParseDocument()
     CLineDepthMap depths;
     CReportHold reports(m_pErrorHandler.get(), m_TextBuffer);
     bool bWellFormed = false;
-    bool bCompleted = false;
     {
         const CBusyScope busy(m_bBusy);
         const CWaitCursor wait;
-        CTaskProgress progress(FormatPrompt(IDS_PARSING, GetTitle()));
+        CTaskProgress progress(FormatPrompt(nIDPrompt, GetTitle()));
         const auto step = [&progress](size_t nDone, size_t nTotal) { return progress.Step(nDone, nTotal); };
+        const CParseHookScope hook(*m_pReader, pHook);
         bCompleted = ParseApart(m_TextBuffer, tree, depths, bWellFormed, step);
     }
     TakeParse(tree, depths);

@@ -16,6 +16,7 @@ class CView;
 class CXmlContentHandler;
 class CXmlErrorHandler;
 class ISAXXMLReader;
+class IXmlParseHook;
 
 // The program's one document: the text being edited, in a buffer that
 // loads and saves itself, and what parsing derives from it.
@@ -35,6 +36,10 @@ public:
     // abandoned the parse (which then keeps what it read, as a parse
     // stopped by an error does, and reports nothing).
     bool ParseDocument();
+    // The same parse with pHook riding along (a validation), its progress
+    // shown as nIDPrompt with the title; bCompleted false when the user
+    // abandoned it.
+    bool ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCompleted);
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
     int XmlViewLineLength(int nLine) const;
