@@ -1,0 +1,265 @@
+#include "recovery/CRecoverySchedule.h"
+
+#include "recovery/IRecoveryTimer.h"
+#include "recovery/JournalRecords.h"
+#include "textbuffer/CTextBuffer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+// The pending edits are looked at this often (milliseconds); they are
+// written at the first look that finds no new edit, and after kBusyTicks
+// looks while typing goes on.
+constexpr int kTick = 500;
+constexpr int kBusyTicks = 5;
+// A snapshot is written this much per turn of the event loop; after this
+// many tries spoilt by edits, at one go.
+constexpr size_t kSnapshotSlice = size_t(4) << 20;
+constexpr int kSnapshotTries = 3;
+// After a failed write, the next try waits this long.
+constexpr int kRetry = 10000;
+// A journal may grow to the text's size, or this much for a small text,
+// before a snapshot replaces it.
+constexpr uint64_t kMinLimit = uint64_t(1) << 20;
+
+} // namespace
+
+CRecoverySchedule::CRecoverySchedule(CTextBuffer& buffer, IRecoveryTimer& timer)
+    : m_buffer(buffer), m_timer(timer), m_recorder(buffer)
+{
+    m_recorder.SetOnPending([this] { OnPending(); });
+}
+
+CRecoverySchedule::~CRecoverySchedule()
+{
+    Discard();
+}
+
+void CRecoverySchedule::Restart(const std::string& strPath, const FILEIDENTITY& original, uint64_t nOriginalHash)
+{
+    Discard();
+    m_strPath = strPath;
+    m_original = original;
+    m_nOriginalHash = nOriginalHash;
+    StartRecording(0, original.nSize);
+}
+
+void CRecoverySchedule::Continue(const std::string& strPath, const FILEIDENTITY& original, uint64_t nOriginalHash,
+                                 std::string_view carried, uint64_t nBaseSize)
+{
+    Discard();
+    m_strPath = strPath;
+    m_original = original;
+    m_nOriginalHash = nOriginalHash;
+    m_strCarried.assign(carried);
+    StartRecording(m_strCarried.size(), nBaseSize);
+}
+
+void CRecoverySchedule::StartRecording(uint64_t nJournalBytes, uint64_t nBaseSize)
+{
+    m_recorder.Start(nJournalBytes, std::max(nBaseSize, kMinLimit));
+}
+
+void CRecoverySchedule::Discard()
+{
+    m_timer.Stop();
+    m_recorder.Stop();
+    m_pSnapshot.reset();
+    m_nSnapshotTries = 0;
+    m_file.Remove();
+    m_strCarried.clear();
+}
+
+// The first edit after a write starts the timer; typing itself never
+// touches the timer again.
+void CRecoverySchedule::OnPending()
+{
+    if (m_timer.IsActive())
+        return;
+    m_nEditsAtTick = m_recorder.EditCount();
+    m_nBusyTicks = 0;
+    m_timer.Start(kTick);
+}
+
+void CRecoverySchedule::OnTimer()
+{
+    if (m_pSnapshot) {
+        AfterWrite(WriteSnapshotSlice(kSnapshotSlice));
+        return;
+    }
+    if (m_file.IsRewriting()) {
+        if (m_file.IsRewriteDone())
+            AfterWrite(EndSnapshot() && WriteRecords());
+        else
+            m_timer.Start(kTick);
+        return;
+    }
+    // A parse or a save is under way and gives the loop turns: write when
+    // it is over.
+    if (m_fnIsBusy && m_fnIsBusy()) {
+        m_timer.Start(kTick);
+        return;
+    }
+    if (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue())
+        return;
+    const uint64_t nEdits = m_recorder.EditCount();
+    const bool bPaused = nEdits == m_nEditsAtTick;
+    m_nEditsAtTick = nEdits;
+    if (!bPaused && ++m_nBusyTicks < kBusyTicks) {
+        m_timer.Start(kTick);
+        return;
+    }
+    m_nBusyTicks = 0;
+    AfterWrite(m_recorder.IsSnapshotDue() ? StartSnapshot() : WriteRecords());
+}
+
+void CRecoverySchedule::Flush()
+{
+    if (!m_recorder.IsRecording())
+        return;
+    DropSnapshot(); // written again at one go
+    bool bWritten = !m_file.IsRewriting() || EndSnapshot();
+    if (bWritten && m_recorder.IsSnapshotDue())
+        bWritten = StartSnapshot() && WriteSnapshotSlice(SIZE_MAX) && (!m_file.IsRewriting() || EndSnapshot());
+    AfterWrite(bWritten && WriteRecords());
+}
+
+// The slices of a snapshot follow each other at every turn of the event
+// loop; a snapshot being synced is looked at every tick.
+void CRecoverySchedule::AfterWrite(bool bWritten)
+{
+    if (!bWritten) {
+        if (m_fnOnFailure)
+            m_fnOnFailure(errno);
+        m_timer.Start(kRetry);
+    } else if (m_pSnapshot) {
+        m_timer.Start(0);
+    } else if (m_file.IsRewriting() || m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
+        m_timer.Start(kTick);
+    } else {
+        m_timer.Stop();
+    }
+}
+
+void CRecoverySchedule::BeginRewrite()
+{
+    // What was typed before goes to the file first, unless a snapshot is
+    // due or under way, which holds it.
+    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_pSnapshot && !m_file.IsRewriting())
+        AfterWrite(WriteRecords());
+    m_timer.Stop();
+    m_recorder.RequireSnapshot();
+}
+
+void CRecoverySchedule::EndRewrite()
+{
+    if (m_recorder.IsRecording())
+        OnPending();
+}
+
+std::string CRecoverySchedule::HeaderRecord() const
+{
+    RECOVERYHEADER header;
+    header.nPid = static_cast<int32_t>(getpid());
+    header.strPath = m_strPath;
+    header.original = m_original;
+    header.nOriginalHash = m_nOriginalHash;
+    header.nLineEnd = m_buffer.LineEndStyle();
+    header.bReadOnly = m_buffer.IsReadOnly();
+    std::string strBytes;
+    AppendHeaderRecord(strBytes, header);
+    return strBytes;
+}
+
+bool CRecoverySchedule::WriteRecords()
+{
+    std::string strBytes;
+    if (!m_file.IsOpen())
+        strBytes = HeaderRecord() + m_strCarried;
+    m_recorder.TakePending(strBytes);
+    const bool bWritten = m_file.IsOpen() ? m_file.Append(strBytes)
+                                          : m_file.Create(CRecoveryFile::KeyOf(m_strPath), strBytes);
+    if (bWritten) {
+        m_strCarried.clear();
+        return true;
+    }
+    const int nError = errno;
+    m_recorder.RequireSnapshot(); // what was taken is not in the file
+    errno = nError;
+    return false;
+}
+
+// The snapshot is written in slices over several turns of the event loop,
+// which must all see the same text: an edit meanwhile starts it again at
+// the next pause, and after a few such tries it is written at one go. Only
+// the system's cache is filled here; a worker waits for the disk.
+bool CRecoverySchedule::StartSnapshot()
+{
+    if (!m_file.IsOpen() && !m_file.Create(CRecoveryFile::KeyOf(m_strPath), {}))
+        return false;
+    const std::string strHeader = HeaderRecord();
+    if (!m_file.StartRewrite() || !m_file.WriteRewrite(strHeader.data(), strHeader.size())) {
+        const int nError = errno;
+        m_file.AbandonRewrite();
+        errno = nError;
+        return false;
+    }
+    m_pSnapshot = std::make_unique<CSnapshotRecordWriter>(m_buffer);
+    m_nEditsAtSnapshot = m_recorder.EditCount();
+    return m_nSnapshotTries < kSnapshotTries || WriteSnapshotSlice(SIZE_MAX);
+}
+
+bool CRecoverySchedule::WriteSnapshotSlice(size_t nBytes)
+{
+    if (!m_pSnapshot)
+        return true;
+    if (m_recorder.EditCount() != m_nEditsAtSnapshot) {
+        DropSnapshot();
+        ++m_nSnapshotTries;
+        m_nEditsAtTick = m_recorder.EditCount();
+        m_nBusyTicks = 0;
+        return true;
+    }
+    const bool bWritten = m_pSnapshot->WriteSome(
+        nBytes, [this](const char* pch, size_t nLen) { return m_file.WriteRewrite(pch, nLen); });
+    if (!bWritten) {
+        const int nError = errno;
+        DropSnapshot();
+        errno = nError;
+        return false;
+    }
+    if (!m_pSnapshot->IsDone())
+        return true;
+    m_pSnapshot.reset();
+    if (!m_file.CommitRewrite())
+        return false;
+    m_nSnapshotTries = 0;
+    m_strCarried.clear();
+    StartRecording(0, m_file.RewriteSize());
+    return true;
+}
+
+void CRecoverySchedule::DropSnapshot()
+{
+    if (!m_pSnapshot)
+        return;
+    m_pSnapshot.reset();
+    m_file.AbandonRewrite();
+}
+
+// The edits made while it was written describe the text only after it: if
+// it failed, a new snapshot is due.
+bool CRecoverySchedule::EndSnapshot()
+{
+    if (m_file.FinishRewrite())
+        return true;
+    const int nError = errno;
+    m_recorder.RequireSnapshot();
+    errno = nError;
+    return false;
+}
