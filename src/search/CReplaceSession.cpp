@@ -3,6 +3,7 @@
 #include "search/CTextSearch.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
+#include "textbuffer/EditHints.h"
 #include "textbuffer/TextBufferDefs.h"
 
 void CReplaceSession::OpenInRange(CPoint ptRangeStart, CPoint ptRangeEnd)
@@ -80,9 +81,10 @@ bool CReplaceSession::ReplaceAll(const StepFunc& fnStep)
 }
 
 // One undo group, so that an undo never shows a text half replaced. The
-// range follows the length change of the match's line, and the next search
-// starts after the inserted text, so a replacement that holds the pattern is
-// not matched again.
+// range's ends move as a view's positions do (an end inside the match goes
+// to its start, never before it), and the next search starts after the
+// inserted text, so a replacement that holds the pattern is not matched
+// again.
 void CReplaceSession::ReplaceMatch()
 {
     const int nMatchEnd = m_ptMatch.x + MatchLength();
@@ -92,12 +94,11 @@ void CReplaceSession::ReplaceMatch()
     m_buffer.InsertString(m_pSource, m_ptMatch.y, m_ptMatch.x, m_strReplacement.c_str(), ptEnd.y, ptEnd.x,
                           EA_REPLACE);
     m_buffer.CloseStepGroup(m_pSource);
-    if (m_bRangeAllowed) {
-        const int d = ReplacedLength() - MatchLength();
-        for (CPoint* pEnd : {&m_ptRangeStart, &m_ptRangeEnd})
-            if (pEnd->y == m_ptMatch.y && pEnd->x > m_ptMatch.x)
-                pEnd->x += d;
-    }
+    if (m_bRangeAllowed)
+        for (CPoint* pEnd : {&m_ptRangeStart, &m_ptRangeEnd}) {
+            CRemoveHint(m_ptMatch, CPoint(nMatchEnd, m_ptMatch.y)).AdjustPoint(*pEnd);
+            CInsertHint(m_ptMatch, ptEnd).AdjustPoint(*pEnd);
+        }
     m_bReplaced = true;
     m_ptReplaced = m_ptMatch;
     m_ptMatch.x += ReplacedLength();

@@ -28,8 +28,6 @@ public:
     void OpenInRange(CPoint ptRangeStart, CPoint ptRangeEnd);
     void OpenAt(CPoint ptRestart);
     bool IsRangeAllowed() const { return m_bRangeAllowed; }
-    CPoint RangeStart() const { return m_ptRangeStart; }
-    CPoint RangeEnd() const { return m_ptRangeEnd; }
 
     // What the next step searches for, and where: bInRange chooses the
     // range (when one was given) over the whole text.

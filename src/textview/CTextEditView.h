@@ -21,6 +21,8 @@ public:
     virtual bool CanEdit();
 
     void ResetViewState() override;
+    // Also moves the selection kept while the Replace dialog is open.
+    void OnBufferChanged(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine) override;
     // Enter's line break is followed by the indentation of the line above.
     void OnEditAction(int nAction, const char* pszText) override;
 
@@ -81,8 +83,15 @@ private:
     int IndentToRemove(int nLine) const;
     void MoveToNextTabStop();
     void MoveToPrevTabStop();
+    void KeepSelectionAcross(const CEditHint& hint);
 
     bool m_bOverwrite = false;
+    // The selection the Replace dialog opened with, restored when it closes.
+    bool m_bSelectionSaved = false;
+    CPoint m_ptKeptSelFrom;
+    CPoint m_ptKeptSelTo;
+    // The last removal ended at m_ptKeptSelTo.
+    bool m_bKeptToAtRemovalEnd = false;
     bool m_bDropCaretShown = false;
     CPoint m_ptCaretBeforeDrop;
     CPoint m_ptDropAt;

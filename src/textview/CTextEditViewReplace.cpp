@@ -3,6 +3,7 @@
 #include "textview/CTextEditView.h"
 
 #include "platform/Profile.h"
+#include "textbuffer/EditHints.h"
 #include "textview/CReplaceDlg.h"
 
 namespace {
@@ -11,10 +12,8 @@ constexpr const char* REPLACE_SECTION = "Editor\\Replace";
 
 } // namespace
 
-// A selection the dialog was opened with is its range, which follows the
-// replacements made in it, and is selected again afterwards. (Moving the
-// selection's ends with each edit would drop a last match that ends where
-// the selection ends: its removal pulls the end to the match's start.)
+// A selection the dialog was opened with is its range, and is selected
+// again afterwards, its ends moved across the replacements.
 void CTextEditView::OnEditReplace()
 {
     if (!CanEdit())
@@ -25,9 +24,10 @@ void CTextEditView::OnEditReplace()
     dlg.m_strPattern = GetProfileString(REPLACE_SECTION, "FindWhat");
     dlg.m_strReplacement = GetProfileString(REPLACE_SECTION, "ReplaceWith");
     if (HasSelection()) {
-        CPoint ptLow, ptHigh;
-        SelectionBounds(ptLow, ptHigh);
-        dlg.m_session.OpenInRange(ptLow, ptHigh);
+        SelectionBounds(m_ptKeptSelFrom, m_ptKeptSelTo);
+        m_bSelectionSaved = true;
+        m_bKeptToAtRemovalEnd = false;
+        dlg.m_session.OpenInRange(m_ptKeptSelFrom, m_ptKeptSelTo);
         dlg.m_nReplaceScope = 0;
     } else {
         dlg.m_nReplaceScope = 1;
@@ -38,15 +38,36 @@ void CTextEditView::OnEditReplace()
     dlg.DoModal();
     ShowSelectionAlways(false);
 
-    if (dlg.m_session.IsRangeAllowed()) {
-        const CPoint ptStart = dlg.m_session.RangeStart();
-        const CPoint ptEnd = dlg.m_session.RangeEnd();
-        SetSelAnchor(ptStart);
-        ChangeSelection(ptStart, ptEnd);
-        PlaceCaret(ptEnd);
+    if (m_bSelectionSaved) {
+        m_bSelectionSaved = false;
+        SetSelAnchor(m_ptKeptSelFrom);
+        ChangeSelection(m_ptKeptSelFrom, m_ptKeptSelTo);
+        PlaceCaret(m_ptKeptSelTo);
     }
     WriteProfileInt(REPLACE_SECTION, "MatchCase", dlg.m_bCaseSensitive);
     WriteProfileInt(REPLACE_SECTION, "WholeWord", dlg.m_bWholeWords);
     WriteProfileString(REPLACE_SECTION, "FindWhat", dlg.m_strPattern);
     WriteProfileString(REPLACE_SECTION, "ReplaceWith", dlg.m_strReplacement);
+}
+
+void CTextEditView::OnBufferChanged(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine)
+{
+    CTextView::OnBufferChanged(pSource, pHint, dwHints, nLine);
+    if (m_bSelectionSaved && pHint)
+        KeepSelectionAcross(*pHint);
+}
+
+// A replacement removes a match and inserts its text where it stood. An end
+// inside the match goes to the replacement's start; an end at the match's
+// end stays after the replacement, so that a selection covering a match
+// covers its replacement.
+void CTextEditView::KeepSelectionAcross(const CEditHint& hint)
+{
+    hint.AdjustPoint(m_ptKeptSelFrom);
+    const bool bFollowsInsertion = hint.IsInsertion() && m_bKeptToAtRemovalEnd && hint.ptFrom == m_ptKeptSelTo;
+    m_bKeptToAtRemovalEnd = !hint.IsInsertion() && hint.ptTo == m_ptKeptSelTo;
+    if (bFollowsInsertion)
+        m_ptKeptSelTo = hint.ptTo;
+    else
+        hint.AdjustPoint(m_ptKeptSelTo);
 }

@@ -70,6 +70,46 @@ TEST_F(ReplaceDialogTest, ReplaceAllInASelectionFollowsItsEndAndSelectsTheResult
     EXPECT_EQ(m_arrMessages, NONE_LEFT);
 }
 
+// The selection the dialog opened with comes back on close, its ends moved
+// across every replacement: an end inside a replaced match goes to the
+// replacement's start, an end at a match's end to the replacement's end.
+TEST_F(ReplaceDialogTest, TheSelectionItOpenedWithFollowsTheReplacements)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        Sel selected;
+        const char* replacement;
+        UINT button;
+        const char* replaced;
+        Sel after;
+    };
+    const Case cases[] = {
+        {"longer, ending inside the last match", "abc abc abc", {{0, 0}, {9, 0}}, "xxxxx", IDC_REPLACE_ALL,
+         "xxxxx xxxxx xxxxx", {{0, 0}, {12, 0}}},
+        {"shorter, ending inside the last match", "abc abc abc", {{0, 0}, {9, 0}}, "-", IDC_REPLACE_ALL, "- - -",
+         {{0, 0}, {4, 0}}},
+        {"ending at the end of the last match", "abc abc abc abc", {{0, 0}, {11, 0}}, "12345", IDC_REPLACE_ALL,
+         "12345 12345 12345 abc", {{0, 0}, {17, 0}}},
+        {"starting after a replacement on its line", "abc abc abc\nabc", {{4, 0}, {1, 1}}, "x", IDC_REPLACE_ALL,
+         "abc x x\nx", {{4, 0}, {0, 1}}},
+        {"the first Replace only finds", "abc abc", {{0, 0}, {7, 0}}, "x", IDC_REPLACE, "abc abc", {{0, 0}, {7, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        Select(c.selected.first, c.selected.second);
+        PressWithDialog("Ctrl+H", [&c](QDialog& dlg) {
+            TypeInto(dlg, IDC_FIND_WHAT, "abc");
+            TypeInto(dlg, IDC_REPLACE_WITH, c.replacement);
+            Click(dlg, c.button);
+            Click(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(Text(), c.replaced);
+        EXPECT_EQ(Selection(), c.after);
+    }
+}
+
 // One Ctrl+Z gives back exactly the text before the last replacement, never
 // a text half replaced.
 TEST_F(ReplaceDialogTest, EachReplacementIsOneUndoStep)
