@@ -92,9 +92,9 @@ void CTextView::OnUpdateLineEndPane(CCmdUI* pCmdUI)
 {
     const char* pszStyle = nullptr;
     switch (m_pBuffer ? m_pBuffer->LineEndStyle() : LINEEND_DETECT) {
-    case LINEEND_CRLF: pszStyle = "DOS"; break;
-    case LINEEND_LFCR: pszStyle = "UNIX"; break;
-    case LINEEND_LF: pszStyle = "MAC"; break;
+    case LINEEND_CRLF: pszStyle = "CR LF"; break;
+    case LINEEND_LFCR: pszStyle = "LF CR"; break;
+    case LINEEND_LF: pszStyle = "LF"; break;
     default: break;
     }
     pCmdUI->SetText(pszStyle ? pszStyle : "");

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -86,13 +89,21 @@ TEST_F(CopyFixture, PositionPaneShowsLineAndCharacterColumn)
     EXPECT_EQ(Update(ID_INDICATOR_POSITION).GetText(), "Ln 1, Col 1");
 }
 
-TEST_F(CopyFixture, LineEndPaneNamesTheBuffersStyle)
+TEST_F(CopyFixture, LineEndPaneNamesTheTerminatorOfTheLoadedFile)
 {
-    struct Case { int style; const char* pane; };
-    const Case cases[] = {{LINEEND_CRLF, "DOS"}, {LINEEND_LFCR, "UNIX"}, {LINEEND_LF, "MAC"}};
+    struct Case { const char* bytes; const char* pane; };
+    const Case cases[] = {{"a\r\nb\r\n", "CR LF"}, {"a\n\rb\n\r", "LF CR"}, {"a\nb\n", "LF"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string strPath = dir.filePath("ends.xml").toStdString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pane);
-        Load("a\nb", c.style);
+        std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fputs(c.bytes, pFile);
+        std::fclose(pFile);
+        Load("");
+        ASSERT_TRUE(m_buffer.LoadText(strPath.c_str(), LINEEND_DETECT));
         const CCmdUI state = Update(ID_INDICATOR_CRLF);
         EXPECT_TRUE(state.IsEnabled());
         EXPECT_EQ(state.GetText(), c.pane);
