@@ -1,8 +1,8 @@
 #include "platform/CDC.h"
 
+#include "base/CUtf8.h"
 #include "platform/CFont.h"
 #include "platform/CImageList.h"
-#include "platform/CUtf8.h"
 #include "platform/ShownText.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "platform/CFilePath.h"
 
-#include "platform/CUtf8.h"
+#include "base/CUtf8.h"
 
 #include <QFile>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "platform/ShownText.h"
 
-#include "platform/CUtf8.h"
+#include "base/CUtf8.h"
 
 namespace {
 

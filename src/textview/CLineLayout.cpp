@@ -1,6 +1,6 @@
 #include "textview/CLineLayout.h"
 
-#include "platform/CUtf8.h"
+#include "base/CUtf8.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "textview/CTextEditView.h"
 
+#include "base/CUtf8.h"
 #include "platform/CCmdUI.h"
-#include "platform/CUtf8.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextSteps.h"

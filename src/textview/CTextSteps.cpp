@@ -1,6 +1,6 @@
 #include "textview/CTextSteps.h"
 
-#include "platform/CUtf8.h"
+#include "base/CUtf8.h"
 #include "search/CWordRule.h"
 
 namespace {

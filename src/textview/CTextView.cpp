@@ -1,8 +1,8 @@
 #include "textview/CTextView.h"
 
+#include "base/CUtf8.h"
 #include "platform/CImageList.h"
 #include "platform/CSplitterWnd.h"
-#include "platform/CUtf8.h"
 #include "res/MarkPictures.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/EditHints.h"

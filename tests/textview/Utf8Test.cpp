@@ -1,4 +1,4 @@
-#include "platform/CUtf8.h"
+#include "base/CUtf8.h"
 
 #include <gtest/gtest.h>
 
