@@ -4,8 +4,10 @@
 #include "app/CAboutBox.h"
 #include "app/CMainFrame.h"
 #include "platform/CFrameWnd.h"
+#include "platform/CPendingSave.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/Prompts.h"
+#include "recovery/CRecoveryFile.h"
 #include "res/ResourceData.h"
 #include "xml/CQuilletDoc.h"
 
@@ -16,6 +18,10 @@ CQuilletApp::CQuilletApp(std::vector<std::string> arrArgs) : m_arrArgs(std::move
 bool CQuilletApp::InitInstance()
 {
     InitResourceData();
+    // A save killed half-way may have left a temporary file beside its
+    // target; that of a copy still running stays.
+    CPendingSave::SetFolder(CRecoveryFile::Directory() + "/saving");
+    CPendingSave::RemoveAbandoned();
     LoadStdProfileSettings(4);
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, [] { return std::make_unique<CQuilletDoc>(); },

@@ -9,13 +9,25 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <future>
+#include <random>
 #include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr int MAX_LINKS = 40;
+constexpr int MAX_NAME_TRIES = 100;
+
+CSaveFile::StepHook s_pfnStepHook = nullptr;
+bool s_bUnnamedAllowed = true;
+
+void Reached(CSaveFile::Step nStep)
+{
+    if (s_pfnStepHook)
+        s_pfnStepHook(nStep);
+}
 
 // The file a chain of symbolic links ends at; the path itself when it is no
 // link (or does not exist yet).
@@ -35,6 +47,25 @@ std::string FollowLinks(std::string strPath)
         strPath = strTarget;
     }
     return strPath;
+}
+
+std::string FolderOf(const std::string& strPath)
+{
+    const size_t nSlash = strPath.rfind('/');
+    if (nSlash == std::string::npos)
+        return ".";
+    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+// A name beside strTarget that no other file is likely to have.
+std::string TemporaryName(const std::string& strTarget)
+{
+    static std::mt19937_64 s_random{std::random_device{}()};
+    static const char s_szLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string strName = strTarget + ".quillet-";
+    for (int i = 0; i < 6; ++i)
+        strName += s_szLetters[s_random() % (sizeof s_szLetters - 1)];
+    return strName;
 }
 
 // New files get what the user's umask allows, as any program's do.
@@ -61,7 +92,35 @@ int SyncGivingTurns(int fd)
     return sync.get();
 }
 
+// The new name must survive a power cut too. Not every file system can
+// sync a folder; the file itself is durable either way.
+// The file system cannot make a file without a name (old kernels say
+// EISDIR), as opposed to a folder that refuses any new file.
+bool UnnamedUnsupported(int nError)
+{
+    return nError == EOPNOTSUPP || nError == EISDIR || nError == EINVAL;
+}
+
+void SyncFolder(const std::string& strFolder)
+{
+    const int fd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
 } // namespace
+
+void CSaveFile::SetStepHook(StepHook pfnHook)
+{
+    s_pfnStepHook = pfnHook;
+}
+
+void CSaveFile::AllowUnnamedFiles(bool bAllow)
+{
+    s_bUnnamedAllowed = bAllow;
+}
 
 CSaveFile::~CSaveFile()
 {
@@ -71,23 +130,50 @@ CSaveFile::~CSaveFile()
 bool CSaveFile::Open()
 {
     m_strTarget = FollowLinks(m_strPath);
+    m_strFolder = FolderOf(m_strTarget);
     struct stat st;
     mode_t nMode = NewFileMode();
-    if (stat(m_strTarget.c_str(), &st) == 0)
+    m_bTargetExists = stat(m_strTarget.c_str(), &st) == 0;
+    if (m_bTargetExists)
         nMode = st.st_mode & 07777;
     else if (errno != ENOENT)
         return false;
-    m_strTemp = m_strTarget + ".XXXXXX";
-    m_fd = mkostemp(m_strTemp.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        m_strTemp.clear();
+    if (!OpenUnnamed(nMode) && (!UnnamedUnsupported(errno) || !OpenNamed()))
         return false;
-    }
     if (fchmod(m_fd, nMode) != 0) {
         Discard();
         return false;
     }
+    Reached(STEP_OPENED);
     return true;
+}
+
+bool CSaveFile::OpenUnnamed(unsigned nMode)
+{
+    if (!s_bUnnamedAllowed) {
+        errno = EOPNOTSUPP;
+        return false;
+    }
+    m_fd = open(m_strFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, nMode);
+    m_bUnnamed = m_fd >= 0;
+    return m_bUnnamed;
+}
+
+bool CSaveFile::OpenNamed()
+{
+    for (int i = 0; i < MAX_NAME_TRIES; ++i) {
+        m_strTemp = TemporaryName(m_strTarget);
+        // Recorded before it exists, so that no moment leaves it unrecorded.
+        m_pending.Record(m_strTemp);
+        m_fd = open(m_strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    m_strTemp.clear();
+    m_pending.Forget();
+    return false;
 }
 
 bool CSaveFile::Commit()
@@ -97,16 +183,66 @@ bool CSaveFile::Commit()
         return false;
     }
     const int nError = SyncGivingTurns(m_fd);
-    const bool bSynced = nError == 0;
-    const bool bClosed = close(m_fd) == 0;
-    m_fd = -1;
-    if (!bSynced || !bClosed || rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-        const int nFailure = bSynced ? errno : nError;
+    if (nError != 0) {
         Discard();
-        errno = nFailure;
+        errno = nError;
         return false;
     }
+    Reached(STEP_SYNCED);
+    if (!(m_bUnnamed ? PlaceUnnamed() : PlaceNamed())) {
+        Discard();
+        return false;
+    }
+    SyncFolder(m_strFolder);
+    m_pending.Forget();
+    const bool bClosed = close(m_fd) == 0;
+    m_fd = -1;
+    return bClosed;
+}
+
+// Gives the file the name strName; false (EEXIST) when a file has it.
+bool CSaveFile::LinkUnnamed(const std::string& strName) const
+{
+    char szProc[64];
+    std::snprintf(szProc, sizeof szProc, "/proc/self/fd/%d", m_fd);
+    if (linkat(AT_FDCWD, szProc, AT_FDCWD, strName.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    // Without /proc only a privileged process may link a descriptor.
+    return errno == ENOENT && linkat(m_fd, "", AT_FDCWD, strName.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// A new target takes the file's name at once. An existing one can only be
+// replaced by a rename, so the file is named beside it first, for as short
+// a time as two calls take.
+bool CSaveFile::PlaceUnnamed()
+{
+    if (!m_bTargetExists) {
+        if (LinkUnnamed(m_strTarget))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    for (int i = 0; i < MAX_NAME_TRIES; ++i) {
+        m_strTemp = TemporaryName(m_strTarget);
+        m_pending.Record(m_strTemp);
+        if (LinkUnnamed(m_strTemp))
+            break;
+        m_strTemp.clear();
+        if (errno != EEXIST)
+            return false;
+    }
+    if (m_strTemp.empty())
+        return false;
+    Reached(STEP_NAMED);
+    return PlaceNamed();
+}
+
+bool CSaveFile::PlaceNamed()
+{
+    if (rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
+        return false;
     m_strTemp.clear();
+    Reached(STEP_REPLACED);
     return true;
 }
 
@@ -121,5 +257,6 @@ void CSaveFile::Discard()
     if (!m_strTemp.empty())
         unlink(m_strTemp.c_str());
     m_strTemp.clear();
+    m_pending.Forget();
     errno = nError;
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "platform/CPendingSave.h"
+
 #include <string>
 
-// Saves a file whose path is bytes the way QSaveFile would: the text goes
-// to a new file beside it, which then replaces it by a rename, so a failed
-// save never leaves a half-written file. A symbolic link is followed (the
-// file it points to is replaced) and the old file's permissions are kept;
-// other hard links keep the old text. Every failure leaves errno set.
+// Saves a file whose path is bytes so that a save that fails or is killed
+// half-way leaves the old file whole and nothing beside it. The new text
+// goes to a file without a name in the target's folder (O_TMPFILE), which
+// is given a name only once it is written and synced, and then renamed over
+// the target. Where the file system cannot make such a file, a named
+// temporary beside the target takes its place, recorded (CPendingSave) so
+// that the next start removes it if this process dies first. A symbolic
+// link is followed (the file it points to is replaced) and the old file's
+// permissions are kept; other hard links keep the old text. Every failure
+// leaves errno set.
 class CSaveFile {
 public:
     explicit CSaveFile(std::string strPath) : m_strPath(std::move(strPath)) {}
@@ -21,11 +28,27 @@ public:
     // event loop gets its turns (PumpMessages) while the bytes go to disk.
     bool Commit();
 
+    // The moments of a save that a test may stop it at.
+    enum Step { STEP_OPENED, STEP_SYNCED, STEP_NAMED, STEP_REPLACED };
+    using StepHook = void (*)(Step nStep);
+    static void SetStepHook(StepHook pfnHook);
+    // Tests stand in for a file system that cannot make files without a name.
+    static void AllowUnnamedFiles(bool bAllow);
+
 private:
+    bool OpenUnnamed(unsigned nMode);
+    bool OpenNamed();
+    bool LinkUnnamed(const std::string& strName) const;
+    bool PlaceUnnamed();
+    bool PlaceNamed();
     void Discard();
 
     std::string m_strPath;
     std::string m_strTarget;
+    std::string m_strFolder;
     std::string m_strTemp;
     int m_fd = -1;
+    bool m_bUnnamed = false;
+    bool m_bTargetExists = false;
+    CPendingSave m_pending;
 };

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "platform/CSplitterWnd.h"
+#include "recovery/CRecoveryFile.h"
 #include "platform/CView.h"
 
 #include <QApplication>
@@ -69,6 +70,18 @@ TEST_F(StartupTest, AMissingFileOpensAsANewDocumentThatSaveCreates)
     EXPECT_EQ(ReadFile(Path("new.xml")), "<new/>");
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "new.xml - Quillet");
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(StartupTest, StartingRemovesTheTemporaryFileOfASaveKilledHalfWay)
+{
+    const std::string strTemp = Path("a.xml.quillet-Ab12cd");
+    WriteFile(strTemp, "half of a save");
+    const std::string strFolder = CRecoveryFile::Directory() + "/saving";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strFolder)));
+    WriteFile(strFolder + "/99999-1.save", strTemp);
+    Start();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(strTemp)));
+    EXPECT_TRUE(QDir(QString::fromStdString(strFolder)).isEmpty());
 }
 
 TEST_F(StartupTest, ANameAfterTwoDashesIsAFileEvenWhenItLooksLikeAnOption)
