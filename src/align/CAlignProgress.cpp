@@ -1,6 +1,6 @@
 #include "align/CAlignProgress.h"
 
-#include "align/CAlignDepths.h"
+#include "align/CAlignPass.h"
 #include "platform/CPumpSlice.h"
 #include "platform/CWinApp.h"
 #include "res/ResourceIds.h"
@@ -47,19 +47,17 @@ void CAlignProgress::OnStart()
 
 void CAlignProgress::RunAlignment()
 {
-    const int nLines = m_pDoc->m_TextBuffer.LineCount();
-    m_ctlProgress.SetRange(0, nLines);
-    CAlignDepths depths(m_pDoc->m_mapLineDepth, nLines);
-    ITextBufferView* pSource = m_pDoc->XmlTextView();
+    m_ctlProgress.SetRange(0, m_pDoc->m_TextBuffer.LineCount());
+    CAlignPass pass(m_pDoc->m_TextBuffer, m_pDoc->m_mapLineDepth, m_pDoc->XmlTextView());
     const CPumpSlice slice;
     m_pDoc->m_Recovery.BeginRewrite();
-    for (int i = 0; i < nLines; ++i) {
+    pass.Run([this](int nLine, int nLines) {
         if (!PumpMessages() || m_bCancel)
-            break;
-        if (i % 10 == 0 || i == nLines - 1)
-            m_ctlProgress.SetPos(i);
-        m_pDoc->AlignLine(i, depths.DepthOf(i), pSource);
-    }
+            return false;
+        if (nLine % 10 == 0 || nLine == nLines - 1)
+            m_ctlProgress.SetPos(nLine);
+        return true;
+    });
     m_pDoc->m_Recovery.EndRewrite();
     // Ends the dialog through the cancel path, whether the pass finished or not.
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);

@@ -282,6 +282,11 @@ void CQuilletDoc::OnParseDocument()
     ParseDocument();
 }
 
+ITextBufferView* CQuilletDoc::XmlTextView() const
+{
+    return dynamic_cast<ITextBufferView*>(FindXmlView());
+}
+
 // The XML view is the document's one view of the text buffer.
 CView* CQuilletDoc::FindXmlView() const
 {

@@ -5,7 +5,6 @@
 #include "recovery/CDocRecovery.h"
 #include "xml/CDocTextBuffer.h"
 #include "xml/CElementTree.h"
-#include "xml/CIndentSettings.h"
 #include "xml/CLineDepthMap.h"
 
 #include <functional>
@@ -50,11 +49,6 @@ public:
     std::string ItemPath(HTREEITEM hItem) const;
     // The XML view as the text buffer knows it, or null.
     ITextBufferView* XmlTextView() const;
-    // Re-indents line nLine (0-based) to nDepth levels as the "Indent"
-    // settings say: its leading and trailing whitespace goes, and a
-    // non-empty line gets the indentation. Unrecorded edits, made in the
-    // name of pSource (the XML view, found once for a whole pass).
-    void AlignLine(int nLine, int nDepth, ITextBufferView* pSource);
 
     CDocTextBuffer m_TextBuffer;
     // Keeps the unsaved edits of m_TextBuffer safe from a crash.
@@ -85,7 +79,6 @@ private:
     uint64_t m_nSavedHash = 0;
     // An open or a parse is under way (it gives the event loop turns).
     bool m_bBusy = false;
-    CIndentSettings m_IndentSettings;
     std::unique_ptr<CXmlContentHandler> m_pContentHandler;
     std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;
     // Declared last, so it goes first: it may still hold the handlers.

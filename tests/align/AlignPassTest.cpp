@@ -1,3 +1,4 @@
+#include "align/CAlignPass.h"
 #include "align/CAlignProgress.h"
 #include "platform/CPumpSlice.h"
 #include "platform/Profile.h"
@@ -207,6 +208,25 @@ TEST_F(AlignPassTest, ASettingChangedDuringThePassAppliesFromTheNextLine)
     PressStart();
     m_doc.m_TextBuffer.DetachView(&watcher);
     EXPECT_EQ(GetLines(), Lines({"<a>", "\t<b/>", "    <b/>", "    <b/>", "</a>"}));
+}
+
+// The pass needs no dialog: whoever drives it sees each line before it is
+// re-indented and may stop there.
+TEST_F(AlignPassTest, ThePassStopsBeforeTheLineItsStepRefuses)
+{
+    WriteProfileInt("Indent", "Symbol", 0);
+    SetLines({"<a>", "<b/>", "<b/>", "<b/>", "</a>"});
+    ASSERT_TRUE(m_doc.ParseDocument());
+    std::vector<int> arrSeen;
+    CAlignPass pass(m_doc.m_TextBuffer, m_doc.m_mapLineDepth, nullptr);
+    EXPECT_FALSE(pass.Run([&arrSeen](int nLine, int nLines) {
+        arrSeen.push_back(nLine);
+        return nLine < 2 && nLines == 5;
+    }));
+    EXPECT_EQ(arrSeen, std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(GetLines(), Lines({"<a>", "\t<b/>", "<b/>", "<b/>", "</a>"}));
+    EXPECT_TRUE(CAlignPass(m_doc.m_TextBuffer, m_doc.m_mapLineDepth, nullptr).Run([](int, int) { return true; }));
+    EXPECT_EQ(GetLines(), Lines({"<a>", "\t<b/>", "\t<b/>", "\t<b/>", "</a>"}));
 }
 
 } // namespace

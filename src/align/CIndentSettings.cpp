@@ -1,4 +1,4 @@
-#include "xml/CIndentSettings.h"
+#include "align/CIndentSettings.h"
 
 #include "platform/Profile.h"
 

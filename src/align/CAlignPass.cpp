@@ -1,6 +1,7 @@
-#include "xml/CQuilletDoc.h"
+#include "align/CAlignPass.h"
 
-#include "platform/CView.h"
+#include "align/CAlignDepths.h"
+#include "textbuffer/CTextBuffer.h"
 #include "xml/ShortBytes.h"
 
 #include <cstdint>
@@ -43,33 +44,40 @@ int LeadingSpace(const char* p, int n)
 
 } // namespace
 
-ITextBufferView* CQuilletDoc::XmlTextView() const
+bool CAlignPass::Run(const Step& step)
 {
-    return dynamic_cast<ITextBufferView*>(FindXmlView());
+    const int nLines = m_buffer.LineCount();
+    CAlignDepths depths(m_depths, nLines);
+    for (int i = 0; i < nLines; ++i) {
+        if (!step(i, nLines))
+            return false;
+        AlignLine(i, depths.DepthOf(i));
+    }
+    return true;
 }
 
-void CQuilletDoc::AlignLine(int nLine, int nDepth, ITextBufferView* pSource)
+void CAlignPass::AlignLine(int nLine, int nDepth)
 {
-    int n = m_TextBuffer.LineLength(nLine);
-    const char* p = m_TextBuffer.LineChars(nLine);
+    int n = m_buffer.LineLength(nLine);
+    const char* p = m_buffer.LineChars(nLine);
     if (n > 0) {
         const int k = LeadingSpace(p, n);
         if (k > 0) {
-            m_TextBuffer.RemoveNoUndo(pSource, nLine, 0, nLine, k);
-            n = m_TextBuffer.LineLength(nLine);
-            p = m_TextBuffer.LineChars(nLine);
+            m_buffer.RemoveNoUndo(m_pSource, nLine, 0, nLine, k);
+            n = m_buffer.LineLength(nLine);
+            p = m_buffer.LineChars(nLine);
         }
     }
     int j = n - 1;
     while (j > 0 && IsAlignSpace(p[j]))
         --j;
     if (j < n - 1) {
-        m_TextBuffer.RemoveNoUndo(pSource, nLine, j + 1, nLine, n);
-        n = m_TextBuffer.LineLength(nLine);
+        m_buffer.RemoveNoUndo(m_pSource, nLine, j + 1, nLine, n);
+        n = m_buffer.LineLength(nLine);
     }
     if (n == 0)
         return;
     int nEndLine = 0;
     int nEndChar = 0;
-    m_TextBuffer.InsertNoUndo(pSource, nLine, 0, m_IndentSettings.Indentation(nDepth), nEndLine, nEndChar);
+    m_buffer.InsertNoUndo(m_pSource, nLine, 0, m_settings.Indentation(nDepth), nEndLine, nEndChar);
 }
