@@ -33,6 +33,7 @@ void CTextBuffer::DetachView(ITextBufferView* pView)
 // Indexed so that a view may detach itself while it is being told.
 void CTextBuffer::NotifyViews(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine)
 {
+    ++m_nChanges;
     for (size_t i = 0; i < m_listViews.size(); ++i)
         m_listViews[i]->OnBufferChanged(pSource, pHint, dwHints, nLine);
 }

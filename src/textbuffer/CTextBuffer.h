@@ -69,6 +69,9 @@ public:
     void AttachView(ITextBufferView* pView);
     void DetachView(ITextBufferView* pView);
     void NotifyViews(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine);
+    // Rises with every notification: a text whose count has not moved is
+    // the same text.
+    uint64_t ChangeCount() const { return m_nChanges; }
 
     // Reading.
     int LineCount() const { return static_cast<int>(m_arrLines.size()); }
@@ -152,6 +155,7 @@ private:
 
     bool m_bReadOnly = false;
     bool m_bDirty = false;
+    uint64_t m_nChanges = 0;
     int m_nLineEnd = LINEEND_CRLF;
     int m_nMaxSteps = 1024;
     TextLineTable m_arrLines;

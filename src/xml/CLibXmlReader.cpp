@@ -1,9 +1,11 @@
 #include "xml/CLibXmlReader.h"
 
+#include "xml/CStructuredErrorScope.h"
 #include "xml/ISAXContentHandler.h"
 #include "xml/ISAXErrorHandler.h"
 #include "xml/ISAXInputSource.h"
 #include "xml/IXmlParseHook.h"
+#include "xml/TagStart.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
@@ -32,51 +34,9 @@ struct ParserDeleter {
     }
 };
 
-// Sends libxml2's errors that have no parser context to one function for
-// as long as it lives.
-class CStructuredErrorScope {
-public:
-    CStructuredErrorScope(void* pContext, xmlStructuredErrorFunc pfnHandler)
-        : m_pfnPrevious(xmlStructuredError), m_pPreviousContext(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(pContext, pfnHandler);
-    }
-    ~CStructuredErrorScope() { xmlSetStructuredErrorFunc(m_pPreviousContext, m_pfnPrevious); }
-    CStructuredErrorScope(const CStructuredErrorScope&) = delete;
-    CStructuredErrorScope& operator=(const CStructuredErrorScope&) = delete;
-
-private:
-    xmlStructuredErrorFunc m_pfnPrevious;
-    void* m_pPreviousContext;
-};
-
 std::string_view View(const xmlChar* psz)
 {
     return reinterpret_cast<const char*>(psz);
-}
-
-struct TAGPOS {
-    int nLine;
-    int nColumn;
-};
-
-// libxml2 calls back at the end of a tag. A raw '<' cannot occur inside a
-// tag, so the nearest one before the parser's position is where it starts.
-TAGPOS TagStart(const xmlParserInputPtr pInput)
-{
-    const xmlChar* pCur = pInput->cur;
-    const auto* p = static_cast<const xmlChar*>(memrchr(pInput->base, '<', pCur - pInput->base));
-    if (!p)
-        return {pInput->line, pInput->col}; // the start has left the parser's window
-    int nLines = 0;
-    for (const void* pLf = p; (pLf = std::memchr(pLf, '\n', pCur - static_cast<const xmlChar*>(pLf))) != nullptr;
-         pLf = static_cast<const xmlChar*>(pLf) + 1)
-        ++nLines;
-    if (nLines == 0)
-        return {pInput->line, pInput->col - static_cast<int>(pCur - p)};
-    const auto* pLf = static_cast<const xmlChar*>(memrchr(pInput->base, '\n', p - pInput->base));
-    const xmlChar* pLineStart = pLf ? pLf + 1 : pInput->base;
-    return {pInput->line - nLines, static_cast<int>(p - pLineStart) + 1};
 }
 
 // A validator plugged into the parser replaces the parser's own pointer

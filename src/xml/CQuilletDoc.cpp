@@ -140,7 +140,8 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     CElementTree tree;
     CLineDepthMap depths;
     CReportHold reports(m_pErrorHandler.get(), loaded);
-    const int nError = LoadApart(strPath, loaded, tree, depths);
+    bool bWellFormed = false;
+    const int nError = LoadApart(strPath, loaded, tree, depths, bWellFormed);
     if (nError == ECANCELED) {
         SetOpenCancelled(true);
         return false;
@@ -152,6 +153,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     ClearForOpen();
     m_TextBuffer.TakeText(loaded);
     TakeParse(tree, depths);
+    StampParse(bWellFormed);
     const std::string strFile = CFilePath::Absolute(strPath);
     if (m_Recovery.OfferLeftovers(strFile)) {
         ParseDocument(); // the recovered text, with its own reports
@@ -166,7 +168,8 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
 
 // Reads and parses the file, showing how far both got; 0, or the errno of
 // the failure (ECANCELED: the user abandoned the open).
-int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths)
+int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths,
+                           bool& bWellFormed)
 {
     const CBusyScope busy(m_bBusy);
     CTaskProgress progress(FormatPrompt(IDS_OPENING, CFilePath::FileName(strPath)));
@@ -178,7 +181,6 @@ int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CEle
     const auto parseStep = [&progress](size_t nDone, size_t nTotal) {
         return progress.Step(nTotal + nDone * (OPEN_PARTS - 1), nTotal * OPEN_PARTS);
     };
-    bool bWellFormed = false;
     if (m_pReader && !ParseApart(loaded, tree, depths, bWellFormed, parseStep))
         return ECANCELED;
     return 0;
@@ -237,6 +239,7 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     CElementTree tree;
     m_ElementTree.SwapItems(tree);
     tree.DeleteAllItems();
+    StampParse(false);
     CLineDepthMap depths;
     CReportHold reports(m_pErrorHandler.get(), m_TextBuffer);
     bool bWellFormed = false;
@@ -251,6 +254,7 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     TakeParse(tree, depths);
     if (!bCompleted)
         return false;
+    StampParse(bWellFormed);
     reports.Post();
     return bWellFormed;
 }
@@ -275,6 +279,16 @@ void CQuilletDoc::TakeParse(CElementTree& tree, CLineDepthMap& depths)
 {
     m_ElementTree.SwapItems(tree);
     m_mapLineDepth.TakeParse(std::move(depths));
+}
+
+void CQuilletDoc::StampParse(bool bWellFormed)
+{
+    m_nParsedChanges = bWellFormed ? m_TextBuffer.ChangeCount() : UINT64_MAX;
+}
+
+bool CQuilletDoc::IsTextParsed() const
+{
+    return m_nParsedChanges == m_TextBuffer.ChangeCount();
 }
 
 void CQuilletDoc::OnParseDocument()

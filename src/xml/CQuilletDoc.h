@@ -39,6 +39,9 @@ public:
     // shown as nIDPrompt with the title; bCompleted false when the user
     // abandoned it.
     bool ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCompleted);
+    // The element tree and the depth map come from a complete parse of the
+    // text as it is now, which found it well-formed.
+    bool IsTextParsed() const;
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
     int XmlViewLineLength(int nLine) const;
@@ -70,15 +73,19 @@ private:
     using ParseStep = std::function<bool(size_t nDone, size_t nTotal)>;
 
     bool CreateReader();
-    int LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths);
+    int LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths,
+                  bool& bWellFormed);
     bool ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
                     const ParseStep& step);
     void TakeParse(CElementTree& tree, CLineDepthMap& depths);
+    void StampParse(bool bWellFormed);
 
     // The hash of the bytes the last save wrote.
     uint64_t m_nSavedHash = 0;
     // An open or a parse is under way (it gives the event loop turns).
     bool m_bBusy = false;
+    // The buffer's change count when a parse last found its text well-formed.
+    uint64_t m_nParsedChanges = UINT64_MAX;
     std::unique_ptr<CXmlContentHandler> m_pContentHandler;
     std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;
     // Declared last, so it goes first: it may still hold the handlers.

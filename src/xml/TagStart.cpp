@@ -1,0 +1,42 @@
+#include "xml/TagStart.h"
+
+#include <cstring>
+
+namespace {
+
+const xmlChar* LastOpening(const xmlParserInputPtr pInput, std::string_view strOpening)
+{
+    const xmlChar* pEnd = pInput->cur;
+    for (;;) {
+        const auto* p = static_cast<const xmlChar*>(memrchr(pInput->base, '<', pEnd - pInput->base));
+        if (!p || strOpening.size() <= 1 ||
+            (static_cast<size_t>(pInput->cur - p) >= strOpening.size() &&
+             std::memcmp(p, strOpening.data(), strOpening.size()) == 0))
+            return p;
+        pEnd = p;
+    }
+}
+
+} // namespace
+
+TAGPOS TagStart(const xmlParserInputPtr pInput)
+{
+    return MarkupStart(pInput, "<");
+}
+
+TAGPOS MarkupStart(const xmlParserInputPtr pInput, std::string_view strOpening)
+{
+    const xmlChar* pCur = pInput->cur;
+    const xmlChar* p = LastOpening(pInput, strOpening);
+    if (!p)
+        return {pInput->line, pInput->col}; // the start has left the parser's window
+    int nLines = 0;
+    for (const void* pLf = p; (pLf = std::memchr(pLf, '\n', pCur - static_cast<const xmlChar*>(pLf))) != nullptr;
+         pLf = static_cast<const xmlChar*>(pLf) + 1)
+        ++nLines;
+    if (nLines == 0)
+        return {pInput->line, pInput->col - static_cast<int>(pCur - p)};
+    const auto* pLf = static_cast<const xmlChar*>(memrchr(pInput->base, '\n', p - pInput->base));
+    const xmlChar* pLineStart = pLf ? pLf + 1 : pInput->base;
+    return {pInput->line - nLines, static_cast<int>(p - pLineStart) + 1};
+}
