@@ -1,5 +1,6 @@
 #include "xpath/CXPathRunner.h"
 
+#include "res/ResourceIds.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CTextBufferSource.h"
 #include "xpath/CStreamQuery.h"
@@ -59,7 +60,10 @@ XPATHOUTCOME CXPathRunner::Run(std::string_view strQuery, CXPathResults& results
     if (IsEmptyText())
         return XPathError("The document is empty: there is nothing to query");
     if (!m_doc.IsTextParsed()) {
-        m_doc.ParseDocument();
+        bool bCompleted = false;
+        m_doc.ParseDocument(nullptr, IDS_PARSING, bCompleted);
+        if (!bCompleted)
+            return {XPathStatus::Cancelled, {}, -1};
         if (!m_doc.IsTextParsed())
             return XPathError("The query did not run: the text is not well-formed (the status bar shows why)");
     }
