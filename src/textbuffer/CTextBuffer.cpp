@@ -79,10 +79,10 @@ uint32_t CTextBuffer::LineFlags(int nLine) const
     return m_arrLines[nLine].dwLineFlags;
 }
 
-const char* CTextBuffer::LineEndText() const
+const char* CTextBuffer::TerminatorOf(int nStyle)
 {
     static const char* const s_arrTerminators[] = {"\r\n", "\n\r", "\n"};
-    return s_arrTerminators[m_nLineEnd];
+    return s_arrTerminators[nStyle];
 }
 
 size_t CTextBuffer::TextLength(int nLine1, int nLine2, size_t nLineEndLen) const
@@ -94,26 +94,41 @@ size_t CTextBuffer::TextLength(int nLine1, int nLine2, size_t nLineEndLen) const
 }
 
 // NUL bytes are characters like any other: the saved text must keep them.
-void CTextBuffer::CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText,
-                           const char* pszLineEnd) const
+template <class LineEnd>
+void CTextBuffer::CopyJoined(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText,
+                             size_t nMaxLineEnd, LineEnd lineEnd) const
 {
     CheckRange(nLine1, nChar1, nLine2, nChar2);
-    const std::string_view lineEnd = pszLineEnd ? pszLineEnd : "\r\n";
     strText.clear();
     if (nLine1 == nLine2) {
         strText.assign(m_arrLines[nLine1].pchText + nChar1, nChar2 - nChar1);
         return;
     }
-    strText.reserve(TextLength(nLine1, nLine2, lineEnd.size()));
+    strText.reserve(TextLength(nLine1, nLine2, nMaxLineEnd));
     CLargeBlock::AdviseLarge(strText.data(), strText.capacity());
     const TEXTLINE& first = m_arrLines[nLine1];
     strText.append(first.pchText + nChar1, first.nTextLen - nChar1);
-    strText.append(lineEnd);
+    strText.append(lineEnd(first));
     for (int i = nLine1 + 1; i < nLine2; ++i) {
         strText.append(m_arrLines[i].pchText, m_arrLines[i].nTextLen);
-        strText.append(lineEnd);
+        strText.append(lineEnd(m_arrLines[i]));
     }
     strText.append(m_arrLines[nLine2].pchText, nChar2);
+}
+
+void CTextBuffer::CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText,
+                           const char* pszLineEnd) const
+{
+    const std::string_view separator = pszLineEnd ? pszLineEnd : "\r\n";
+    CopyJoined(nLine1, nChar1, nLine2, nChar2, strText, separator.size(),
+               [separator](const TEXTLINE&) { return separator; });
+}
+
+void CTextBuffer::CopyTextWithLineEnds(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText) const
+{
+    CopyJoined(nLine1, nChar1, nLine2, nChar2, strText, 2, [this](const TEXTLINE& line) {
+        return std::string_view(TerminatorOf(LineEndStyleIn(line.dwLineFlags, m_nLineEnd)));
+    });
 }
 
 // --- changing text ---
@@ -138,11 +153,19 @@ bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar,
     std::string_view first;
     segments.Next(first);
     std::vector<std::string_view> arrTexts;
+    // New lines take the document's style unless the segments give them
+    // their own (undo puts terminators back): only those are listed.
+    std::vector<std::pair<size_t, uint32_t>> arrOwnEnds;
     std::string_view seg;
-    while (segments.Next(seg))
+    while (segments.Next(seg)) {
+        if (const uint32_t dwEnd = segments.LineEndBits())
+            arrOwnEnds.emplace_back(arrTexts.size(), dwEnd);
         arrTexts.push_back(seg);
+    }
     std::vector<TEXTLINE> arrNew;
     TEXTLINE::MakeShared(arrTexts, arrNew);
+    for (const auto& [nAt, dwEnd] : arrOwnEnds)
+        arrNew[nAt].dwLineFlags |= dwEnd;
     const int nNewLines = static_cast<int>(arrNew.size());
     nEndLine = nLine + nNewLines;
     if (nNewLines == 0) {

@@ -55,8 +55,8 @@ public:
     const FILEIDENTITY& LoadedFile() const { return m_loadedFile; }
     uint64_t LoadedHash() const { return m_nLoadedHash; }
 
-    // Saving: all lines joined with the line-end style's terminator and no
-    // terminator after the last; a single empty line is an empty file.
+    // Saving: every line followed by its own terminator, except the last;
+    // a single empty line is an empty file.
     // WriteSavedText hands the bytes over in pieces and stops with false at
     // the first piece fnWrite refuses.
     void SavedText(std::string& strText) const;
@@ -82,8 +82,16 @@ public:
     // pszLineEnd, or with CR LF when it is null.
     void CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText,
                   const char* pszLineEnd = nullptr) const;
+    // The same, each line followed by its own terminator.
+    void CopyTextWithLineEnds(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText) const;
+    // The document's style: new lines take it.
     int LineEndStyle() const { return m_nLineEnd; }
-    const char* LineEndText() const;
+    const char* LineEndText() const { return TerminatorOf(m_nLineEnd); }
+    // The style of the terminator that ends line nLine, as it was loaded or
+    // as an edit gave it; the last line has none, whatever this says.
+    int LineEndStyleOf(int nLine) const { return LineEndStyleIn(LineFlags(nLine), m_nLineEnd); }
+    const char* LineEndTextOf(int nLine) const { return TerminatorOf(LineEndStyleOf(nLine)); }
+    static const char* TerminatorOf(int nStyle);
     bool IsReadOnly() const { return m_bReadOnly; }
     void SetReadOnlyFlag(bool bReadOnly) { m_bReadOnly = bReadOnly; }
     bool IsDirty() const { return m_bDirty; }
@@ -141,12 +149,15 @@ private:
     void MoveOutOfLoadedText(int nLine);
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
+    template <class LineEnd>
+    void CopyJoined(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText, size_t nMaxLineEnd,
+                    LineEnd lineEnd) const;
 
     // Records a step, in a group of its own unless a group is open.
     void RecordStep(ITextBufferView* pSource, bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,
-                    std::vector<int> arrBreaks, int nAction);
+                    std::vector<int> arrBreaks, int nAction, std::vector<uint8_t> arrLineEnds = {});
     void PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText, std::vector<int> arrBreaks,
-                      int nAction);
+                      int nAction, std::vector<uint8_t> arrLineEnds = {});
     void LimitHistory();
     void DropSteps(int nDropped);
     void UndoStep(const EDITSTEP& step, CPoint& ptCaret);

@@ -135,16 +135,16 @@ void CTextBuffer::SavedText(std::string& strText) const
     const int nLines = LineCount();
     if (nLines == 0 || (nLines == 1 && m_arrLines[0].nTextLen == 0))
         return;
-    CopyText(0, 0, nLines - 1, m_arrLines[nLines - 1].nTextLen, strText, LineEndText());
+    CopyTextWithLineEnds(0, 0, nLines - 1, m_arrLines[nLines - 1].nTextLen, strText);
 }
 
 bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite) const
 {
-    const std::string_view lineEnd = LineEndText();
     std::string strPiece;
     strPiece.reserve(kWritePiece);
     for (int i = 0; i < LineCount(); ++i) {
         const TEXTLINE& line = m_arrLines[i];
+        const std::string_view lineEnd = TerminatorOf(LineEndStyleIn(line.dwLineFlags, m_nLineEnd));
         if (strPiece.size() + line.nTextLen + lineEnd.size() > kWritePiece && !strPiece.empty()) {
             if (!fnWrite(strPiece.data(), strPiece.size()))
                 return false;

@@ -23,6 +23,22 @@ std::vector<int> BreakOffsets(const CTextBuffer& buffer, int nLine1, int nChar1,
     return arrBreaks;
 }
 
+// The line-end bits of the lines after the first, which a removal takes
+// away with them (the first keeps its own); none when all have the
+// document's style.
+std::vector<uint8_t> LineEndsAfter(const CTextBuffer& buffer, int nLine1, int nLine2)
+{
+    std::vector<uint8_t> arrLineEnds;
+    for (int i = nLine1 + 1; i <= nLine2; ++i) {
+        const uint32_t dwBits = buffer.LineFlags(i) & LINE_END_MASK;
+        if (dwBits && arrLineEnds.empty())
+            arrLineEnds.resize(nLine2 - nLine1);
+        if (dwBits)
+            arrLineEnds[i - nLine1 - 1] = static_cast<uint8_t>(dwBits >> LINE_END_SHIFT);
+    }
+    return arrLineEnds;
+}
+
 } // namespace
 
 bool CTextBuffer::InsertString(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
@@ -51,20 +67,21 @@ bool CTextBuffer::RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, 
     std::string strText;
     CopyText(nLine1, nChar1, nLine2, nChar2, strText);
     std::vector<int> arrBreaks = BreakOffsets(*this, nLine1, nChar1, nLine2);
+    std::vector<uint8_t> arrLineEnds = LineEndsAfter(*this, nLine1, nLine2);
     if (!RemoveNoUndo(pSource, nLine1, nChar1, nLine2, nChar2))
         return false;
     RecordStep(pSource, false, CPoint(nChar1, nLine1), CPoint(nChar2, nLine2), std::move(strText),
-               std::move(arrBreaks), nAction);
+               std::move(arrBreaks), nAction, std::move(arrLineEnds));
     return true;
 }
 
 void CTextBuffer::RecordStep(ITextBufferView* pSource, bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,
-                             std::vector<int> arrBreaks, int nAction)
+                             std::vector<int> arrBreaks, int nAction, std::vector<uint8_t> arrLineEnds)
 {
     const bool bOwnGroup = !m_bGroupOpen;
     if (bOwnGroup)
         OpenStepGroup(false);
-    PushEditStep(bInsert, ptFrom, ptTo, std::move(strText), std::move(arrBreaks), nAction);
+    PushEditStep(bInsert, ptFrom, ptTo, std::move(strText), std::move(arrBreaks), nAction, std::move(arrLineEnds));
     if (bOwnGroup)
         CloseStepGroup(pSource);
 }
@@ -92,7 +109,7 @@ void CTextBuffer::CloseStepGroup(ITextBufferView* pSource)
 }
 
 void CTextBuffer::PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,
-                               std::vector<int> arrBreaks, int nAction)
+                               std::vector<int> arrBreaks, int nAction, std::vector<uint8_t> arrLineEnds)
 {
     if (m_nStepPos < static_cast<int>(m_arrSteps.size())) {
         m_arrSteps.erase(m_arrSteps.begin() + m_nStepPos, m_arrSteps.end());
@@ -112,6 +129,7 @@ void CTextBuffer::PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::st
     step.nAction = nAction;
     step.strText = std::move(strText);
     step.arrBreaks = std::move(arrBreaks);
+    step.arrLineEnds = std::move(arrLineEnds);
     m_arrSteps.push_back(std::move(step));
     m_nStepPos = static_cast<int>(m_arrSteps.size());
     m_bGroupHasSteps = true;
@@ -162,7 +180,7 @@ void CTextBuffer::UndoStep(const EDITSTEP& step, CPoint& ptCaret)
         RemoveNoUndo(nullptr, step.ptFrom.y, step.ptFrom.x, step.ptTo.y, step.ptTo.x);
         ptCaret = step.ptFrom;
     } else {
-        CBreakSegments segments(step.strText, step.arrBreaks);
+        CBreakSegments segments(step.strText, step.arrBreaks, step.arrLineEnds);
         int nEndLine = 0;
         int nEndChar = 0;
         InsertSegments(nullptr, step.ptFrom.y, step.ptFrom.x, segments, nEndLine, nEndChar);

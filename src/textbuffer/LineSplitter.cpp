@@ -52,10 +52,10 @@ bool CLineSplitter::Reserve(size_t nLineFeeds)
     return true;
 }
 
-// Every style's terminator holds exactly one LF, so the lines found are
-// those between the LFs that end one: after a CR LF file's LF one CR before
-// it is dropped with it; in a LF CR file an LF ends a line only when a CR
-// follows it.
+// Every style's terminator holds exactly one LF, and every LF ends a line,
+// with the terminator it stands in: a CR before it makes a CR LF, one after
+// it a LF CR (in a LF CR text first; elsewhere unless that CR starts a CR
+// LF), else it is a lone LF. So a text of one style splits as it always did.
 bool CLineSplitter::SplitTo(size_t nTo)
 {
     if (m_pch == m_pEnd) {
@@ -67,30 +67,35 @@ bool CLineSplitter::SplitTo(size_t nTo)
         char* pLF = static_cast<char*>(std::memchr(m_pSearch, '\n', pTo - m_pSearch));
         if (!pLF)
             break;
-        m_pSearch = pLF + 1;
         char* pLineEnd = pLF;
         char* pNext = pLF + 1;
-        if (m_nLineEnd == LINEEND_LFCR) {
-            if (pNext == m_pEnd || *pNext != '\r')
-                continue;
-            ++pNext;
-        } else if (m_nLineEnd == LINEEND_CRLF && pLineEnd > m_pStart && pLineEnd[-1] == '\r') {
+        const bool bCrAfter = pNext != m_pEnd && *pNext == '\r';
+        int nStyle = LINEEND_LF;
+        if (bCrAfter && m_nLineEnd == LINEEND_LFCR) {
+            nStyle = LINEEND_LFCR;
+        } else if (pLineEnd > m_pStart && pLineEnd[-1] == '\r') {
+            nStyle = LINEEND_CRLF;
             --pLineEnd;
+        } else if (bCrAfter && (pNext + 1 == m_pEnd || pNext[1] != '\n')) {
+            nStyle = LINEEND_LFCR;
         }
-        if (!AddLine(m_pStart, pLineEnd))
+        if (nStyle == LINEEND_LFCR)
+            ++pNext;
+        if (!AddLine(m_pStart, pLineEnd, LineEndBits(nStyle, m_nLineEnd)))
             return false;
         m_pStart = m_pSearch = pNext;
     }
     m_pSearch = std::max(m_pSearch, pTo);
-    return pTo != m_pEnd || AddLine(m_pStart, m_pEnd);
+    return pTo != m_pEnd || AddLine(m_pStart, m_pEnd, 0);
 }
 
-bool CLineSplitter::AddLine(char* pStart, char* pEnd)
+bool CLineSplitter::AddLine(char* pStart, char* pEnd, uint32_t dwLineEnd)
 {
     if (pEnd - pStart > TEXTLINE::kMaxLength) {
         errno = EFBIG;
         return false;
     }
     m_arrLines.push_back(TEXTLINE::InLoadedText(pStart, static_cast<int>(pEnd - pStart)));
+    m_arrLines.back().dwLineFlags = dwLineEnd;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "textbuffer/TextLine.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // Splits the bytes of a loaded file into lines, a piece at a time, so that
 // a caller can give other work its turn in between.
@@ -19,9 +20,9 @@ public:
     static size_t CountLineFeeds(const char* pch, size_t nLen);
 
     // The lines of pch[0, nLen) are appended to arrLines and point into pch,
-    // which must outlive them. Every terminator of the style ends a line; in
-    // a CR LF file a lone LF does too. All other bytes, NUL included, stay
-    // characters of their line.
+    // which must outlive them. Every LF ends a line, which keeps the
+    // terminator it ended with in its flags. All other bytes, NUL included,
+    // stay characters of their line.
     CLineSplitter(char* pch, size_t nLen, int nLineEnd, TextLineTable& arrLines);
     CLineSplitter(const CLineSplitter&) = delete;
     CLineSplitter& operator=(const CLineSplitter&) = delete;
@@ -35,7 +36,7 @@ public:
     bool SplitTo(size_t nTo);
 
 private:
-    bool AddLine(char* pStart, char* pEnd);
+    bool AddLine(char* pStart, char* pEnd, uint32_t dwLineEnd);
 
     char* const m_pch;
     char* const m_pEnd;

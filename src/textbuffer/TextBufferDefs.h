@@ -30,6 +30,24 @@ constexpr int LINEEND_CRLF = 0; // "\r\n"
 constexpr int LINEEND_LFCR = 1; // "\n\r"
 constexpr int LINEEND_LF = 2;   // "\n"
 
+// The terminator a line ends with, kept in two bits of its flags: 0 is the
+// document's own style, so that a text of one style has none of them set;
+// otherwise the bits hold the line's own style plus one. The last line has
+// no terminator, whatever its bits say.
+constexpr int LINE_END_SHIFT = 24;
+constexpr uint32_t LINE_END_MASK = 3u << LINE_END_SHIFT;
+
+constexpr uint32_t LineEndBits(int nStyle, int nDocStyle)
+{
+    return nStyle == nDocStyle ? 0 : static_cast<uint32_t>(nStyle + 1) << LINE_END_SHIFT;
+}
+
+constexpr int LineEndStyleIn(uint32_t dwLineFlags, int nDocStyle)
+{
+    const uint32_t nBits = (dwLineFlags & LINE_END_MASK) >> LINE_END_SHIFT;
+    return nBits == 0 ? nDocStyle : static_cast<int>(nBits) - 1;
+}
+
 // Edit action codes: they name the undo groups.
 constexpr int EA_UNSPECIFIED = 0;
 constexpr int EA_PASTE = 1;

@@ -1,5 +1,7 @@
 #include "textbuffer/TextSegments.h"
 
+#include "textbuffer/TextBufferDefs.h"
+
 #include <cstring>
 
 bool CLineEndSegments::Next(std::string_view& seg)
@@ -23,6 +25,7 @@ bool CBreakSegments::Next(std::string_view& seg)
 {
     if (m_bDone)
         return false;
+    ++m_nGiven;
     if (m_nNext == m_arrBreaks.size()) {
         seg = m_text.substr(m_nPos);
         m_bDone = true;
@@ -32,4 +35,12 @@ bool CBreakSegments::Next(std::string_view& seg)
     seg = m_text.substr(m_nPos, nBreak - m_nPos);
     m_nPos = nBreak + 2;
     return true;
+}
+
+// Segment k follows break k - 1.
+uint32_t CBreakSegments::LineEndBits() const
+{
+    if (m_nGiven < 2 || m_nGiven - 2 >= m_arrLineEnds.size())
+        return 0;
+    return static_cast<uint32_t>(m_arrLineEnds[m_nGiven - 2]) << LINE_END_SHIFT;
 }

@@ -32,9 +32,14 @@ size_t CountLineFeeds(const char* p, size_t n)
 
 } // namespace
 
-CTextBufferSource::CTextBufferSource(const CTextBuffer& buffer)
-    : m_buffer(buffer), m_strLineEnd(buffer.LineEndText())
+CTextBufferSource::CTextBufferSource(const CTextBuffer& buffer) : m_buffer(buffer) {}
+
+// The last line has none.
+std::string_view CTextBufferSource::LineEndOf(int nLine) const
 {
+    if (nLine + 1 >= m_buffer.LineCount())
+        return {};
+    return m_buffer.LineEndTextOf(nLine);
 }
 
 // Hands the next nMax bytes (fewer at the end) to piece, a run at a time:
@@ -46,11 +51,11 @@ template <class Piece> size_t CTextBufferSource::Walk(CURSOR& cursor, size_t nMa
     size_t nDone = 0;
     while (nDone < nMax && cursor.nLine < nLines) {
         const size_t nLength = m_buffer.LineLength(cursor.nLine);
-        // No line end follows the last line.
-        const size_t nTotal = nLength + (cursor.nLine + 1 < nLines ? m_strLineEnd.size() : 0);
+        const std::string_view lineEnd = LineEndOf(cursor.nLine);
+        const size_t nTotal = nLength + lineEnd.size();
         const bool bChars = cursor.nOffset < nLength;
         const char* pSource = bChars ? m_buffer.LineChars(cursor.nLine) + cursor.nOffset
-                                     : m_strLineEnd.data() + (cursor.nOffset - nLength);
+                                     : lineEnd.data() + (cursor.nOffset - nLength);
         const size_t nCount = std::min((bChars ? nLength : nTotal) - cursor.nOffset, nMax - nDone);
         piece(nDone, pSource, nCount, bChars ? cursor.nLine : -1);
         nDone += nCount;
@@ -80,8 +85,9 @@ size_t CTextBufferSource::LineEndFeedsBefore(const CURSOR& cursor) const
 {
     if (cursor.nLine == m_buffer.LineCount())
         return static_cast<size_t>(cursor.nLine - 1);
-    const size_t nFeed = m_strLineEnd.find('\n');
-    const bool bFeedRead = cursor.nOffset > m_buffer.LineLength(cursor.nLine) + nFeed;
+    const size_t nFeed = LineEndOf(cursor.nLine).find('\n');
+    const bool bFeedRead =
+        nFeed != std::string_view::npos && cursor.nOffset > m_buffer.LineLength(cursor.nLine) + nFeed;
     return static_cast<size_t>(cursor.nLine) + (bFeedRead ? 1 : 0);
 }
 
@@ -134,9 +140,8 @@ size_t CTextBufferSource::BytesBeforePart(int nLine, int nPart)
 
 size_t CTextBufferSource::Length() const
 {
-    const int nLines = m_buffer.LineCount();
-    size_t nLength = nLines > 1 ? (nLines - 1) * m_strLineEnd.size() : 0;
-    for (int i = 0; i < nLines; ++i)
-        nLength += m_buffer.LineLength(i);
+    size_t nLength = 0;
+    for (int i = 0; i < m_buffer.LineCount(); ++i)
+        nLength += m_buffer.LineLength(i) + LineEndOf(i).size();
     return nLength;
 }

@@ -8,9 +8,8 @@
 
 class CTextBuffer;
 
-// The text of a buffer as the reader sees it: its lines joined with the
-// buffer's own line end, read straight from the lines without a copy of
-// the whole text. A line may hold line feeds of its own (a lone LF in an
+// The text of a buffer as the reader sees it: each line followed by its own
+// line end, read straight from the lines without a copy of the whole text. A line may hold line feeds of its own (a lone LF in an
 // LF CR text, or one typed in); the parser's positions are mapped back.
 class CTextBufferSource : public ISAXInputSource {
 public:
@@ -34,13 +33,13 @@ private:
         size_t nBytes;
     };
 
+    std::string_view LineEndOf(int nLine) const;
     template <class Piece> size_t Walk(CURSOR& cursor, size_t nMax, Piece piece) const;
     size_t LineEndFeedsBefore(const CURSOR& cursor) const;
     void AddLineFeedsWithinLines(CURSOR cursor, size_t nCount);
     size_t BytesBeforePart(int nLine, int nPart);
 
     const CTextBuffer& m_buffer;
-    const std::string_view m_strLineEnd;
     CURSOR m_cursor;
     CLineFeedMap m_lineFeeds;
     LINEPART m_lastPart = {-1, 0, 0};

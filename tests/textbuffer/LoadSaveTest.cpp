@@ -39,13 +39,13 @@ TEST(LoadSave, DetectsTheStyleSplitsAndWritesBack)
         {"a\rb\r", LINEEND_CRLF, {"a\rb\r"}, "a\rb\r"},
         {"abc\n", LINEEND_LF, {"abc", ""}, "abc\n"},
         {"\r\n\r\n", LINEEND_CRLF, {"", "", ""}, "\r\n\r\n"},
-        // The first line decides; the CR of the other lines stays in them.
-        {"a\nb\r\nc\r\n", LINEEND_LF, {"a", "b\r", "c\r", ""}, "a\nb\r\nc\r\n"},
-        // A lone LF ends a line of a CR LF file and comes back as CR LF; CR CR LF keeps one CR.
-        {"a\r\nb\nc\r\r\nd", LINEEND_CRLF, {"a", "b", "c\r", "d"}, "a\r\nb\r\nc\r\r\nd"},
-        // A lone LF in a LF CR file is a character.
-        {"a\n\rb\nc\n\r", LINEEND_LFCR, {"a", "b\nc", ""}, "a\n\rb\nc\n\r"},
-        {"a\n\n\rb", LINEEND_LF, {"a", "", "\rb"}, "a\n\n\rb"},
+        // The first line decides the style; the CR of the other lines belongs to their line ends.
+        {"a\nb\r\nc\r\n", LINEEND_LF, {"a", "b", "c", ""}, "a\nb\r\nc\r\n"},
+        // A lone LF ends a line of a CR LF file and comes back as it was; CR CR LF keeps one CR.
+        {"a\r\nb\nc\r\r\nd", LINEEND_CRLF, {"a", "b", "c\r", "d"}, "a\r\nb\nc\r\r\nd"},
+        // A lone LF ends a line of a LF CR file too.
+        {"a\n\rb\nc\n\r", LINEEND_LFCR, {"a", "b", "c", ""}, "a\n\rb\nc\n\r"},
+        {"a\n\n\rb", LINEEND_LF, {"a", "", "b"}, "a\n\n\rb"},
         // NUL bytes stay characters of their line.
         {Bytes("a\0b\r\n\0", 6), LINEEND_CRLF, {Bytes("a\0b", 3), Bytes("\0", 1)}, Bytes("a\0b\r\n\0", 6)},
         {"\xff\xfe\xc3(\r\n\x80", LINEEND_CRLF, {"\xff\xfe\xc3(", "\x80"}, "\xff\xfe\xc3(\r\n\x80"},
@@ -138,23 +138,10 @@ TEST(LoadSave, GivenStyleIsUsedWithoutLookingAtTheFile)
     CTextBuffer buffer;
     LoadBytes(buffer, "a\r\nb\n", LINEEND_LF);
     EXPECT_EQ(buffer.LineEndStyle(), LINEEND_LF);
-    EXPECT_EQ(Lines(buffer), (Lines_t{"a\r", "b", ""}));
+    EXPECT_EQ(Lines(buffer), (Lines_t{"a", "b", ""}));
+    EXPECT_EQ(buffer.LineEndStyleOf(0), LINEEND_CRLF);
     EXPECT_EQ(Saved(buffer), "a\r\nb\n");
     EXPECT_STREQ(buffer.LineEndText(), "\n");
-}
-
-// Every byte comes back, except that a CR LF file writes a lone LF as CR LF.
-std::string ExpectedSaved(const std::string& strFile, int nStyle)
-{
-    if (nStyle != LINEEND_CRLF)
-        return strFile;
-    std::string strSaved;
-    for (size_t i = 0; i < strFile.size(); ++i) {
-        if (strFile[i] == '\n' && (i == 0 || strFile[i - 1] != '\r'))
-            strSaved += '\r';
-        strSaved += strFile[i];
-    }
-    return strSaved;
 }
 
 TEST(LoadSave, GeneratedFilesComeBackByteForByte)
@@ -171,7 +158,7 @@ TEST(LoadSave, GeneratedFilesComeBackByteForByte)
                 SCOPED_TRACE(testing::Message() << "seed " << nSeed << ", size " << nSize << ", style " << nStyle);
                 CTextBuffer buffer;
                 LoadBytes(buffer, strFile, nStyle);
-                EXPECT_EQ(Saved(buffer), ExpectedSaved(strFile, buffer.LineEndStyle()));
+                EXPECT_TRUE(Saved(buffer) == strFile) << "not saved back byte for byte";
             }
         }
     }

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -74,10 +74,9 @@ TEST_F(ContentHandlerTest, ItemsCarryLabelsImagesAndLines)
     }
 }
 
-// The parser starts a line at every line feed; a line of the text may hold
-// line feeds of its own (a lone LF in an LF CR file, or one typed in), and
-// its elements still get its line.
-TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
+// Every line feed of a file ends a line, whatever line end it stands in, so
+// the tree's lines are the buffer's in a file of mixed line ends too.
+TEST_F(ContentHandlerTest, MixedLineEndsGiveTheTreeTheBuffersLines)
 {
     struct Case {
         const char* pszName;
@@ -86,16 +85,14 @@ TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
         std::vector<int> depths;
     };
     const Case cases[] = {
-        {"a lone LF between elements of an LF CR file", "<r>\n\r<a/>\n<b/>\n\r<c/>\n\r</r>",
-         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n  c @3 0/1\n", {0, 1, 1, 0}},
-        {"lone LFs at a line's start and end", "<r>\n\r\n<a/>\n\r<b/>\n\n\r</r>",
-         "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n", {0, 1, 1, 0}},
-        {"lone LFs in an attribute value and in text", "<r>\n\r<a x='1\n2'>t\nu</a>\n\r<b/>\n\r</r>",
-         "r @1 0/1\n  a @2 0/1\n    x=\"1 2\" @2 3/3\n  b @3 0/1\n", {0, 1, 1, 0}},
-        {"a tag spread over a lone LF", "<r>\n\r<a\nid='1'/><b/>\n\r</r>",
-         "r @1 0/1\n  a id=\"1\" @2 0/1\n    id=\"1\" @2 3/3\n  b @2 0/1\n", {0, 1, 0}},
-        {"CR LF inside the lines of an LF CR file", "<r>\n\r<a/>\r\n<b/>\n\r</r>\r\n",
-         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
+        {"lone LFs in an LF CR file", "<r>\n\r<a/>\n<b/>\n\r<c/>\n\r</r>",
+         "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n  c @4 0/1\n", {0, 1, 1, 1, 0}},
+        {"CR LF lines in an LF CR file", "<r>\n\r<a/>\r\n<b/>\n\r</r>\r\n", "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n",
+         {0, 1, 1, 0, -1}},
+        {"CR LF lines in an LF file", "<r>\n<a/>\r\n<b/>\n</r>\r\n", "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n",
+         {0, 1, 1, 0, -1}},
+        {"LF lines in a CR LF file", "<r>\r\n<a/>\n<b/>\n\r</r>", "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n",
+         {0, 1, 1, 0}},
         {"a lone CR in a CR LF file", "<r>\r\n<a/>\r<b/>\r\n</r>", "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n",
          {0, 1, 0}},
         // In EBCDIC the line feed is the byte 0x25, which ends no line of the text.
@@ -103,9 +100,6 @@ TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
          "Lo\xA7\x94\x93@\xA5\x85\x99\xA2\x89\x96\x95~\x7F\xF1K\xF0\x7F@\x85\x95\x83\x96\x84\x89\x95\x87~"
          "\x7F\xC9\xC2\xD4\xF0\xF3\xF7\x7Fon%L\x81n%L\x82" "an%La\x81n",
          "a @1 0/1\n  b @1 0/1\n", {0}},
-        // The line end of the first line is split between two pieces read.
-        {"a line end across the reader's first piece", "<r" + std::string(65532, ' ') + ">\n\r<a/>\n<b/>\n\r</r>",
-         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -116,15 +110,47 @@ TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
     }
 }
 
+// A line of the text may hold line feeds of its own (typed in: a lone LF
+// inserted is a character), and its elements still get its line.
+TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<std::string> arrLines;
+        const char* pszTree;
+        std::vector<int> depths;
+    };
+    const Case cases[] = {
+        {"a line feed between elements", {"<r>", "<a/>\n<b/>", "<c/>", "</r>"},
+         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n  c @3 0/1\n", {0, 1, 1, 0}},
+        {"line feeds at a line's start and end", {"<r>", "\n<a/>", "<b/>\n", "</r>"},
+         "r @1 0/1\n  a @2 0/1\n  b @3 0/1\n", {0, 1, 1, 0}},
+        {"line feeds in an attribute value and in text", {"<r>", "<a x='1\n2'>t\nu</a>", "<b/>", "</r>"},
+         "r @1 0/1\n  a @2 0/1\n    x=\"1 2\" @2 3/3\n  b @3 0/1\n", {0, 1, 1, 0}},
+        {"a tag spread over a line feed", {"<r>", "<a\nid='1'/><b/>", "</r>"},
+         "r @1 0/1\n  a id=\"1\" @2 0/1\n    id=\"1\" @2 3/3\n  b @2 0/1\n", {0, 1, 0}},
+        // The line end of the first line is split between two pieces read.
+        {"a line end across the reader's first piece", {"<r" + std::string(65532, ' ') + ">", "<a/>\n<b/>", "</r>"},
+         "r @1 0/1\n  a @2 0/1\n  b @2 0/1\n", {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetLines(m_doc, LINEEND_LFCR, c.arrLines);
+        EXPECT_TRUE(m_doc.ParseDocument());
+        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
+        EXPECT_EQ(Depths(m_doc.m_mapLineDepth, m_doc.m_TextBuffer.LineCount()), c.depths);
+    }
+}
+
 TEST_F(ContentHandlerTest, LineFeedsWithinLinesLongerThanAReadPiece)
 {
-    std::string strBytes = "<r>\n\r";
+    std::string strLong;
     std::string strTree = "r @1 0/1\n";
     for (int i = 0; i < 30000; ++i) {
-        strBytes += "<a/>\n";
+        strLong += "<a/>\n";
         strTree += "  a @2 0/1\n";
     }
-    Load(strBytes + "\n\r<b/>\n\r</r>");
+    SetLines(m_doc, LINEEND_LFCR, {"<r>", strLong, "<b/>", "</r>"});
     EXPECT_TRUE(m_doc.ParseDocument());
     EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree + "  b @3 0/1\n");
 }
@@ -141,8 +167,8 @@ TEST_F(ContentHandlerTest, LineFeedsTypedIntoALineKeepItsElementsOnIt)
 }
 
 // A real file whose first line end is LF CR and the others CR LF: it loads
-// as LF CR, so everything after the first line is one line.
-TEST_F(ContentHandlerTest, FileWithItsFirstLineEndTurnedKeepsItemsOnItsSecondLine)
+// as LF CR, each line with its own line end, and gives the file's own tree.
+TEST_F(ContentHandlerTest, FileWithItsFirstLineEndTurnedKeepsItsTree)
 {
     std::ifstream file(std::string(QUILLET_TEST_DATA) + "/xml/settings.xml", std::ios::binary);
     std::stringstream strBytes;
@@ -152,12 +178,16 @@ TEST_F(ContentHandlerTest, FileWithItsFirstLineEndTurnedKeepsItemsOnItsSecondLin
     ASSERT_NE(nFirst, std::string::npos);
     strText.replace(nFirst, 2, "\n\r");
     Load(strText);
-    ASSERT_EQ(m_doc.m_TextBuffer.LineCount(), 2);
+    EXPECT_EQ(m_doc.m_TextBuffer.LineEndStyle(), LINEEND_LFCR);
+    EXPECT_EQ(m_doc.m_TextBuffer.LineCount(), std::count(strText.begin(), strText.end(), '\n') + 1);
     EXPECT_TRUE(m_doc.ParseDocument());
     std::ifstream tree(std::string(QUILLET_TEST_DATA) + "/xml/settings.tree");
     std::stringstream strTree;
     strTree << tree.rdbuf();
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), std::regex_replace(strTree.str(), std::regex("@[0-9]+"), "@2"));
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree.str());
+    std::string strSaved;
+    m_doc.m_TextBuffer.SavedText(strSaved);
+    EXPECT_TRUE(strSaved == strText) << "not saved back byte for byte";
 }
 
 TEST_F(ContentHandlerTest, ErrorKeepsWhatWasReportedBeforeIt)

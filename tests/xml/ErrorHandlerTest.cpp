@@ -109,16 +109,47 @@ TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
         {"<a></b>", "Fatal XML error: Opening and ending tag mismatch: a line 1 and b Line 1, Column 8", 0, 7},
         {"", "Fatal XML error: Document is empty Line 1, Column 1", 0, 0},
         {"<r>\r\n<p:a/>\r\n<b/>\r\n</r>", "XML error: Namespace prefix p on a is not defined Line 2, Column 5", 1, 6},
+        // Mixed line ends: every LF ends a line.
         {"<r>\n\r<a>\n</b>\n\r</r>",
-         "Fatal XML error: Opening and ending tag mismatch: a line 2 and b Line 2, Column 9", 1, 8},
+         "Fatal XML error: Opening and ending tag mismatch: a line 2 and b Line 3, Column 5", 2, 4},
         {"<r>\n\r<a/>\n\n<b/>\n\r<c>\n\r</r>",
-         "Fatal XML error: Opening and ending tag mismatch: c line 5 and r Line 4, Column 6", 3, 4},
-        {"<r>\n\r<a/>\n<p:b/>\n\r</r>", "XML error: Namespace prefix p on b is not defined Line 2, Column 10", 1, 11},
+         "Fatal XML error: Opening and ending tag mismatch: c line 5 and r Line 6, Column 6", 5, 4},
+        {"<r>\n<a/>\r\n<p:b/>\n</r>", "XML error: Namespace prefix p on b is not defined Line 3, Column 5", 2, 6},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszBytes);
         ASSERT_TRUE(LoadBytes(m_doc, dir.filePath("text.xml").toStdString(), c.pszBytes));
+        const size_t nBefore = m_receiver.Reports().size();
+        EXPECT_FALSE(m_doc.ParseDocument());
+        const auto& reports = m_receiver.Reports();
+        ASSERT_EQ(reports.size(), nBefore + 1);
+        EXPECT_EQ(*reports.back()->Text(), c.pszReport);
+        EXPECT_EQ(reports.back()->Info().ptStart, CPoint(0, c.nLine));
+        EXPECT_EQ(reports.back()->Info().nLength, c.nLength);
+    }
+}
+
+// Line feeds typed into a line: the reader counts them as lines, the
+// report names the line that holds them and the column within it.
+TEST_F(ErrorHandlerTest, ErrorsInLinesHoldingLineFeedsNameTheirLine)
+{
+    struct Case {
+        std::vector<std::string> arrLines;
+        const char* pszReport;
+        int nLine;
+        int nLength;
+    };
+    const Case cases[] = {
+        {{"<r>", "<a>\n</b>", "</r>"},
+         "Fatal XML error: Opening and ending tag mismatch: a line 2 and b Line 2, Column 9", 1, 8},
+        {{"<r>", "<a/>\n\n<b/>", "<c>", "</r>"},
+         "Fatal XML error: Opening and ending tag mismatch: c line 5 and r Line 4, Column 6", 3, 4},
+        {{"<r>", "<a/>\n<p:b/>", "</r>"}, "XML error: Namespace prefix p on b is not defined Line 2, Column 10", 1, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrLines[1]);
+        SetLines(m_doc, LINEEND_LFCR, c.arrLines);
         const size_t nBefore = m_receiver.Reports().size();
         EXPECT_FALSE(m_doc.ParseDocument());
         const auto& reports = m_receiver.Reports();

@@ -50,6 +50,22 @@ inline void SetText(CQuilletDoc& doc, const std::string& strText)
     doc.m_TextBuffer.InsertNoUndo(nullptr, 0, 0, strCrLf.c_str(), nEndLine, nEndChar);
 }
 
+// Replaces the document's text with these lines, in the given style; a
+// line may hold LF bytes of its own, as a text typed in may.
+inline void SetLines(CQuilletDoc& doc, int nLineEnd, const std::vector<std::string>& arrLines)
+{
+    CTextBuffer& buffer = doc.m_TextBuffer;
+    buffer.CreateEmpty(nLineEnd);
+    int nEndLine = 0;
+    int nEndChar = 0;
+    for (size_t i = 0; i < arrLines.size(); ++i) {
+        // The break apart: a CR just before an LF of the line would take it.
+        if (i > 0)
+            buffer.InsertNoUndo(nullptr, nEndLine, nEndChar, "\r", nEndLine, nEndChar);
+        buffer.InsertNoUndo(nullptr, nEndLine, nEndChar, arrLines[i].c_str(), nEndLine, nEndChar);
+    }
+}
+
 // Replaces the document's text with the bytes, loaded from strPath as Open
 // loads a file, line-end style and all.
 inline bool LoadBytes(CQuilletDoc& doc, const std::string& strPath, const std::string& strBytes)
