@@ -79,11 +79,7 @@ uint32_t CTextBuffer::LineFlags(int nLine) const
     return m_arrLines[nLine].dwLineFlags;
 }
 
-const char* CTextBuffer::TerminatorOf(int nStyle)
-{
-    static const char* const s_arrTerminators[] = {"\r\n", "\n\r", "\n"};
-    return s_arrTerminators[nStyle];
-}
+const char* CTextBuffer::TerminatorOf(int nStyle) { return LINEEND_TERMINATORS[nStyle].data(); }
 
 size_t CTextBuffer::TextLength(int nLine1, int nLine2, size_t nLineEndLen) const
 {
@@ -126,9 +122,9 @@ void CTextBuffer::CopyText(int nLine1, int nChar1, int nLine2, int nChar2, std::
 
 void CTextBuffer::CopyTextWithLineEnds(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText) const
 {
-    CopyJoined(nLine1, nChar1, nLine2, nChar2, strText, 2, [this](const TEXTLINE& line) {
-        return std::string_view(TerminatorOf(LineEndStyleIn(line.dwLineFlags, m_nLineEnd)));
-    });
+    const std::string_view docLineEnd = LineEndText();
+    CopyJoined(nLine1, nChar1, nLine2, nChar2, strText, 2,
+               [docLineEnd](const TEXTLINE& line) { return LineEndTextIn(line.dwLineFlags, docLineEnd); });
 }
 
 // --- changing text ---

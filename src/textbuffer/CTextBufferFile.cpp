@@ -140,11 +140,12 @@ void CTextBuffer::SavedText(std::string& strText) const
 
 bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite) const
 {
+    const std::string_view docLineEnd = LineEndText();
     std::string strPiece;
     strPiece.reserve(kWritePiece);
     for (int i = 0; i < LineCount(); ++i) {
         const TEXTLINE& line = m_arrLines[i];
-        const std::string_view lineEnd = TerminatorOf(LineEndStyleIn(line.dwLineFlags, m_nLineEnd));
+        const std::string_view lineEnd = LineEndTextIn(line.dwLineFlags, docLineEnd);
         if (strPiece.size() + line.nTextLen + lineEnd.size() > kWritePiece && !strPiece.empty()) {
             if (!fnWrite(strPiece.data(), strPiece.size()))
                 return false;

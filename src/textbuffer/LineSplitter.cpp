@@ -69,18 +69,17 @@ bool CLineSplitter::SplitTo(size_t nTo)
             break;
         char* pLineEnd = pLF;
         char* pNext = pLF + 1;
-        const bool bCrAfter = pNext != m_pEnd && *pNext == '\r';
         int nStyle = LINEEND_LF;
-        if (bCrAfter && m_nLineEnd == LINEEND_LFCR) {
+        if (m_nLineEnd == LINEEND_LFCR && pNext != m_pEnd && *pNext == '\r') {
             nStyle = LINEEND_LFCR;
+            ++pNext;
         } else if (pLineEnd > m_pStart && pLineEnd[-1] == '\r') {
             nStyle = LINEEND_CRLF;
             --pLineEnd;
-        } else if (bCrAfter && (pNext + 1 == m_pEnd || pNext[1] != '\n')) {
+        } else if (pNext != m_pEnd && *pNext == '\r' && (pNext + 1 == m_pEnd || pNext[1] != '\n')) {
             nStyle = LINEEND_LFCR;
-        }
-        if (nStyle == LINEEND_LFCR)
             ++pNext;
+        }
         if (!AddLine(m_pStart, pLineEnd, LineEndBits(nStyle, m_nLineEnd)))
             return false;
         m_pStart = m_pSearch = pNext;
@@ -95,7 +94,6 @@ bool CLineSplitter::AddLine(char* pStart, char* pEnd, uint32_t dwLineEnd)
         errno = EFBIG;
         return false;
     }
-    m_arrLines.push_back(TEXTLINE::InLoadedText(pStart, static_cast<int>(pEnd - pStart)));
-    m_arrLines.back().dwLineFlags = dwLineEnd;
+    m_arrLines.push_back(TEXTLINE::InLoadedText(pStart, static_cast<int>(pEnd - pStart), dwLineEnd));
     return true;
 }

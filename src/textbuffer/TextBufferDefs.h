@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Change bits sent to the views with every buffer notification.
 constexpr uint32_t VU_WIDTH = 0x0001;     // line lengths changed
@@ -30,6 +31,9 @@ constexpr int LINEEND_CRLF = 0; // "\r\n"
 constexpr int LINEEND_LFCR = 1; // "\n\r"
 constexpr int LINEEND_LF = 2;   // "\n"
 
+// The terminators of the styles, by style.
+inline constexpr std::string_view LINEEND_TERMINATORS[] = {"\r\n", "\n\r", "\n"};
+
 // The terminator a line ends with, kept in two bits of its flags: 0 is the
 // document's own style, so that a text of one style has none of them set;
 // otherwise the bits hold the line's own style plus one. The last line has
@@ -46,6 +50,13 @@ constexpr int LineEndStyleIn(uint32_t dwLineFlags, int nDocStyle)
 {
     const uint32_t nBits = (dwLineFlags & LINE_END_MASK) >> LINE_END_SHIFT;
     return nBits == 0 ? nDocStyle : static_cast<int>(nBits) - 1;
+}
+
+// The same as a terminator, where docLineEnd is the document's.
+constexpr std::string_view LineEndTextIn(uint32_t dwLineFlags, std::string_view docLineEnd)
+{
+    const uint32_t nBits = (dwLineFlags & LINE_END_MASK) >> LINE_END_SHIFT;
+    return nBits == 0 ? docLineEnd : LINEEND_TERMINATORS[nBits - 1];
 }
 
 // Edit action codes: they name the undo groups.

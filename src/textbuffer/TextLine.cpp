@@ -14,12 +14,13 @@ TEXTLINE::TEXTLINE(const char* pch, int nLen)
         std::memcpy(pchText, pch, nLen);
 }
 
-TEXTLINE TEXTLINE::InLoadedText(char* pch, int nLen)
+TEXTLINE TEXTLINE::InLoadedText(char* pch, int nLen, uint32_t dwFlags)
 {
     TEXTLINE line;
     line.pchText = pch;
     line.nTextLen = nLen;
     line.nAllocLen = CapacityFor(nLen);
+    line.dwLineFlags = dwFlags;
     return line;
 }
 

@@ -23,7 +23,7 @@ struct TEXTLINE {
 
     TEXTLINE() = default;
     TEXTLINE(const char* pch, int nLen);
-    static TEXTLINE InLoadedText(char* pch, int nLen);
+    static TEXTLINE InLoadedText(char* pch, int nLen, uint32_t dwFlags = 0);
     // Appends lines holding arrTexts, all in one shared block: a big
     // insertion allocates once instead of once per line.
     static void MakeShared(const std::vector<std::string_view>& arrTexts, std::vector<TEXTLINE>& arrOut);

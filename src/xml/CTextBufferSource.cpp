@@ -1,6 +1,7 @@
 #include "xml/CTextBufferSource.h"
 
 #include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextBufferDefs.h"
 #include "xml/ShortBytes.h"
 
 #include <algorithm>
@@ -32,14 +33,17 @@ size_t CountLineFeeds(const char* p, size_t n)
 
 } // namespace
 
-CTextBufferSource::CTextBufferSource(const CTextBuffer& buffer) : m_buffer(buffer) {}
+CTextBufferSource::CTextBufferSource(const CTextBuffer& buffer)
+    : m_buffer(buffer), m_docLineEnd(buffer.LineEndText())
+{
+}
 
 // The last line has none.
 std::string_view CTextBufferSource::LineEndOf(int nLine) const
 {
     if (nLine + 1 >= m_buffer.LineCount())
         return {};
-    return m_buffer.LineEndTextOf(nLine);
+    return LineEndTextIn(m_buffer.LineFlags(nLine), m_docLineEnd);
 }
 
 // Hands the next nMax bytes (fewer at the end) to piece, a run at a time:

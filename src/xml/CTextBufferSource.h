@@ -40,6 +40,7 @@ private:
     size_t BytesBeforePart(int nLine, int nPart);
 
     const CTextBuffer& m_buffer;
+    const std::string_view m_docLineEnd;
     CURSOR m_cursor;
     CLineFeedMap m_lineFeeds;
     LINEPART m_lastPart = {-1, 0, 0};
