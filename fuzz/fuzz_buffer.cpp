@@ -1,6 +1,7 @@
 // Loads arbitrary bytes into a text buffer, then applies the inserts,
 // removals, groups, undo and redo the input asks for, checking the buffer
-// after every step against a plain model of the text and its history.
+// after every step against a plain model of the text, each line's
+// terminator and the history.
 #include "support/FuzzCheck.h"
 #include "support/FuzzText.h"
 #include "textbuffer/CTextBuffer.h"
@@ -14,7 +15,17 @@
 
 namespace {
 
-using Text = std::vector<std::string>;
+// A line and the style of the terminator after it (meaningless for the
+// last line, which has none).
+struct LINE {
+    std::string strChars;
+    int nLineEnd;
+    bool operator==(const LINE& other) const
+    {
+        return strChars == other.strChars && nLineEnd == other.nLineEnd;
+    }
+};
+using Text = std::vector<LINE>;
 
 // Fewer steps than the history keeps, so that undo always reaches the
 // loaded text.
@@ -24,8 +35,18 @@ Text LinesOf(const CTextBuffer& buffer)
 {
     Text lines;
     for (int i = 0; i < buffer.LineCount(); ++i)
-        lines.emplace_back(buffer.LineChars(i), buffer.LineLength(i));
+        lines.push_back({std::string(buffer.LineChars(i), buffer.LineLength(i)), buffer.LineEndStyleOf(i)});
     return lines;
+}
+
+// Whether the two texts hold the same lines with the same terminators
+// between them.
+bool SameText(Text a, Text b)
+{
+    if (a.empty() || b.empty())
+        return a.empty() == b.empty();
+    a.back().nLineEnd = b.back().nLineEnd = LINEEND_DETECT;
+    return a == b;
 }
 
 // What the history should be: the text after each undo unit, the current
@@ -62,25 +83,41 @@ struct CHistoryModel {
     }
 };
 
-// What saving a loaded file writes: its bytes, except that a CR LF file
-// writes a lone LF as CR LF.
-std::string SavedForm(const std::string& strFile, int nLineEnd)
+// The lines a file of the given style splits into, plainly: every LF ends
+// a line; a CR after it makes LF CR first in a LF CR file, a CR before it
+// CR LF, a CR after it (not starting CR LF) LF CR elsewhere.
+Text SplitFile(const std::string& strFile, int nStyle)
 {
-    if (nLineEnd != LINEEND_CRLF)
-        return strFile;
-    std::string str;
-    for (size_t i = 0; i < strFile.size(); ++i) {
-        if (strFile[i] == '\n' && (i == 0 || strFile[i - 1] != '\r'))
-            str += '\r';
-        str += strFile[i];
+    Text lines(1, LINE{"", nStyle});
+    const size_t n = strFile.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::string& strLine = lines.back().strChars;
+        if (strFile[i] != '\n') {
+            strLine += strFile[i];
+            continue;
+        }
+        const bool bCrAfter = i + 1 < n && strFile[i + 1] == '\r';
+        int nEnd = LINEEND_LF;
+        if (bCrAfter && nStyle == LINEEND_LFCR)
+            nEnd = LINEEND_LFCR;
+        else if (!strLine.empty() && strLine.back() == '\r')
+            nEnd = LINEEND_CRLF;
+        else if (bCrAfter && !(i + 2 < n && strFile[i + 2] == '\n'))
+            nEnd = LINEEND_LFCR;
+        if (nEnd == LINEEND_CRLF)
+            strLine.pop_back();
+        if (nEnd == LINEEND_LFCR)
+            ++i;
+        lines.back().nLineEnd = nEnd;
+        lines.push_back(LINE{"", nStyle});
     }
-    return str;
+    return lines;
 }
 
 CPoint PickPoint(FuzzedDataProvider& input, const Text& lines)
 {
     const int y = input.ConsumeIntegralInRange<int>(0, static_cast<int>(lines.size()) - 1);
-    const int x = input.ConsumeIntegralInRange<int>(0, static_cast<int>(lines[y].size()));
+    const int x = input.ConsumeIntegralInRange<int>(0, static_cast<int>(lines[y].strChars.size()));
     return CPoint(x, y);
 }
 
@@ -94,35 +131,45 @@ std::string PickInsertText(FuzzedDataProvider& input)
     return str;
 }
 
-// The text with strText put in at pt, where CR and CR LF break lines.
-Text InsertedInto(Text lines, CPoint pt, const std::string& strText)
+// The text with strText put in at pt, where CR and CR LF break lines: the
+// line keeps its terminator, the lines after it take the document's style.
+Text InsertedInto(Text lines, CPoint pt, const std::string& strText, int nStyle)
 {
-    const std::string strTail = lines[pt.y].substr(pt.x);
-    lines[pt.y].resize(pt.x);
+    const std::string strTail = lines[pt.y].strChars.substr(pt.x);
+    lines[pt.y].strChars.resize(pt.x);
     int y = pt.y;
     for (size_t i = 0; i < strText.size(); ++i) {
         if (strText[i] != '\r') {
-            lines[y] += strText[i];
+            lines[y].strChars += strText[i];
             continue;
         }
         if (i + 1 < strText.size() && strText[i + 1] == '\n')
             ++i;
-        lines.insert(lines.begin() + ++y, std::string());
+        lines.insert(lines.begin() + ++y, LINE{"", nStyle});
     }
-    lines[y] += strTail;
+    lines[y].strChars += strTail;
     return lines;
 }
 
+// The joined line keeps the first line's terminator.
 Text RemovedFrom(Text lines, CPoint pt1, CPoint pt2)
 {
-    lines[pt1.y] = lines[pt1.y].substr(0, pt1.x) + lines[pt2.y].substr(pt2.x);
+    lines[pt1.y].strChars = lines[pt1.y].strChars.substr(0, pt1.x) + lines[pt2.y].strChars.substr(pt2.x);
     lines.erase(lines.begin() + pt1.y + 1, lines.begin() + pt2.y + 1);
     return lines;
 }
 
+std::string SavedForm(const Text& lines)
+{
+    std::string str;
+    for (size_t i = 0; i < lines.size(); ++i)
+        str += lines[i].strChars + (i + 1 < lines.size() ? CTextBuffer::TerminatorOf(lines[i].nLineEnd) : "");
+    return str;
+}
+
 void CheckBuffer(const CTextBuffer& buffer, const CHistoryModel& model)
 {
-    FUZZ_CHECK(LinesOf(buffer) == model.Current());
+    FUZZ_CHECK(SameText(LinesOf(buffer), model.Current()));
     FUZZ_CHECK(buffer.IsDirty() == model.Dirty());
     FUZZ_CHECK(buffer.HasUndo() == (model.nPos > 0));
     FUZZ_CHECK(buffer.HasRedo() == (model.nPos + 1 < static_cast<int>(model.arrUnits.size())));
@@ -140,7 +187,7 @@ void RunEdits(FuzzedDataProvider& input, CTextBuffer& buffer, CHistoryModel& mod
             int nEndLine = 0;
             int nEndChar = 0;
             FUZZ_CHECK(buffer.InsertString(nullptr, pt.y, pt.x, strText.c_str(), nEndLine, nEndChar, EA_TYPING));
-            const Text after = InsertedInto(lines, pt, strText);
+            const Text after = InsertedInto(lines, pt, strText, buffer.LineEndStyle());
             FUZZ_CHECK(nEndLine >= pt.y && nEndLine < static_cast<int>(after.size()));
             model.Step(after);
             break;
@@ -207,25 +254,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const std::string strFile = input.ConsumeRandomLengthString(4096);
     CTextBuffer buffer;
     LoadFuzzText(buffer, strFile);
-    const std::string strLoaded = SavedForm(strFile, buffer.LineEndStyle());
+    const Text loaded = SplitFile(strFile, buffer.LineEndStyle());
+    FUZZ_CHECK(SameText(LinesOf(buffer), loaded));
+    // Every file saves back byte for byte.
     std::string strSaved;
     buffer.SavedText(strSaved);
-    FUZZ_CHECK(strSaved == strLoaded);
+    FUZZ_CHECK(strSaved == strFile);
     FUZZ_CHECK(!buffer.IsDirty());
 
     CHistoryModel model;
-    model.arrUnits.push_back(LinesOf(buffer));
+    model.arrUnits.push_back(loaded);
     RunEdits(input, buffer, model);
+    buffer.SavedText(strSaved);
+    FUZZ_CHECK(strSaved == SavedForm(model.Current()));
 
     // Undoing everything gives back the loaded text, redoing it the last.
     CPoint ptCaret;
     while (buffer.HasUndo())
         buffer.UndoGroup(ptCaret);
     buffer.SavedText(strSaved);
-    FUZZ_CHECK(strSaved == strLoaded);
+    FUZZ_CHECK(strSaved == strFile);
     FUZZ_CHECK(buffer.IsDirty() == (model.nSaved != 0));
     while (buffer.HasRedo())
         buffer.RedoGroup(ptCaret);
-    FUZZ_CHECK(LinesOf(buffer) == model.arrUnits.back());
+    FUZZ_CHECK(SameText(LinesOf(buffer), model.arrUnits.back()));
     return 0;
 }
