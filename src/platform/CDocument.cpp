@@ -75,15 +75,21 @@ std::string SaveThrough(CDocument& doc, const std::string& strPath)
     const CPumpSlice slice;
     CSaveFile saveFile(strPath);
     QFile file;
-    if (!saveFile.Open() || !file.open(saveFile.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+    bool bUnsafe = false;
+    const auto fnBeforeInPlace = [&doc, &bUnsafe] { return !(bUnsafe = !doc.OnBeforeSaveInPlace()); };
+    if (!saveFile.Open(fnBeforeInPlace))
+        return bUnsafe ? LoadResString(IDS_SAVE_IN_PLACE_UNSAFE) + std::string(std::strerror(errno)) : std::strerror(errno);
+    if (!file.open(saveFile.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return std::strerror(errno);
+    // A file written in place is incomplete once writing has begun.
+    const std::string strIncomplete = saveFile.IsInPlace() ? LoadResString(IDS_SAVE_IN_PLACE_INCOMPLETE) : "";
     CArchive ar(&file, CArchive::store);
     doc.Serialize(ar);
     if (ar.Failed() || !file.flush())
-        return ReasonOf(file);
+        return ReasonOf(file) + strIncomplete;
     file.close();
     if (!saveFile.Commit())
-        return std::strerror(errno);
+        return std::strerror(errno) + strIncomplete;
     return {};
 }
 

@@ -47,6 +47,10 @@ public:
     // of it was written; on failure the user is told why, the old file is
     // left as it was and the document stays modified.
     virtual bool OnSaveDocument(const std::string& strPath);
+    // A save is about to write the file in place (its folder refuses new
+    // files): keeps the text safe from a crash half-way; false (errno set)
+    // gives the save up.
+    virtual bool OnBeforeSaveInPlace() { return true; }
     virtual void DeleteContents();
     virtual void Serialize(CArchive& ar);
 

@@ -127,19 +127,21 @@ CSaveFile::~CSaveFile()
     Discard();
 }
 
-bool CSaveFile::Open()
+bool CSaveFile::Open(const std::function<bool()>& fnBeforeInPlace)
 {
     m_strTarget = FollowLinks(m_strPath);
     m_strFolder = FolderOf(m_strTarget);
     struct stat st;
     mode_t nMode = NewFileMode();
     m_bTargetExists = stat(m_strTarget.c_str(), &st) == 0;
-    if (m_bTargetExists)
+    if (m_bTargetExists) {
         nMode = st.st_mode & 07777;
-    else if (errno != ENOENT)
+        m_bTargetRegular = S_ISREG(st.st_mode);
+    } else if (errno != ENOENT) {
         return false;
+    }
     if (!OpenUnnamed(nMode) && (!UnnamedUnsupported(errno) || !OpenNamed()))
-        return false;
+        return errno == EACCES && OpenInPlace(fnBeforeInPlace);
     if (fchmod(m_fd, nMode) != 0) {
         Discard();
         return false;
@@ -176,12 +178,32 @@ bool CSaveFile::OpenNamed()
     return false;
 }
 
+// The folder refused a new file: the target itself, when this user may
+// write it.
+bool CSaveFile::OpenInPlace(const std::function<bool()>& fnBeforeInPlace)
+{
+    if (!m_bTargetRegular || faccessat(AT_FDCWD, m_strTarget.c_str(), W_OK, AT_EACCESS) != 0) {
+        errno = EACCES;
+        return false;
+    }
+    if (fnBeforeInPlace && !fnBeforeInPlace())
+        return false;
+    m_fd = open(m_strTarget.c_str(), O_WRONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        return false;
+    m_bInPlace = true;
+    Reached(STEP_OPENED);
+    return true;
+}
+
 bool CSaveFile::Commit()
 {
     if (m_fd < 0) {
         errno = EBADF;
         return false;
     }
+    if (m_bInPlace)
+        return CommitInPlace();
     const int nError = SyncGivingTurns(m_fd);
     if (nError != 0) {
         Discard();
@@ -198,6 +220,18 @@ bool CSaveFile::Commit()
     const bool bClosed = close(m_fd) == 0;
     m_fd = -1;
     return bClosed;
+}
+
+// The old text may have been longer than the new.
+bool CSaveFile::CommitInPlace()
+{
+    const off_t nEnd = lseek(m_fd, 0, SEEK_CUR);
+    int nError = nEnd < 0 || ftruncate(m_fd, nEnd) != 0 ? errno : SyncGivingTurns(m_fd);
+    if (close(m_fd) != 0 && nError == 0)
+        nError = errno;
+    m_fd = -1;
+    errno = nError;
+    return nError == 0;
 }
 
 // Gives the file the name strName; false (EEXIST) when a file has it.

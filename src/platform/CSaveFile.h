@@ -2,6 +2,7 @@
 
 #include "platform/CPendingSave.h"
 
+#include <functional>
 #include <string>
 
 // Saves a file whose path is bytes so that a save that fails or is killed
@@ -12,8 +13,10 @@
 // temporary beside the target takes its place, recorded (CPendingSave) so
 // that the next start removes it if this process dies first. A symbolic
 // link is followed (the file it points to is replaced) and the old file's
-// permissions are kept; other hard links keep the old text. Every failure
-// leaves errno set.
+// permissions are kept; other hard links keep the old text. A file that may
+// be written in a folder that refuses new files is written in place instead
+// (its owner, inode and hard links stay), after its text has been kept safe
+// elsewhere. Every failure leaves errno set.
 class CSaveFile {
 public:
     explicit CSaveFile(std::string strPath) : m_strPath(std::move(strPath)) {}
@@ -21,9 +24,12 @@ public:
     CSaveFile(const CSaveFile&) = delete;
     CSaveFile& operator=(const CSaveFile&) = delete;
 
-    // Creates the new file; its descriptor is Handle().
-    bool Open();
+    // Creates the new file; its descriptor is Handle(). Before the target
+    // is written in place, fnBeforeInPlace keeps the text safe from a crash
+    // half-way; its false (errno set) gives the save up.
+    bool Open(const std::function<bool()>& fnBeforeInPlace = {});
     int Handle() const { return m_fd; }
+    bool IsInPlace() const { return m_bInPlace; }
     // Makes the written bytes durable and puts the new file in place. The
     // event loop gets its turns (PumpMessages) while the bytes go to disk.
     bool Commit();
@@ -38,6 +44,8 @@ public:
 private:
     bool OpenUnnamed(unsigned nMode);
     bool OpenNamed();
+    bool OpenInPlace(const std::function<bool()>& fnBeforeInPlace);
+    bool CommitInPlace();
     bool LinkUnnamed(const std::string& strName) const;
     bool PlaceUnnamed();
     bool PlaceNamed();
@@ -50,5 +58,7 @@ private:
     int m_fd = -1;
     bool m_bUnnamed = false;
     bool m_bTargetExists = false;
+    bool m_bTargetRegular = false;
+    bool m_bInPlace = false;
     CPendingSave m_pending;
 };

@@ -32,6 +32,7 @@ public:
     void Restart(const std::string& strPath, const FILEIDENTITY& original, uint64_t nOriginalHash);
     void Discard() { m_schedule.Discard(); }
     void Flush() { m_schedule.Flush(); }
+    bool WriteSnapshotNow() { return m_schedule.WriteSnapshotNow(); }
     void BeginRewrite() { m_schedule.BeginRewrite(); }
     void EndRewrite() { m_schedule.EndRewrite(); }
     const std::string& FilePath() const { return m_schedule.FilePath(); }

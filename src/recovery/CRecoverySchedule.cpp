@@ -118,15 +118,29 @@ void CRecoverySchedule::OnTimer()
     AfterWrite(m_recorder.IsSnapshotDue() ? StartSnapshot() : WriteRecords());
 }
 
-void CRecoverySchedule::Flush()
+bool CRecoverySchedule::Flush()
 {
     if (!m_recorder.IsRecording())
-        return;
+        return true;
     DropSnapshot(); // written again at one go
     bool bWritten = !m_file.IsRewriting() || EndSnapshot();
     if (bWritten && m_recorder.IsSnapshotDue())
         bWritten = StartSnapshot() && WriteSnapshotSlice(SIZE_MAX) && (!m_file.IsRewriting() || EndSnapshot());
-    AfterWrite(bWritten && WriteRecords());
+    bWritten = bWritten && WriteRecords();
+    const int nError = errno;
+    AfterWrite(bWritten);
+    errno = nError;
+    return bWritten;
+}
+
+bool CRecoverySchedule::WriteSnapshotNow()
+{
+    if (!m_recorder.IsRecording()) {
+        errno = EINVAL;
+        return false;
+    }
+    m_recorder.RequireSnapshot();
+    return Flush();
 }
 
 // The slices of a snapshot follow each other at every turn of the event

@@ -48,8 +48,12 @@ public:
     // The edits are saved or given up: the recovery file goes.
     void Discard();
     // Writes the edits not written yet, now, waiting for a snapshot still
-    // being written.
-    void Flush();
+    // being written; false (errno set) when they could not be written.
+    bool Flush();
+    // Writes a snapshot of the whole text now, durable on return, for a
+    // save that overwrites the file the journal's edits apply to; false
+    // (errno set) when nothing is being recorded or it could not be written.
+    bool WriteSnapshotNow();
     // A pass over the whole text is about to change most of its lines while
     // giving the event loop turns: its journal would be as long as the text
     // and held in memory meanwhile. Nothing is recorded or written until

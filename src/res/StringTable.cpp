@@ -48,6 +48,10 @@ const STRINGENTRY s_aStrings[] = {
                        "\n"
                        "Qt's own options, such as -platform, -style or -display, are accepted too."},
     {IDS_CMDLINE_VERSION, "quillet (Quillet) %1"},
+    {IDS_SAVE_IN_PLACE_UNSAFE, "Its folder does not allow new files, so it would be written in place, but its text "
+                               "could not be kept safe from a crash first: "},
+    {IDS_SAVE_IN_PLACE_INCOMPLETE, "\nIts folder does not allow new files, so it was being written in place and "
+                                   "is incomplete now. The text is still here, and in its recovery file."},
     {8619, "Unknown"},
     {8620, "Paste"},
     {8621, "Delete Selection"},

@@ -29,6 +29,9 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& strPath) override;
     bool OnSaveDocument(const std::string& strPath) override;
+    // The whole text goes to the recovery file: the journal's edits apply
+    // to the file, which is about to be overwritten.
+    bool OnBeforeSaveInPlace() override { return m_Recovery.WriteSnapshotNow(); }
 
     // Rebuilds the element tree and the line-depth map from the text; false
     // when the text is not well-formed, there is no reader, or the user

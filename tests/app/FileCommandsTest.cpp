@@ -1,5 +1,8 @@
 #include "AppFixture.h"
 
+#include "platform/CSaveFile.h"
+#include "recovery/CRecoveryFile.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QDialog>
@@ -12,6 +15,10 @@
 #include <iterator>
 #include <QFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -296,6 +303,92 @@ TEST_F(FileCommandsTest, OpenThatFailsWhileReadingKeepsTheCurrentDocument)
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Doc()->GetPathName(), Path("a.xml"));
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "a.xml - Quillet");
+}
+
+} // namespace
+
+namespace {
+
+// The recovery files as they stand when a save starts writing in place.
+std::vector<std::string> s_arrRecoveryAtWrite;
+
+void NoteRecoveryFiles(CSaveFile::Step nStep)
+{
+    if (nStep != CSaveFile::STEP_OPENED)
+        return;
+    s_arrRecoveryAtWrite.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(CRecoveryFile::Directory())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        s_arrRecoveryAtWrite.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+}
+
+class InPlaceSaveTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        CSaveFile::SetStepHook(nullptr);
+        chmod(Path("shared").c_str(), 0755);
+    }
+};
+
+// A shared folder that only lets its files be changed: the file is written
+// where it stands, as the same file, once its text is safe elsewhere.
+TEST_F(InPlaceSaveTest, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace)
+{
+    const std::string strFolder = Path("shared");
+    ASSERT_EQ(mkdir(strFolder.c_str(), 0755), 0);
+    const std::string strFile = strFolder + "/config.xml";
+    const std::string strOld = "<config>\n  <old value=\"" + std::string(64, 'o') + "\"/>\n</config>\n";
+    WriteFile(strFile, strOld);
+    ASSERT_EQ(link(strFile.c_str(), (strFolder + "/other-name.xml").c_str()), 0);
+    ASSERT_EQ(chown(strFile.c_str(), 65534, 65534), 0) << "another user's file";
+    ASSERT_EQ(chmod(strFile.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(strFolder.c_str(), 0555), 0);
+    struct stat before;
+    ASSERT_EQ(stat(strFile.c_str(), &before), 0);
+
+    const CFilePermissionsApply permissions;
+    const std::string strProbe = strFolder + "/probe";
+    const int fdProbe = open(strProbe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fdProbe >= 0) {
+        close(fdProbe);
+        unlink(strProbe.c_str());
+        GTEST_SKIP() << "this process may create files in a folder without write permission (its capabilities "
+                        "to override file permissions could not be dropped), so the folder refuses nothing";
+    }
+
+    Start({strFile});
+    Activate();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "<!--typed in place-->");
+    CSaveFile::SetStepHook(NoteRecoveryFiles);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_TRUE(m_arrMessages.empty()) << m_arrMessages[0];
+    EXPECT_EQ(m_nFileDialogs, 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    const std::string strNew = strOld + "<!--typed in place-->";
+    EXPECT_EQ(ReadFile(strFile), strNew);
+    EXPECT_EQ(ReadFile(strFolder + "/other-name.xml"), strNew) << "a hard link sees the new text";
+    struct stat after;
+    ASSERT_EQ(stat(strFile.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(after.st_nlink, 2u);
+    // Before the first byte was written, the recovery file held the text.
+    bool bSafe = false;
+    for (const std::string& strRecord : s_arrRecoveryAtWrite)
+        bSafe = bSafe || strRecord.find("<!--typed in place-->") != std::string::npos;
+    EXPECT_TRUE(bSafe) << s_arrRecoveryAtWrite.size() << " recovery files";
+
+    // A shorter text leaves no tail of the longer one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "<short/>");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(strFile), "<short/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(strFolder), {}), 2);
 }
 
 } // namespace
