@@ -3,6 +3,7 @@
 #include "platform/CCmdUI.h"
 #include "platform/CDocument.h"
 #include "platform/CSplitterWnd.h"
+#include "validate/ValidateCommands.h"
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CLeftView.h"
 #include "xmlui/CQuilletView.h"
@@ -74,6 +75,8 @@ const CMDMAP* CMainFrame::GetCommandMap() const
 {
     static const CMDENTRY s_aEntries[] = {
         OnCommandRange(ID_RESULT_NEXT, ID_RESULT_PREV, &CMainFrame::OnNextResult, &CMainFrame::OnUpdateNextResult),
+        OnCommand(ID_XML_VALIDATE, &CMainFrame::OnValidate),
+        OnCommand(ID_XML_VALIDATE_AGAINST, &CMainFrame::OnValidateAgainst, &CMainFrame::OnUpdateValidateAgainst),
     };
     static const CMDMAP s_map = {CFrameWnd::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
@@ -87,6 +90,31 @@ void CMainFrame::OnNextResult(UINT nID)
 void CMainFrame::OnUpdateNextResult(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pResults->ResultCount() > 0);
+}
+
+void CMainFrame::OnValidate()
+{
+    if (CQuilletDoc* pDoc = GetXmlDocument())
+        ::OnValidate(*pDoc, *m_pResults, this);
+}
+
+void CMainFrame::OnValidateAgainst()
+{
+    if (CQuilletDoc* pDoc = GetXmlDocument())
+        ::OnValidateAgainst(*pDoc, *m_pResults, this);
+}
+
+void CMainFrame::OnUpdateValidateAgainst(CCmdUI* pCmdUI)
+{
+    const CQuilletDoc* pDoc = GetXmlDocument();
+    pCmdUI->Enable(pDoc != nullptr);
+    if (pDoc)
+        ::OnUpdateValidateAgainst(*pDoc, pCmdUI);
+}
+
+CQuilletDoc* CMainFrame::GetXmlDocument() const
+{
+    return dynamic_cast<CQuilletDoc*>(GetActiveDocument());
 }
 
 std::string CMainFrame::GetMessageString(UINT nID) const

@@ -2,6 +2,7 @@
 
 #include "platform/CFrameWnd.h"
 
+class CQuilletDoc;
 class CResultsPane;
 
 // Quillet's main window: the bars and, side by side, the element tree and
@@ -23,7 +24,12 @@ protected:
     const CMDMAP* GetCommandMap() const override;
     void OnNextResult(UINT nID);
     void OnUpdateNextResult(CCmdUI* pCmdUI);
+    void OnValidate();
+    void OnValidateAgainst();
+    void OnUpdateValidateAgainst(CCmdUI* pCmdUI);
 
 private:
+    CQuilletDoc* GetXmlDocument() const;
+
     CResultsPane* m_pResults = nullptr;
 };

@@ -21,6 +21,8 @@ const ACCELENTRY s_aMainKeys[] = {
     {"Shift+F6", ID_PREV_PANE},
     {"F4", ID_RESULT_NEXT},
     {"Shift+F4", ID_RESULT_PREV},
+    {"F8", ID_XML_VALIDATE},
+    {"Shift+F8", ID_XML_VALIDATE_AGAINST},
 };
 
 const ACCELENTRY s_aViewKeys[] = {

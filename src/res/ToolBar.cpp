@@ -31,6 +31,7 @@ const TOOLBUTTON s_aMainButtons[] = {
     Separator(),
     {ID_XML_PARSE, "parse", nullptr},
     {ID_XML_FIND_IN_TREE, "findintree", nullptr},
+    {ID_XML_VALIDATE, "validate", nullptr},
 };
 
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "validate/SchemaSpec.h"
+
+#include <libxml/relaxng.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+#include <string>
+
+class CValidationHook;
+class IResultList;
+
+// A schema file read and compiled by libxml2, ready to check documents.
+// Its own problems are listed with the schema file's name, line and column.
+class CCompiledSchema {
+public:
+    ~CCompiledSchema();
+    CCompiledSchema(const CCompiledSchema&) = delete;
+    CCompiledSchema& operator=(const CCompiledSchema&) = delete;
+
+    // Null when the schema cannot be read or compiled; the reason has been
+    // listed. A DTD spec without a location needs nothing compiled.
+    static std::unique_ptr<CCompiledSchema> Load(const SCHEMASPEC& spec, IResultList& results, int& nErrors);
+
+    // The validation of one parse of a document against this schema.
+    std::unique_ptr<CValidationHook> MakeValidation(IResultList& results, const std::string& strDocumentPath);
+
+private:
+    explicit CCompiledSchema(SCHEMAKIND nKind) : m_nKind(nKind) {}
+    bool Compile(const SCHEMASPEC& spec);
+    static void OnSchemaError(void* pThis, xmlErrorPtr pError);
+
+    SCHEMAKIND m_nKind;
+    IResultList* m_pResults = nullptr;
+    int m_nErrors = 0;
+    xmlSchemaPtr m_pXsd = nullptr;
+    xmlRelaxNGPtr m_pRng = nullptr;
+    xmlDtdPtr m_pDtd = nullptr;
+};
