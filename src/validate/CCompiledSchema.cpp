@@ -74,7 +74,19 @@ std::unique_ptr<CCompiledSchema> CCompiledSchema::Load(const SCHEMASPEC& spec, I
     return pSchema;
 }
 
+// libxml2 reports the problems of the files a schema reads (a DTD, an
+// include that cannot be loaded) to whoever takes all errors.
 bool CCompiledSchema::Compile(const SCHEMASPEC& spec)
+{
+    const xmlStructuredErrorFunc pfnPrevious = xmlStructuredError;
+    void* pPreviousContext = xmlStructuredErrorContext;
+    xmlSetStructuredErrorFunc(this, OnSchemaError);
+    const bool bCompiled = CompileKind(spec);
+    xmlSetStructuredErrorFunc(pPreviousContext, pfnPrevious);
+    return bCompiled;
+}
+
+bool CCompiledSchema::CompileKind(const SCHEMASPEC& spec)
 {
     switch (m_nKind) {
     case SCHEMA_XSD: {
@@ -97,12 +109,7 @@ bool CCompiledSchema::Compile(const SCHEMASPEC& spec)
         return m_pRng && m_nErrors == 0;
     }
     case SCHEMA_DTD: {
-        // libxml2 reports a DTD's errors to whoever takes all errors.
-        const xmlStructuredErrorFunc pfnPrevious = xmlStructuredError;
-        void* pPreviousContext = xmlStructuredErrorContext;
-        xmlSetStructuredErrorFunc(this, OnSchemaError);
         m_pDtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(spec.strLocation.c_str()));
-        xmlSetStructuredErrorFunc(pPreviousContext, pfnPrevious);
         return m_pDtd && m_nErrors == 0;
     }
     default:

@@ -30,6 +30,7 @@ public:
 private:
     explicit CCompiledSchema(SCHEMAKIND nKind) : m_nKind(nKind) {}
     bool Compile(const SCHEMASPEC& spec);
+    bool CompileKind(const SCHEMASPEC& spec);
     static void OnSchemaError(void* pThis, xmlErrorPtr pError);
 
     SCHEMAKIND m_nKind;

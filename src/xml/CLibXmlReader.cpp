@@ -50,6 +50,8 @@ void* ParserOf(void* pCtx, const xmlErrorPtr pError)
 // finds invalid, and resources it could not load.
 bool IsValidityProblem(const xmlError& error)
 {
+    if (error.domain == XML_FROM_DTD)
+        return error.level != XML_ERR_FATAL; // "no DTD found" when there is none to validate by
     return error.domain == XML_FROM_VALID || error.domain == XML_FROM_IO || error.domain == XML_FROM_SCHEMASV
         || error.domain == XML_FROM_RELAXNGV;
 }
@@ -376,14 +378,15 @@ void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
     CLibXmlReader* pReader = ReaderOf(pCtx);
     if (pReader->m_bStopped || pError->level == XML_ERR_NONE)
         return;
-    if (pReader->m_pCtxt && pReader->InEntity(pCtx))
-        pReader->SetReferencePosition();
-    else
-        pReader->SetPosition(pError->line, pError->int2);
+    // A validity problem belongs to the tag the reader is at.
     if (pReader->m_pHook && IsValidityProblem(*pError)) {
         pReader->Guarded([&] { pReader->m_pHook->OnValidityError(pReader->m_locator, *pError); });
         return;
     }
+    if (pReader->m_pCtxt && pReader->InEntity(pCtx))
+        pReader->SetReferencePosition();
+    else
+        pReader->SetPosition(pError->line, pError->int2);
     pReader->Report(pError->level, pError->message ? pError->message : "", pError->code);
     pReader->m_unreported = UNREPORTED();
 }
