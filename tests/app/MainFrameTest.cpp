@@ -107,7 +107,7 @@ TEST_F(MainFrameTest, ToolbarButtonShowsItsPromptWhileTheMouseIsOverIt)
     EXPECT_EQ(Frame()->GetMessageText(), "/catalog/book");
 }
 
-TEST_F(MainFrameTest, ToolbarHasNineteenButtonsInSixGroups)
+TEST_F(MainFrameTest, ToolbarHasTwentyButtonsInSixGroups)
 {
     Start();
     const CToolBar* pToolBar = Frame()->GetToolBar();
@@ -118,7 +118,7 @@ TEST_F(MainFrameTest, ToolbarHasNineteenButtonsInSixGroups)
         ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
         ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_FIND, ID_EDIT_REPEAT, ID_EDIT_FIND_PREVIOUS, ID_EDIT_REPLACE, 0,
         ID_EDIT_TOGGLE_BOOKMARK, ID_EDIT_NEXT_BOOKMARK, ID_EDIT_PREV_BOOKMARK, ID_EDIT_CLEAR_ALL_BOOKMARKS, 0,
-        ID_XML_PARSE, ID_XML_FIND_IN_TREE};
+        ID_XML_PARSE, ID_XML_FIND_IN_TREE, ID_XML_VALIDATE};
     EXPECT_EQ(arrIDs, arrExpected);
     for (int i = 0; i < pToolBar->GetButtonCount(); ++i) {
         if (pToolBar->GetItemID(i) == 0)

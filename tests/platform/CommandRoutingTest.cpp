@@ -191,9 +191,10 @@ TEST_F(CommandRoutingTest, PopupMenuChoiceGoesThroughTheRouting)
                            }});
     m_pFrame->TrackPopupMenu(IDR_POPUPS, 1, CPoint(-1, -1));
     EXPECT_EQ(ptShown, CPoint(-1, -1));
-    ASSERT_EQ(arrItems.size(), 15);
+    ASSERT_EQ(arrItems.size(), 16);
     EXPECT_EQ(arrItems[0].toStdString(), "&Parse Document (off)");
-    EXPECT_EQ(arrItems[8].toStdString(), "Select &All\tCtrl+A");
+    EXPECT_EQ(arrItems[2].toStdString(), "&Validate\tF8 (off)");
+    EXPECT_EQ(arrItems[9].toStdString(), "Select &All\tCtrl+A");
     EXPECT_EQ(m_log, CallLog{"right:view"});
 
     arrItems.clear();
