@@ -134,6 +134,11 @@ public:
     void DescribeRedo(std::string& strDesc) const;
     virtual bool DescribeAction(int nAction, std::string& strDesc) const;
     void ClearSteps();
+    // A character typed at pt continues the last group only when that group
+    // ended with typing at pt and nothing happened since: no other edit,
+    // undo, redo or save here, no caret move or parse reported by EndTypingRun.
+    bool ContinuesTyping(CPoint pt) const { return m_bTypingRun && pt == m_ptTypingRunEnd; }
+    void EndTypingRun() { m_bTypingRun = false; }
 
 private:
     // At most this much text of the file beside a long line lets the line
@@ -163,6 +168,7 @@ private:
     void UndoStep(const EDITSTEP& step, CPoint& ptCaret);
     void RedoStep(const EDITSTEP& step, CPoint& ptCaret);
     void UpdateDirtyAfterUndo();
+    void NoteTypingRun();
 
     bool m_bReadOnly = false;
     bool m_bDirty = false;
@@ -179,6 +185,8 @@ private:
     bool m_bGroupStartPending = false;
     bool m_bGroupHasSteps = false;
     bool m_bKeepOpenGroup = false;
+    bool m_bTypingRun = false;
+    CPoint m_ptTypingRunEnd;
     std::vector<ITextBufferView*> m_listViews;
     // The bytes of the loaded file; its lines point into them until they grow.
     CLargeBytes m_loadedText;

@@ -92,6 +92,7 @@ void CTextBuffer::OpenStepGroup(bool bJoinPrevious)
     m_bGroupStartPending = m_nStepPos == 0 || !bJoinPrevious;
     m_bGroupHasSteps = false;
     m_bKeepOpenGroup = false;
+    m_bTypingRun = false;
 }
 
 // Marks a group start as pending before telling the view, so that steps the
@@ -106,6 +107,18 @@ void CTextBuffer::CloseStepGroup(ITextBufferView* pSource)
         pSource->OnEditAction(last.nAction, last.strText.c_str());
     }
     m_bGroupOpen = false;
+    NoteTypingRun();
+}
+
+// A group whose last step is typed text can be continued at its end; the
+// auto-indent after Enter ends it.
+void CTextBuffer::NoteTypingRun()
+{
+    if (!m_bGroupHasSteps)
+        return;
+    const EDITSTEP& last = m_arrSteps[m_nStepPos - 1];
+    m_bTypingRun = (last.dwStepFlags & STEP_INSERT) && last.nAction == EA_TYPING;
+    m_ptTypingRunEnd = last.ptTo;
 }
 
 void CTextBuffer::PushEditStep(bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,
@@ -170,9 +183,14 @@ void CTextBuffer::ClearSteps()
     // Position 0 still gives back the saved text if the current one is it.
     m_nSavedStepPos = m_nSavedStepPos == m_nStepPos ? 0 : -1;
     m_nStepPos = 0;
+    m_bTypingRun = false;
 }
 
-void CTextBuffer::MarkSaved() { m_nSavedStepPos = m_nStepPos; }
+void CTextBuffer::MarkSaved()
+{
+    m_nSavedStepPos = m_nStepPos;
+    m_bTypingRun = false;
+}
 
 void CTextBuffer::UndoStep(const EDITSTEP& step, CPoint& ptCaret)
 {
@@ -203,6 +221,7 @@ void CTextBuffer::RedoStep(const EDITSTEP& step, CPoint& ptCaret)
 
 bool CTextBuffer::UndoGroup(CPoint& ptCaret)
 {
+    m_bTypingRun = false;
     while (m_nStepPos > 0) {
         const EDITSTEP& step = m_arrSteps[--m_nStepPos];
         UndoStep(step, ptCaret);
@@ -215,6 +234,7 @@ bool CTextBuffer::UndoGroup(CPoint& ptCaret)
 
 bool CTextBuffer::RedoGroup(CPoint& ptCaret)
 {
+    m_bTypingRun = false;
     const int nSteps = static_cast<int>(m_arrSteps.size());
     while (m_nStepPos < nSteps) {
         RedoStep(m_arrSteps[m_nStepPos++], ptCaret);

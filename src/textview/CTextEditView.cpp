@@ -118,15 +118,17 @@ void CTextEditView::TypeEnter()
     m_pBuffer->CloseStepGroup(this);
 }
 
-// A blank starts a new undo group; any other character joins the group
-// recorded last. A selection is replaced even in overwrite mode.
+// A blank starts a new undo group; any other character continues the
+// typing that ended where it goes, if nothing happened since. A selection is
+// replaced even in overwrite mode.
 void CTextEditView::TypeChar(const std::string& strChar)
 {
     if (!CanEdit())
         return;
-    m_pBuffer->OpenStepGroup(strChar != " ");
     CPoint p, ptHigh;
     SelectionBounds(p, ptHigh);
+    const bool bContinue = strChar != " " && !HasSelection() && m_pBuffer->ContinuesTyping(CaretPos());
+    m_pBuffer->OpenStepGroup(bContinue);
     if (p != ptHigh) {
         DeleteSelection();
     } else {

@@ -319,6 +319,8 @@ protected:
 
 private:
     bool HasBufferLine(int nLine) const;
+    // The caret moved by key, mouse or command: typing no longer continues.
+    void EndTypingRun();
     void FinishMove(bool bExtend, bool bKeepWantedColumn = false);
     bool IsCollapsing(bool bExtend) const { return !bExtend && HasSelection(); }
     void StartMouseSelection(bool bByWords, bool bByLines);

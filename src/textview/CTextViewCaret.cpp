@@ -3,6 +3,7 @@
 #include "textview/CTextView.h"
 
 #include "platform/CCmdUI.h"
+#include "textbuffer/CTextBuffer.h"
 #include "textview/CTextSteps.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ const CMDMAP* CTextView::GetCommandMap() const
 
 void CTextView::OnCursorCommand(UINT nID)
 {
+    EndTypingRun();
     for (const CURSORCMD& cmd : s_aCursorCommands) {
         if (cmd.nID == nID) {
             (this->*cmd.pfnMove)(cmd.bExtend);
@@ -139,8 +141,15 @@ void CTextView::ChangeSelection(CPoint ptFrom, CPoint ptTo)
     m_ptSelTo = ptTo;
 }
 
+void CTextView::EndTypingRun()
+{
+    if (m_pBuffer)
+        m_pBuffer->EndTypingRun();
+}
+
 void CTextView::PlaceCaret(CPoint pos)
 {
+    EndTypingRun();
     m_ptCaret = pos;
     m_nWantedColumn = ColumnOfChar(pos.y, pos.x);
     RefreshCaret();
@@ -148,6 +157,7 @@ void CTextView::PlaceCaret(CPoint pos)
 
 void CTextView::SelectEverything()
 {
+    EndTypingRun();
     const int nLast = LineCount() - 1;
     m_ptCaret = CPoint(LineLength(nLast), nLast);
     ChangeSelection(CPoint(0, 0), m_ptCaret);
@@ -156,6 +166,7 @@ void CTextView::SelectEverything()
 
 bool CTextView::HighlightRange(CPoint ptStart, int nLength)
 {
+    EndTypingRun();
     m_ptCaret = CPoint(ptStart.x + nLength, ptStart.y);
     m_ptSelAnchor = m_ptCaret;
     ChangeSelection(ptStart, m_ptCaret);

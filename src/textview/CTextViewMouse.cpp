@@ -4,6 +4,7 @@
 
 #include "textview/CTextView.h"
 
+#include "textbuffer/CTextBuffer.h"
 #include "textview/CTextSteps.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void CTextView::EndMouseSelection()
 
 void CTextView::OnLButtonDown(unsigned nFlags, CPoint pt)
 {
+    EndTypingRun();
     const bool bShift = nFlags & MK_SHIFT;
     const bool bCtrl = nFlags & MK_CONTROL;
     if (pt.x < MARGIN_WIDTH)
@@ -204,6 +206,7 @@ void CTextView::OnLButtonUp(unsigned, CPoint pt)
 
 void CTextView::OnLButtonDblClk(unsigned, CPoint pt)
 {
+    EndTypingRun();
     if (m_bMouseSelecting)
         return;
     NudgeHalfCell(pt);
@@ -219,6 +222,7 @@ void CTextView::OnLButtonDblClk(unsigned, CPoint pt)
 // A right click inside the selection keeps it for the context menu.
 void CTextView::OnRButtonDown(unsigned, CPoint pt)
 {
+    EndTypingRun();
     NudgeHalfCell(pt);
     const CPoint pos = PointToPos(pt);
     if (PosInSortedSelection(pos))

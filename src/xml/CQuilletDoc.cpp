@@ -234,6 +234,8 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     bCompleted = false;
     if (!m_pReader || m_bBusy)
         return false;
+    // Typing after a parse is a new step, undone apart from what came before.
+    m_TextBuffer.EndTypingRun();
     // The tree empties as the parse starts and the new one is built in the
     // old one's memory, so a big document never holds two trees at once.
     CElementTree tree;

@@ -56,6 +56,11 @@ protected:
         m_frame.InitialUpdateFrame(&m_doc);
         QApplication::processEvents();
     }
+    static std::string ReadFileBytes(const std::string& strPath)
+    {
+        QFile file(QString::fromStdString(strPath));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
     std::string Path(const char* pszName) const { return m_dir.filePath(QLatin1String(pszName)).toStdString(); }
 
     CQuilletView& Xml() const { return *static_cast<CQuilletView*>(m_frame.GetSplitter()->GetPane(1)); }
@@ -234,6 +239,25 @@ TEST_F(QuilletViewFrameTest, ModifiedPaneFollowsEditsUndoAndSaving)
     EXPECT_EQ(Pane(ID_INDICATOR_READ), "Read-only"); // before modified
     Type("x");
     EXPECT_EQ(Text(), "bc");
+}
+
+// A save or a parse between two typings keeps them apart in the history.
+TEST_F(QuilletViewFrameTest, TypingAfterASaveOrAParseIsUndoneOnItsOwn)
+{
+    Open("<a></a>");
+    Press("Ctrl+Home Right Right Right");
+    Type("b");
+    Press("Ctrl+S");
+    ASSERT_EQ(ReadFileBytes(Path("doc.xml")), "<a>b</a>");
+    Type("c");
+    m_frame.ExecuteCommand(ID_XML_PARSE);
+    QApplication::processEvents();
+    ASSERT_TRUE(XmlWidget()->hasFocus());
+    Type("d");
+    for (const char* pszAfter : {"<a>bc</a>", "<a>b</a>", "<a></a>"}) {
+        Press("Ctrl+Z");
+        EXPECT_EQ(Text(), pszAfter);
+    }
 }
 
 TEST_F(QuilletViewFrameTest, InsertShowsOvrInTheStatusBar)

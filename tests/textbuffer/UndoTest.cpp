@@ -7,7 +7,7 @@ namespace {
 using Lines_t = std::vector<std::string>;
 
 // Records steps as the editing view does: one group per command, typed
-// characters other than a blank joining the group before them.
+// characters other than a blank continuing the typing that ended where they go.
 struct CEditor {
     explicit CEditor(CTextBuffer& buf, ITextBufferView* pV = nullptr) : buffer(buf), pView(pV) {}
 
@@ -28,7 +28,7 @@ struct CEditor {
     {
         for (const char* p = pszText; *p; ++p) {
             const char sz[2] = {*p, 0};
-            Insert(sz, EA_TYPING, *p != ' ');
+            Insert(sz, EA_TYPING, *p != ' ' && buffer.ContinuesTyping(ptCaret));
         }
     }
 };
@@ -47,25 +47,48 @@ std::string RedoText(const CTextBuffer& buffer)
     return strDesc;
 }
 
-TEST(Undo, TypingJoinsThePasteBeforeIt)
+// Typing goes on only from typing that ended where it goes, with nothing
+// recorded, undone, redone or saved in between.
+TEST(Undo, TypingContinuesOnlyTheTypingItFollows)
 {
+    struct Case {
+        const char* what;
+        void (*between)(CTextBuffer&, CEditor&);
+        Lines_t afterOneUndo;
+    };
+    const Case cases[] = {
+        {"nothing", [](CTextBuffer&, CEditor&) {}, {"start"}},
+        {"a paste", [](CTextBuffer&, CEditor& editor) { editor.Insert("XY", EA_PASTE, false); }, {"startabXY"}},
+        {"a save", [](CTextBuffer& buffer, CEditor&) { buffer.MarkSaved(); }, {"startab"}},
+        {"an undo and a redo",
+         [](CTextBuffer& buffer, CEditor&) {
+             CPoint pt;
+             buffer.UndoGroup(pt);
+             buffer.RedoGroup(pt);
+         },
+         {"startab"}},
+        {"a caret move or a parse", [](CTextBuffer& buffer, CEditor&) { buffer.EndTypingRun(); }, {"startab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTextBuffer buffer;
+        SetLines(buffer, {"start"});
+        CEditor editor(buffer);
+        editor.ptCaret = CPoint(5, 0);
+        editor.Type("ab");
+        c.between(buffer, editor);
+        editor.Type("cd");
+        EXPECT_EQ(UndoText(buffer), "Typing");
+        CPoint ptCaret;
+        buffer.UndoGroup(ptCaret);
+        EXPECT_EQ(Lines(buffer), c.afterOneUndo);
+    }
     CTextBuffer buffer;
     SetLines(buffer, {"start"});
     CEditor editor(buffer);
-    editor.ptCaret = CPoint(5, 0);
-    editor.Insert("XY", EA_PASTE, false);
-    editor.Type("abc");
-    EXPECT_EQ(UndoText(buffer), "Paste");
-    CPoint ptCaret;
-    buffer.UndoGroup(ptCaret);
-    EXPECT_EQ(Lines(buffer), (Lines_t{"start"}));
-    EXPECT_EQ(ptCaret, CPoint(5, 0));
-    EXPECT_FALSE(buffer.HasUndo());
-    EXPECT_EQ(RedoText(buffer), "Paste");
-
-    buffer.RedoGroup(ptCaret);
-    EXPECT_EQ(Lines(buffer), (Lines_t{"startXYabc"}));
-    EXPECT_EQ(ptCaret, CPoint(10, 0)); // after the reinserted text
+    editor.Type("ab");
+    EXPECT_TRUE(buffer.ContinuesTyping(CPoint(2, 0)));
+    EXPECT_FALSE(buffer.ContinuesTyping(CPoint(1, 0)));
 }
 
 TEST(Undo, BlankStartsANewGroup)

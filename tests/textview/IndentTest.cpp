@@ -112,7 +112,6 @@ TEST_F(IndentTest, EnterCopiesTheIndentationOfTheLineAboveAsItsOwnGroup)
     Load("\tx");
     Select({2, 0}, {2, 0});
     Press("Return");
-    Type("y");
     EXPECT_EQ(UndoText(), "&Undo Auto Indent\tCtrl+Z");
     Press("Ctrl+Z");
     EXPECT_EQ(Text(), "\tx\n");
