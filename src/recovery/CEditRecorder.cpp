@@ -52,7 +52,7 @@ void CEditRecorder::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, ui
         return;
     const bool bWasEmpty = m_strPending.empty();
     const size_t nBefore = m_strPending.size();
-    if (dwHints & VU_RELOAD)
+    if (dwHints & (VU_RELOAD | VU_REWRITE))
         m_bSnapshotDue = true; // a new text: only a snapshot describes it
     else if (pHint->IsInsertion())
         AppendInsertRecord(m_strPending, m_buffer, pHint->ptFrom, pHint->ptTo);

@@ -64,6 +64,8 @@ const STRINGENTRY s_aStrings[] = {
     {8627, "Drag And Drop"},
     {8628, "Replace"},
     {8629, "Auto Indent"},
+    {8630, "Format"},
+    {8631, "Linearize"},
     {ID_XML_PARSE, "Parse the document and rebuild the element tree\nParse Document"},
     {ID_XML_FIND_IN_TREE, "Find XML element in the tree\nFind In Tree"},
     {ID_XML_ALIGN, "Indent the whole text\nAlign Document"},

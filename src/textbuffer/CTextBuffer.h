@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CEditHint;
+class CTextRewrite;
 class CTextSegments;
 
 // The text of one document as an array of lines, the only place where text
@@ -113,6 +115,17 @@ public:
     bool InsertString(ITextBufferView* pSource, int nLine, int nChar, std::string&& strText, int& nEndLine,
                       int& nEndChar, int nAction);
     bool RemoveRange(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2, int nAction);
+    // Replaces every place pRewrite lists at once, recorded as one undo
+    // step named by nAction; the views are told once, with VU_REWRITE and
+    // a hint that maps positions across it, and a line's flags go with its
+    // first character that stays (or the text after what was replaced).
+    // The new text is built beside the old one and put in place at the end,
+    // so false changes nothing: a read-only buffer, a place that does not
+    // hold the text the rewrite says, or step (called now and then with
+    // the places done and their total) abandoning it.
+    using RewriteStep = std::function<bool(size_t nDone, size_t nTotal)>;
+    bool Rewrite(ITextBufferView* pSource, std::shared_ptr<const CTextRewrite> pRewrite, int nAction,
+                 const RewriteStep& step = {});
     virtual void SetDirty(bool bDirty);
 
     // Line flags. nLine -1 in ChangeLineFlag means the first line carrying
@@ -157,6 +170,11 @@ private:
     template <class LineEnd>
     void CopyJoined(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText, size_t nMaxLineEnd,
                     LineEnd lineEnd) const;
+    // Builds the rewritten text and puts it in place; ptFirst receives
+    // where the first replacement ends up.
+    bool ApplyRewrite(ITextBufferView* pSource, const CTextRewrite& rewrite, bool bForward, const RewriteStep& step,
+                      CPoint& ptFirst);
+    void ReleaseUnusedLoadedText();
 
     // Records a step, in a group of its own unless a group is open.
     void RecordStep(ITextBufferView* pSource, bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,

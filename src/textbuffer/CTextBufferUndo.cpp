@@ -194,7 +194,9 @@ void CTextBuffer::MarkSaved()
 
 void CTextBuffer::UndoStep(const EDITSTEP& step, CPoint& ptCaret)
 {
-    if (step.dwStepFlags & STEP_INSERT) {
+    if (step.pRewrite) {
+        ApplyRewrite(nullptr, *step.pRewrite, false, {}, ptCaret);
+    } else if (step.dwStepFlags & STEP_INSERT) {
         RemoveNoUndo(nullptr, step.ptFrom.y, step.ptFrom.x, step.ptTo.y, step.ptTo.x);
         ptCaret = step.ptFrom;
     } else {
@@ -208,7 +210,9 @@ void CTextBuffer::UndoStep(const EDITSTEP& step, CPoint& ptCaret)
 
 void CTextBuffer::RedoStep(const EDITSTEP& step, CPoint& ptCaret)
 {
-    if (step.dwStepFlags & STEP_INSERT) {
+    if (step.pRewrite) {
+        ApplyRewrite(nullptr, *step.pRewrite, true, {}, ptCaret);
+    } else if (step.dwStepFlags & STEP_INSERT) {
         int nEndLine = 0;
         int nEndChar = 0;
         InsertNoUndo(nullptr, step.ptFrom.y, step.ptFrom.x, step.strText.c_str(), nEndLine, nEndChar);

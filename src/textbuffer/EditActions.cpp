@@ -17,6 +17,8 @@ const EDITACTIONNAME g_arrNames[] = {
     {EA_REPLACE, 8628, "Replace"},
     {EA_DELETE, 8623, "Delete"},
     {EA_AUTO_INDENT, 8629, "Auto Indent"},
+    {EA_FORMAT, 8630, "Format"},
+    {EA_LINEARIZE, 8631, "Linearize"},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "textbuffer/EditHints.h"
 
+#include "textbuffer/TextRewrite.h"
+
 #include <algorithm>
 
 // A position exactly at the insertion point stays before the inserted text.
@@ -27,4 +29,9 @@ void CRemoveHint::AdjustPoint(CPoint& pt) const
         pt.x = std::min(pt.x, ptFrom.x);
     else
         pt = ptFrom;
+}
+
+void CRewriteHint::AdjustPoint(CPoint& pt) const
+{
+    pt = m_rewrite.MapPoint(pt, m_bForward);
 }

@@ -31,3 +31,21 @@ public:
     void AdjustPoint(CPoint& pt) const override;
     bool IsInsertion() const override { return false; }
 };
+
+class CTextRewrite;
+
+// Many places rewritten at once: ptFrom is the text's start and ptTo the
+// end of the text before; positions move as the rewrite maps them.
+class CRewriteHint : public CEditHint {
+public:
+    CRewriteHint(CPoint ptEnd, const CTextRewrite& rewrite, bool bForward)
+        : CEditHint(CPoint(0, 0), ptEnd), m_rewrite(rewrite), m_bForward(bForward)
+    {
+    }
+    void AdjustPoint(CPoint& pt) const override;
+    bool IsInsertion() const override { return false; }
+
+private:
+    const CTextRewrite& m_rewrite;
+    bool m_bForward;
+};

@@ -3,8 +3,11 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CTextRewrite;
 
 // One recorded change of the undo history.
 //
@@ -24,4 +27,7 @@ struct EDITSTEP {
     std::string strText;
     std::vector<int> arrBreaks;
     std::vector<uint8_t> arrLineEnds;
+    // A rewrite of many places at once, in place of a text: undone by
+    // applying it backwards.
+    std::shared_ptr<const CTextRewrite> pRewrite;
 };

@@ -9,6 +9,7 @@ constexpr uint32_t VU_LINECOUNT = 0x0002; // the number of lines changed
 constexpr uint32_t VU_ONELINE = 0x0100;   // only the given line changed
 constexpr uint32_t VU_MARKS = 0x0200;     // only that line's flags changed
 constexpr uint32_t VU_RELOAD = 0x1000;    // the whole text was replaced
+constexpr uint32_t VU_REWRITE = 0x2000;   // many places changed at once; the hint maps positions
 
 // Line flag bits. Numbered bookmarks are bits 0-9, at most one line each.
 constexpr uint32_t LINE_BOOKMARK_0 = 1u << 0;
@@ -71,6 +72,8 @@ constexpr int EA_DRAG_DROP = 7;
 constexpr int EA_REPLACE = 8;
 constexpr int EA_DELETE = 9;
 constexpr int EA_AUTO_INDENT = 10;
+constexpr int EA_FORMAT = 11;
+constexpr int EA_LINEARIZE = 12;
 
 // Undo step flags.
 constexpr uint32_t STEP_INSERT = 0x0001;

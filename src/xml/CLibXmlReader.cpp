@@ -180,6 +180,9 @@ xmlParserCtxtPtr CLibXmlReader::CreateParser()
         sax.characters = OnCharacters;
         sax.cdataBlock = OnCharacters;
         sax.ignorableWhitespace = OnCharacters;
+        sax.comment = OnComment;
+        sax.processingInstruction = OnProcessingInstruction;
+        sax.externalSubset = OnExternalSubset;
         strUrl = m_pHook->DocumentUrl();
     }
     xmlParserCtxtPtr pCtxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, strUrl.empty() ? nullptr : strUrl.c_str());
@@ -235,6 +238,7 @@ void CLibXmlReader::OnStartDocument(void* pCtx)
     // The handler heard of the start before the first byte; libxml2 still
     // needs its document record to keep the declared entities.
     xmlSAX2StartDocument(pCtx);
+    TellMarkup(pCtx, XmlMarkup::DocumentStart);
 }
 
 void CLibXmlReader::OnEndDocument(void* pCtx)
@@ -285,6 +289,33 @@ void CLibXmlReader::OnCharacters(void* pCtx, const xmlChar* pch, int nLength)
     if (pReader->StopsHere(pCtx) || !pReader->m_pHook)
         return;
     pReader->Guarded([&] { pReader->m_pHook->OnCharacters(static_cast<xmlParserCtxtPtr>(pCtx), pch, nLength); });
+}
+
+void CLibXmlReader::OnComment(void* pCtx, const xmlChar*)
+{
+    TellMarkup(pCtx, XmlMarkup::Comment);
+}
+
+void CLibXmlReader::OnProcessingInstruction(void* pCtx, const xmlChar*, const xmlChar*)
+{
+    TellMarkup(pCtx, XmlMarkup::ProcessingInstruction);
+}
+
+// libxml2 calls this once the document type declaration has been read,
+// whether it names an external subset or not.
+void CLibXmlReader::OnExternalSubset(void* pCtx, const xmlChar* pszName, const xmlChar* pszExternalId,
+                                     const xmlChar* pszSystemId)
+{
+    TellMarkup(pCtx, XmlMarkup::DocType);
+    xmlSAX2ExternalSubset(pCtx, pszName, pszExternalId, pszSystemId);
+}
+
+void CLibXmlReader::TellMarkup(void* pCtx, XmlMarkup markup)
+{
+    CLibXmlReader* pReader = ReaderOf(pCtx);
+    if (pReader->StopsHere(pCtx) || !pReader->m_pHook)
+        return;
+    pReader->Guarded([&] { pReader->m_pHook->OnMarkup(static_cast<xmlParserCtxtPtr>(pCtx), markup); });
 }
 
 void CLibXmlReader::StartElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix, const xmlChar* pszUri,

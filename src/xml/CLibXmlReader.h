@@ -3,6 +3,7 @@
 #include "xml/CLibXmlAttributes.h"
 #include "xml/CSAXLocator.h"
 #include "xml/ISAXXMLReader.h"
+#include "xml/IXmlParseHook.h"
 
 #include <libxml/parser.h>
 
@@ -31,6 +32,11 @@ private:
     static void OnEndElement(void* pCtx, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
                              const xmlChar* pszUri);
     static void OnCharacters(void* pCtx, const xmlChar* pch, int nLength);
+    static void OnComment(void* pCtx, const xmlChar* pszValue);
+    static void OnProcessingInstruction(void* pCtx, const xmlChar* pszTarget, const xmlChar* pszData);
+    static void OnExternalSubset(void* pCtx, const xmlChar* pszName, const xmlChar* pszExternalId,
+                                 const xmlChar* pszSystemId);
+    static void TellMarkup(void* pCtx, XmlMarkup markup);
     static void OnError(void* pCtx, xmlErrorPtr pError);
     static void OnUnreportedError(void* pReader, xmlErrorPtr pError);
 

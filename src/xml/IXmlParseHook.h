@@ -8,6 +8,14 @@
 
 class ISAXLocator;
 
+// Markup the content handler does not hear of.
+enum class XmlMarkup {
+    DocumentStart, // the XML declaration, or none: where the document's markup begins
+    DocType,       // the document type declaration with its internal subset
+    Comment,
+    ProcessingInstruction,
+};
+
 // Rides along the reader's push parse, to check the document on the way
 // (validation): it sees libxml2's parser as it is made and before it is
 // freed, every element and piece of text after the content handler, the
@@ -30,6 +38,10 @@ public:
     virtual void OnEndElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
                               const xmlChar* pszUri) = 0;
     virtual void OnCharacters(xmlParserCtxtPtr pCtxt, const xmlChar* pch, int nLength) = 0;
+    // The parser has just read such markup and stands after it; also in
+    // the internal subset and in entities, which pCtxt tells. Layout work
+    // (Format Document) needs where markup lies; validation does not.
+    virtual void OnMarkup(xmlParserCtxtPtr /*pCtxt*/, XmlMarkup /*markup*/) {}
     // A problem of the kind above, at the reader's locator.
     virtual void OnValidityError(const ISAXLocator& locator, const xmlError& error) = 0;
     // A report the parse makes to the error handler (nLevel: an xmlErrorLevel).

@@ -1,0 +1,80 @@
+#include "textbuffer/TextRewrite.h"
+
+#include <algorithm>
+
+uint32_t CTextRewrite::Intern(std::string_view str)
+{
+    if (const auto it = m_mapTexts.find(str); it != m_mapTexts.end())
+        return it->second;
+    TEXT& text = m_arrTexts.emplace_back();
+    text.str.assign(str);
+    const size_t nLastBreak = str.rfind(kBreak);
+    text.nBreaks = static_cast<int>(std::count(str.begin(), str.end(), kBreak));
+    text.nLastLength = static_cast<int>(nLastBreak == std::string_view::npos ? str.size() : str.size() - nLastBreak - 1);
+    const auto nText = static_cast<uint32_t>(m_arrTexts.size() - 1);
+    m_mapTexts.emplace(text.str, nText);
+    return nText;
+}
+
+void CTextRewrite::Add(CPoint ptFrom, CPoint ptTo, std::string_view strOld, std::string_view strNew)
+{
+    PLACE place;
+    place.nRunLines = ptFrom.y - m_ptLastTo.y;
+    place.nRunChars = place.nRunLines == 0 ? ptFrom.x - m_ptLastTo.x : ptFrom.x;
+    place.nOld = Intern(strOld);
+    place.nNew = Intern(strNew);
+    m_nBreakDelta += m_arrTexts[place.nNew].nBreaks - m_arrTexts[place.nOld].nBreaks;
+    m_arrPlaces.push_back(place);
+    m_ptLastTo = ptTo;
+}
+
+int CTextRewrite::LinesAfter(int nLines, bool bForward) const
+{
+    return static_cast<int>(nLines + (bForward ? m_nBreakDelta : -m_nBreakDelta));
+}
+
+namespace {
+
+// Moves pt over a run of nLines breaks that ends nChars into its last line.
+void PassRun(CPoint& pt, int nLines, int nChars)
+{
+    if (nLines == 0) {
+        pt.x += nChars;
+    } else {
+        pt.y += nLines;
+        pt.x = nChars;
+    }
+}
+
+} // namespace
+
+CPoint CTextRewrite::MapPoint(CPoint pt, bool bForward) const
+{
+    CPoint ptFrom; // where the current run starts on this side
+    CPoint ptTo;   // and on the other
+    for (const PLACE& place : m_arrPlaces) {
+        CPoint ptRunEnd = ptFrom;
+        PassRun(ptRunEnd, place.nRunLines, place.nRunChars);
+        if (pt < ptRunEnd)
+            break;
+        const TEXT& taken = m_arrTexts[bForward ? place.nOld : place.nNew];
+        const TEXT& put = m_arrTexts[bForward ? place.nNew : place.nOld];
+        PassRun(ptTo, place.nRunLines, place.nRunChars);
+        PassRun(ptTo, put.nBreaks, put.nLastLength);
+        ptFrom = ptRunEnd;
+        PassRun(ptFrom, taken.nBreaks, taken.nLastLength);
+        if (pt < ptFrom)
+            return ptTo;
+    }
+    if (pt.y == ptFrom.y)
+        return CPoint(ptTo.x + (pt.x - ptFrom.x), ptTo.y);
+    return CPoint(pt.x, ptTo.y + (pt.y - ptFrom.y));
+}
+
+size_t CTextRewrite::MemorySize() const
+{
+    size_t nSize = m_arrPlaces.capacity() * sizeof(PLACE);
+    for (const TEXT& text : m_arrTexts)
+        nSize += sizeof(TEXT) + text.str.capacity();
+    return nSize;
+}
