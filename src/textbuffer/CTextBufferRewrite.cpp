@@ -2,6 +2,7 @@
 #include "textbuffer/CTextBuffer.h"
 
 #include "textbuffer/EditHints.h"
+#include "textbuffer/TextBufferDefs.h"
 #include "textbuffer/TextLineBuilder.h"
 #include "textbuffer/TextRewrite.h"
 
@@ -15,7 +16,7 @@ class CRewriteWalk {
 public:
     CRewriteWalk(const TextLineTable& arrLines, CTextLineBuilder& out) : m_arrLines(arrLines), m_out(out)
     {
-        m_dwPending = m_arrLines[0].dwLineFlags;
+        m_dwPending = m_arrLines[0].dwLineFlags & ~LINE_END_MASK;
     }
 
     // Copies the unchanged text up to nLines breaks further, nChars into
@@ -39,8 +40,9 @@ private:
 
     int RestOfText() const { return static_cast<int>(m_arrLines.size()) - 1 - m_nLine; }
 
-    // The flags of lines whose first character has not been copied yet go
-    // with the next character that stays.
+    static uint32_t EndBits(const TEXTLINE& line) { return line.dwLineFlags & LINE_END_MASK; }
+    // The marks of lines whose first character has not been copied yet go
+    // with the next character that stays; a terminator stays with its break.
     void Flush()
     {
         m_out.AddFlags(m_dwPending);
@@ -50,7 +52,7 @@ private:
     {
         m_nLine = nLine;
         m_nChar = 0;
-        m_dwPending |= m_arrLines[nLine].dwLineFlags;
+        m_dwPending |= m_arrLines[nLine].dwLineFlags & ~LINE_END_MASK;
     }
 
     const TextLineTable& m_arrLines;
@@ -80,10 +82,10 @@ template <class Step> bool CRewriteWalk::CopyRun(int nLines, int nChars, const S
     const TEXTLINE& first = m_arrLines[m_nLine];
     Flush();
     if (m_nChar == 0 && m_out.AtLineStart()) {
-        m_out.MoveLine(m_nLine, 0);
+        m_out.MoveLine(m_nLine, EndBits(first));
     } else {
         m_out.Append(first.pchText + m_nChar, first.nTextLen - m_nChar);
-        m_out.EndLine();
+        m_out.EndLine(EndBits(first));
     }
     for (int k = 1; k < nLines; ++k) {
         if (k % kLinesPerStep == 0 && !step())
@@ -113,10 +115,11 @@ bool CRewriteWalk::Take(const std::string& text)
             m_nChar += static_cast<int>(part.size());
             return true;
         }
-        if (part.size() != nLeft || RestOfText() == 0)
+        if (part.size() != nLeft || RestOfText() == 0 || rest.size() < nBreak + CTextRewrite::kBreakSize
+            || CTextRewrite::EndBitsAt(rest.data() + nBreak) != EndBits(line))
             return false;
         EnterLine(m_nLine + 1);
-        rest.remove_prefix(nBreak + 1);
+        rest.remove_prefix(nBreak + CTextRewrite::kBreakSize);
     }
 }
 
@@ -125,8 +128,8 @@ void CRewriteWalk::Put(const std::string& text)
     std::string_view rest = text;
     for (size_t nBreak; (nBreak = rest.find(CTextRewrite::kBreak)) != std::string_view::npos;) {
         m_out.Append(rest.data(), nBreak);
-        m_out.EndLine();
-        rest.remove_prefix(nBreak + 1);
+        m_out.EndLine(CTextRewrite::EndBitsAt(rest.data() + nBreak));
+        rest.remove_prefix(nBreak + CTextRewrite::kBreakSize);
     }
     m_out.Append(rest.data(), rest.size());
 }

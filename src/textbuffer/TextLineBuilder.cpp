@@ -67,8 +67,9 @@ void CTextLineBuilder::GrowLongLine(size_t nMore)
     m_nLongCapacity = nCapacity;
 }
 
-void CTextLineBuilder::EndLine()
+void CTextLineBuilder::EndLine(uint32_t dwEndBits)
 {
+    m_dwFlags |= dwEndBits;
     if (m_pchLong) {
         m_arrLines.emplace_back();
         TEXTLINE& line = m_arrLines.back();
@@ -126,7 +127,7 @@ void CTextLineBuilder::FlushBatch()
 
 void CTextLineBuilder::Finish(TextLineTable& arrLines)
 {
-    EndLine();
+    EndLine(0);
     FlushBatch();
     for (const MOVED& moved : m_arrMoved) {
         TEXTLINE& place = m_arrLines[moved.nLine];

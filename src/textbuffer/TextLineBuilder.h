@@ -21,8 +21,9 @@ public:
     // Appends to the line being built; std::length_error past the longest line.
     void Append(const char* pch, size_t nLen);
     void AddFlags(uint32_t dwFlags) { m_dwFlags |= dwFlags; }
-    // Ends the line being built and starts the next one.
-    void EndLine();
+    // Ends the line being built with the terminator dwEndBits (LineEndBits)
+    // and starts the next one.
+    void EndLine(uint32_t dwEndBits);
     bool AtLineStart() const { return LineLength() == 0; }
     // The line being built: its index and its length so far.
     size_t LineIndex() const { return m_arrLines.size(); }
@@ -31,7 +32,7 @@ public:
     // dwFlags and all, is the line being built, which ends there. It is
     // moved over when the new text is put in place.
     void MoveLine(size_t nSource, uint32_t dwFlags);
-    // Ends the last line and exchanges the new lines with arrLines, the
+    // Ends the last line (it has no terminator) and exchanges the new lines with arrLines, the
     // text being replaced, after moving over the lines that stay. Only the
     // start of this may fail (std::bad_alloc), and then nothing changed.
     void Finish(TextLineTable& arrLines);

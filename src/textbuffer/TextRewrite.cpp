@@ -1,6 +1,18 @@
 #include "textbuffer/TextRewrite.h"
 
+#include "textbuffer/TextBufferDefs.h"
+
 #include <algorithm>
+
+std::string CTextRewrite::BreakOf(uint32_t dwLineFlags)
+{
+    return {kBreak, static_cast<char>('0' + ((dwLineFlags & LINE_END_MASK) >> LINE_END_SHIFT))};
+}
+
+uint32_t CTextRewrite::EndBitsAt(const char* p)
+{
+    return static_cast<uint32_t>(p[1] - '0') << LINE_END_SHIFT;
+}
 
 uint32_t CTextRewrite::Intern(std::string_view str)
 {
@@ -10,7 +22,8 @@ uint32_t CTextRewrite::Intern(std::string_view str)
     text.str.assign(str);
     const size_t nLastBreak = str.rfind(kBreak);
     text.nBreaks = static_cast<int>(std::count(str.begin(), str.end(), kBreak));
-    text.nLastLength = static_cast<int>(nLastBreak == std::string_view::npos ? str.size() : str.size() - nLastBreak - 1);
+    text.nLastLength =
+        static_cast<int>(nLastBreak == std::string_view::npos ? str.size() : str.size() - nLastBreak - kBreakSize);
     const auto nText = static_cast<uint32_t>(m_arrTexts.size() - 1);
     m_mapTexts.emplace(text.str, nText);
     return nText;

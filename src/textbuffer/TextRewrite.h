@@ -16,10 +16,17 @@
 // each different text stored once. The same record serves both ways: from
 // the text before to the text after, and back.
 //
-// Texts hold their line breaks as kBreak bytes and no NUL of their own.
+// Texts hold each line break as kBreak and one byte, '0' plus the
+// terminator bits of the line it ends (LineEndBits, 0 for the document's
+// style), and no NUL of their own.
 class CTextRewrite {
 public:
     static constexpr char kBreak = '\0';
+    static constexpr size_t kBreakSize = 2;
+    // The line break of a line with these flags, as texts write it.
+    static std::string BreakOf(uint32_t dwLineFlags);
+    // The terminator bits of the line a text's break ends; p points at kBreak.
+    static uint32_t EndBitsAt(const char* p);
 
     struct TEXT {
         std::string str;

@@ -19,13 +19,12 @@ struct PLACE {
     const char* pszNew;
 };
 
-// Texts of a rewrite write their line breaks as NUL bytes.
+// '|' stands for a line break of the document's style.
 std::string Breaks(const char* psz)
 {
-    std::string str(psz);
-    for (char& ch : str)
-        if (ch == '|')
-            ch = CTextRewrite::kBreak;
+    std::string str;
+    for (; *psz; ++psz)
+        str += *psz == '|' ? CTextRewrite::BreakOf(0) : std::string(1, *psz);
     return str;
 }
 
@@ -87,6 +86,24 @@ TEST(Rewrite, ALoadedFileIsRewrittenAndSavedWithItsLineEnds)
     CPoint ptCaret;
     buffer.UndoGroup(ptCaret);
     EXPECT_EQ(Written(buffer), "<a>\n<b/>\n<c/>\n<d/></a>");
+}
+
+TEST(Rewrite, EachBreakKeepsItsOwnTerminator)
+{
+    CTempDir dir;
+    CTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadText(dir.Write("a.xml", "<a>\r\n<b/>\n<c/>\r\n</a>").c_str(), LINEEND_DETECT));
+    const std::string strLf = CTextRewrite::BreakOf(buffer.LineFlags(1));
+    // A break of the document's style where an LF stands is not what the text holds.
+    EXPECT_FALSE(buffer.Rewrite(nullptr, RewriteOf({{{4, 1}, {0, 2}, "|", ""}}), EA_LINEARIZE));
+    auto pRewrite = std::make_shared<CTextRewrite>();
+    pRewrite->Add({4, 1}, {0, 2}, strLf, "");
+    pRewrite->Add({4, 2}, {4, 2}, "", Breaks("|"));
+    ASSERT_TRUE(buffer.Rewrite(nullptr, pRewrite, EA_LINEARIZE));
+    EXPECT_EQ(Written(buffer), "<a>\r\n<b/><c/>\r\n\r\n</a>");
+    CPoint ptCaret;
+    buffer.UndoGroup(ptCaret);
+    EXPECT_EQ(Written(buffer), "<a>\r\n<b/>\n<c/>\r\n</a>");
 }
 
 TEST(Rewrite, BookmarksGoWithTheFirstCharacterOfTheirLineThatStays)

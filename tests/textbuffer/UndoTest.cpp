@@ -274,13 +274,14 @@ TEST(Undo, ActionNamesFollowTheStringTable)
 {
     CTextBuffer buffer;
     const char* const arrNames[] = {"Unknown", "Paste",  "Delete Selection", "Cut",    "Typing",     "Backspace",
-                                    "Indent",  "Drag And Drop", "Replace",   "Delete", "Auto Indent"};
-    for (int nAction = EA_UNSPECIFIED; nAction <= EA_AUTO_INDENT; ++nAction) {
+                                    "Indent",  "Drag And Drop", "Replace",   "Delete", "Auto Indent",
+                                    "Format",  "Linearize"};
+    for (int nAction = EA_UNSPECIFIED; nAction <= EA_LINEARIZE; ++nAction) {
         std::string strDesc;
         EXPECT_TRUE(buffer.DescribeAction(nAction, strDesc));
         EXPECT_EQ(strDesc, arrNames[nAction]);
     }
-    for (int nAction : {-1, 11}) {
+    for (int nAction : {-1, 13}) {
         std::string strDesc = "kept";
         EXPECT_FALSE(buffer.DescribeAction(nAction, strDesc));
         EXPECT_EQ(strDesc, "kept");
@@ -288,7 +289,7 @@ TEST(Undo, ActionNamesFollowTheStringTable)
     buffer.CreateEmpty(LINEEND_CRLF);
     int nEndLine = 0;
     int nEndChar = 0;
-    buffer.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, 11);
+    buffer.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar, 13);
     EXPECT_EQ(UndoText(buffer), "");
 }
 
