@@ -3,9 +3,11 @@
 #include "recovery/JournalRecords.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/ContentHash.h"
+#include "textbuffer/TextBufferDefs.h"
 #include "textbuffer/TextSegments.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -54,7 +56,9 @@ public:
         m_nPos += nLen;
         return true;
     }
-    // A count of lines, each a length and its bytes.
+    // A count of lines, each a length and its bytes, then perhaps the list
+    // of those with line ends of their own: a count, then each line's index
+    // (in order) and line-end bits.
     bool Lines()
     {
         uint32_t nLines = 0;
@@ -66,8 +70,23 @@ public:
             if (!U32(nLen) || nLen > uint32_t(INT_MAX) || !Bytes(nLen, line))
                 return false;
         }
+        if (AtEnd())
+            return true;
+        uint32_t nEnds = 0;
+        if (!U32(nEnds) || nEnds == 0 || nEnds > nLines)
+            return false;
+        int64_t nLast = -1;
+        for (uint32_t i = 0; i < nEnds; ++i) {
+            uint32_t nIndex = 0;
+            std::string_view bits;
+            if (!U32(nIndex) || int64_t(nIndex) <= nLast || nIndex >= nLines || !Bytes(1, bits) ||
+                !IsOwnLineEnd(bits[0]))
+                return false;
+            nLast = nIndex;
+        }
         return true;
     }
+    static bool IsOwnLineEnd(char chBits) { return chBits >= 1 && chBits <= 3; }
     bool AtEnd() const { return m_nPos == m_bytes.size(); }
     std::string_view Rest() const { return m_bytes.substr(m_nPos); }
 
@@ -76,22 +95,69 @@ private:
     size_t m_nPos = 0;
 };
 
-// The lines of a record whose layout has been checked already.
+// The lines of a record whose layout has been checked already, with the
+// line ends listed after them.
 class CRecordLines : public CTextSegments {
 public:
-    explicit CRecordLines(std::string_view lines) : m_payload(lines) { m_payload.U32(m_nLeft); }
+    explicit CRecordLines(std::string_view lines) : m_payload(lines), m_ends(lines)
+    {
+        m_payload.U32(m_nLeft);
+        SkipLines();
+        m_ends.U32(m_nEndsLeft);
+        NextLineEnd();
+    }
     bool Next(std::string_view& seg) override
     {
         uint32_t nLen = 0;
         if (m_nLeft == 0 || !m_payload.U32(nLen) || !m_payload.Bytes(nLen, seg))
             return false;
         --m_nLeft;
+        m_dwLineEnd = 0;
+        if (m_nEndLine == m_nGiven) {
+            m_dwLineEnd = m_dwEndBits;
+            NextLineEnd();
+        }
+        if (m_nGiven++ == 0)
+            m_dwFirstLineEnd = m_dwLineEnd;
         return true;
     }
+    uint32_t LineEndBits() const override { return m_dwLineEnd; }
+    // The line-end bits of the first line, once it has been given.
+    uint32_t FirstLineEndBits() const { return m_dwFirstLineEnd; }
 
 private:
+    void SkipLines()
+    {
+        uint32_t nLines = 0;
+        m_ends.U32(nLines);
+        std::string_view line;
+        for (uint32_t i = 0; i < nLines; ++i) {
+            uint32_t nLen = 0;
+            m_ends.U32(nLen);
+            m_ends.Bytes(nLen, line);
+        }
+    }
+    void NextLineEnd()
+    {
+        std::string_view bits;
+        uint32_t nIndex = 0;
+        m_nEndLine = UINT32_MAX;
+        if (m_nEndsLeft > 0 && m_ends.U32(nIndex) && m_ends.Bytes(1, bits)) {
+            --m_nEndsLeft;
+            m_nEndLine = nIndex;
+            m_dwEndBits = uint32_t(uint8_t(bits[0])) << LINE_END_SHIFT;
+        }
+    }
+
     CPayload m_payload;
+    CPayload m_ends; // the list of line ends, after the lines
     uint32_t m_nLeft = 0;
+    uint32_t m_nEndsLeft = 0;
+    uint32_t m_nGiven = 0;
+    uint32_t m_nEndLine = UINT32_MAX; // the next line with a line end of its own
+    uint32_t m_dwEndBits = 0;
+    uint32_t m_dwLineEnd = 0; // of the line given last
+    uint32_t m_dwFirstLineEnd = 0;
 };
 
 // One framed record at nPos whose checksum holds; nPos moves past it.
@@ -228,6 +294,7 @@ size_t CJournalReader::Replay(CTextBuffer& buffer) const
             int nEndLine = 0;
             int nEndChar = 0;
             buffer.InsertSegments(nullptr, 0, 0, lines, nEndLine, nEndChar);
+            buffer.RestoreLineEnd(0, lines.FirstLineEndBits());
         }
         buffer.SetReadOnlyFlag(false);
         for (const EDITRECORD& edit : m_arrEdits) {

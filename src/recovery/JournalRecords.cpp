@@ -3,6 +3,8 @@
 #include "textbuffer/ContentHash.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,28 @@ void PutLine(std::string& strOut, const char* pch, int nLen)
 {
     PutU32(strOut, uint32_t(nLen));
     strOut.append(pch, size_t(nLen));
+}
+
+// The lines of a run whose terminator is not the document's: each is the
+// line's index within the run and its line-end bits, shifted down. The
+// list follows the run's lines, and only when there is one.
+using LineEndList = std::vector<std::pair<uint32_t, uint8_t>>;
+
+void AddOwnLineEnd(LineEndList& arrEnds, const CTextBuffer& buffer, int nLine, uint32_t nIndex)
+{
+    if (const uint32_t dwBits = buffer.LineFlags(nLine) & LINE_END_MASK)
+        arrEnds.emplace_back(nIndex, static_cast<uint8_t>(dwBits >> LINE_END_SHIFT));
+}
+
+void PutLineEnds(std::string& strOut, const LineEndList& arrEnds)
+{
+    if (arrEnds.empty())
+        return;
+    PutU32(strOut, uint32_t(arrEnds.size()));
+    for (const auto& [nIndex, nBits] : arrEnds) {
+        PutU32(strOut, nIndex);
+        strOut.push_back(char(nBits));
+    }
 }
 
 size_t BeginRecord(std::string& strOut, char chType)
@@ -61,13 +85,15 @@ void AppendHeaderRecord(std::string& strOut, const RECOVERYHEADER& header)
 }
 
 // The inserted lines: the rest of the first line from ptFrom, the whole
-// lines between, the start of the last line up to ptTo.
+// lines between, the start of the last line up to ptTo; then the new lines
+// that did not take the document's line end (an undone removal's).
 void AppendInsertRecord(std::string& strOut, const CTextBuffer& buffer, CPoint ptFrom, CPoint ptTo)
 {
     const size_t nStart = BeginRecord(strOut, REC_INSERT);
     PutU32(strOut, uint32_t(ptFrom.y));
     PutU32(strOut, uint32_t(ptFrom.x));
     PutU32(strOut, uint32_t(ptTo.y - ptFrom.y + 1));
+    LineEndList arrEnds;
     if (ptFrom.y == ptTo.y) {
         PutLine(strOut, buffer.LineChars(ptFrom.y) + ptFrom.x, ptTo.x - ptFrom.x);
     } else {
@@ -75,7 +101,10 @@ void AppendInsertRecord(std::string& strOut, const CTextBuffer& buffer, CPoint p
         for (int i = ptFrom.y + 1; i < ptTo.y; ++i)
             PutLine(strOut, buffer.LineChars(i), buffer.LineLength(i));
         PutLine(strOut, buffer.LineChars(ptTo.y), ptTo.x);
+        for (int i = ptFrom.y + 1; i <= ptTo.y; ++i)
+            AddOwnLineEnd(arrEnds, buffer, i, uint32_t(i - ptFrom.y));
     }
+    PutLineEnds(strOut, arrEnds);
     EndRecord(strOut, nStart);
 }
 
@@ -95,8 +124,13 @@ CSnapshotRecordWriter::CSnapshotRecordWriter(const CTextBuffer& buffer) : m_buff
 {
     const int nLines = buffer.LineCount();
     uint64_t nLen = 4;
-    for (int i = 0; i < nLines; ++i)
+    LineEndList arrEnds;
+    for (int i = 0; i < nLines; ++i) {
         nLen += 4 + uint64_t(buffer.LineLength(i));
+        AddOwnLineEnd(arrEnds, buffer, i, uint32_t(i));
+    }
+    PutLineEnds(m_strLineEnds, arrEnds);
+    nLen += m_strLineEnds.size();
     m_strPiece.reserve(kSnapshotPiece + 64);
     m_strPiece.push_back(REC_SNAPSHOT);
     PutU64(m_strPiece, nLen);
@@ -142,6 +176,8 @@ bool CSnapshotRecordWriter::WriteSome(size_t nBytes, const CTextBuffer::WriteFun
     m_strPiece.clear();
     if (m_nLine < nLines)
         return true;
+    if (!m_strLineEnds.empty() && !Send(m_strLineEnds.data(), m_strLineEnds.size(), fnWrite))
+        return false;
     PutU32(m_strPiece, uint32_t(m_hash.Value()));
     m_bDone = true;
     return fnWrite(m_strPiece.data(), m_strPiece.size());

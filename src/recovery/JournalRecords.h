@@ -9,7 +9,9 @@
 #include <string_view>
 
 // A recovery journal is a header record, then optionally a snapshot of the
-// whole text, then one record per edit. Every record is its type byte, the
+// whole text, then one record per edit. The lines of a snapshot or an
+// insertion are followed by a list of those whose line end is their own
+// (not the document's), when there are any. Every record is its type byte, the
 // payload's length (8 bytes), the payload, and a 4-byte checksum of all
 // that, so that a file cut short or damaged is read up to its last sound
 // record and never past it. Numbers are little-endian.
@@ -40,6 +42,7 @@ private:
     const CTextBuffer& m_buffer;
     CContentHash m_hash;
     std::string m_strPiece;
+    std::string m_strLineEnds; // the lines with line ends of their own, as written after the lines
     // Where the next slice starts: a line, and how much of it is written.
     int m_nLine = 0;
     size_t m_nInLine = 0;

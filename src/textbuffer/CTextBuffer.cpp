@@ -290,6 +290,13 @@ bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1,
 
 void CTextBuffer::SetDirty(bool bDirty) { m_bDirty = bDirty; }
 
+void CTextBuffer::RestoreLineEnd(int nLine, uint32_t dwLineEndBits)
+{
+    CheckLine(nLine);
+    TEXTLINE& line = m_arrLines[nLine];
+    line.dwLineFlags = (line.dwLineFlags & ~LINE_END_MASK) | (dwLineEndBits & LINE_END_MASK);
+}
+
 // --- line flags ---
 
 void CTextBuffer::ChangeLineFlag(int nLine, uint32_t dwMask, bool bSet, bool bOnlyOne)

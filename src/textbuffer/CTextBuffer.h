@@ -105,7 +105,8 @@ public:
     bool InsertNoUndo(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
                       int& nEndChar);
     bool RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1, int nLine2, int nChar2);
-    // Inserts the given lines as they are: no line end is looked for in them.
+    // Inserts the given lines as they are: no line end is looked for in them;
+    // the new lines take the line ends the segments give them.
     bool InsertSegments(ITextBufferView* pSource, int nLine, int nChar, CTextSegments& segments, int& nEndLine,
                         int& nEndChar);
     bool InsertString(ITextBufferView* pSource, int nLine, int nChar, const char* pszText, int& nEndLine,
@@ -127,6 +128,10 @@ public:
     bool Rewrite(ITextBufferView* pSource, std::shared_ptr<const CTextRewrite> pRewrite, int nAction,
                  const RewriteStep& step = {});
     virtual void SetDirty(bool bDirty);
+    // Gives line nLine back the line-end bits (LINE_END_MASK) it had when
+    // its text was recorded, as a recovery snapshot does for its first line.
+    // Not an edit: nothing is recorded, and no view is told.
+    void RestoreLineEnd(int nLine, uint32_t dwLineEndBits);
 
     // Line flags. nLine -1 in ChangeLineFlag means the first line carrying
     // the bit; dwMask must have exactly one bit set.

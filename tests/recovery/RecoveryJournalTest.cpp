@@ -108,6 +108,13 @@ TEST(RecoveryJournal, ReplayOverTheOriginalGivesTheEditedText)
              Insert(b, 0, 2, "a\nb");
              Remove(b, 0, 0, 0, 1);
          }},
+        {"mixed line ends removed, undone and split", "one\ntwo\r\nthree\n\rfour\r\nfive", LINEEND_DETECT,
+         [](CTextBuffer& b) {
+             Remove(b, 0, 1, 3, 2);
+             Undo(b);
+             Insert(b, 1, 1, "\r");
+             Remove(b, 2, 2, 3, 0);
+         }},
         {"everything removed", "1\r\n2\r\n3", LINEEND_DETECT,
          [](CTextBuffer& b) { Remove(b, 0, 0, 2, 1); }},
         {"unrecorded edits (re-indenting)", "<a>\r\n<b/>\r\n</a>", LINEEND_DETECT,
@@ -171,6 +178,42 @@ TEST(RecoveryJournal, ASnapshotStandsForTheWholeTextAndEditsFollowIt)
     EXPECT_EQ(reader.Replay(replayed), 1u);
     EXPECT_EQ(Lines(replayed), Lines(recorded.buffer));
     EXPECT_EQ(replayed.LineEndStyle(), LINEEND_LF);
+}
+
+// Every line's own line end comes back from a snapshot, the first's and the
+// last's too, and so do the lines later edits split off them.
+TEST(RecoveryJournal, ASnapshotKeepsEachLinesOwnLineEnd)
+{
+    CRecorded recorded("a\nb\r\nc\n\rd", LINEEND_CRLF);
+    Remove(recorded.buffer, 2, 1, 3, 0); // the last line takes c's LF CR
+    std::string strJournal;
+    RECOVERYHEADER header;
+    header.nLineEnd = recorded.buffer.LineEndStyle();
+    AppendHeaderRecord(strJournal, header);
+    CSnapshotRecordWriter snapshot(recorded.buffer);
+    ASSERT_TRUE(snapshot.WriteSome(1 << 20, [&strJournal](const char* pch, size_t n) {
+        strJournal.append(pch, n);
+        return true;
+    }));
+    ASSERT_TRUE(snapshot.IsDone());
+    recorded.recorder.Start(0, kNoLimit);
+    Insert(recorded.buffer, 2, 1, "\r");
+    recorded.recorder.TakePending(strJournal);
+
+    const CJournalReader reader(strJournal);
+    ASSERT_TRUE(reader.HasSnapshot());
+    EXPECT_FALSE(reader.IsDamaged());
+    CTextBuffer replayed;
+    SetLines(replayed, {"unrelated", "text"});
+    EXPECT_EQ(reader.Replay(replayed), 1u);
+    std::string strExpected;
+    std::string strGot;
+    recorded.buffer.SavedText(strExpected);
+    replayed.SavedText(strGot);
+    EXPECT_EQ(strExpected, "a\nb\r\nc\n\rd");
+    EXPECT_EQ(strGot, strExpected);
+    for (int i = 0; i < replayed.LineCount(); ++i)
+        EXPECT_EQ(replayed.LineEndStyleOf(i), recorded.buffer.LineEndStyleOf(i)) << "line " << i;
 }
 
 // Whatever point a power cut leaves the last record at, the journal gives
