@@ -13,6 +13,22 @@ namespace {
 
 bool HasOneBit(uint32_t dwMask) { return dwMask != 0 && (dwMask & (dwMask - 1)) == 0; }
 
+// A joined line keeps the bookmarks of each of the two lines some of whose
+// text it keeps (of the first when it keeps none): a numbered bookmark is on
+// one line only, so it stays unique.
+uint32_t JoinedFlags(uint32_t dwFirst, bool bFirstStays, uint32_t dwLast, bool bLastStays)
+{
+    const uint32_t dwMarks = (bFirstStays || !bLastStays ? dwFirst : 0) | (bLastStays ? dwLast : 0);
+    return (dwFirst & ~LINE_BOOKMARKS) | (dwMarks & LINE_BOOKMARKS);
+}
+
+// Only blanks stand before nChar: a break there moves the line's text down.
+bool OnlyBlanksBefore(const TEXTLINE& line, int nChar)
+{
+    const char* pch = line.pchText;
+    return std::all_of(pch, pch + nChar, [](char ch) { return ch == ' ' || ch == '\t'; });
+}
+
 } // namespace
 
 CTextBuffer::CTextBuffer() = default;
@@ -178,8 +194,14 @@ bool CTextBuffer::InsertSegments(ITextBufferView* pSource, int nLine, int nChar,
         TEXTLINE& last = arrNew.back();
         nEndChar = last.nTextLen;
         last.Append(line.pchText + nChar, line.nTextLen - nChar);
+        // Bookmarks go down with the text when a break goes in before it.
+        const bool bMarksDown = OnlyBlanksBefore(line, nChar);
         ReserveLines(nNewLines); // moves the table: line is not used after this
         MoveOutOfLoadedText(nLine);
+        if (bMarksDown) {
+            last.dwLineFlags |= m_arrLines[nLine].dwLineFlags & LINE_BOOKMARKS;
+            m_arrLines[nLine].dwLineFlags &= ~LINE_BOOKMARKS;
+        }
         m_arrLines[nLine].ReplaceTail(nChar, first.data(), static_cast<int>(first.size()));
         m_arrLines.insert(m_arrLines.begin() + nLine + 1, std::make_move_iterator(arrNew.begin()),
                           std::make_move_iterator(arrNew.end()));
@@ -277,6 +299,8 @@ bool CTextBuffer::RemoveNoUndo(ITextBufferView* pSource, int nLine1, int nChar1,
     } else {
         MoveOutOfLoadedText(nLine1);
         const TEXTLINE& last = m_arrLines[nLine2];
+        m_arrLines[nLine1].dwLineFlags = JoinedFlags(m_arrLines[nLine1].dwLineFlags, nChar1 > 0, last.dwLineFlags,
+                                                     nChar2 < last.nTextLen);
         m_arrLines[nLine1].ReplaceTail(nChar1, last.pchText + nChar2, last.nTextLen - nChar2);
         m_arrLines.erase(m_arrLines.begin() + nLine1 + 1, m_arrLines.begin() + nLine2 + 1);
         dwHints = VU_WIDTH | VU_LINECOUNT;

@@ -25,6 +25,8 @@ constexpr uint32_t LINE_BOOKMARK_9 = 1u << 9;
 constexpr uint32_t LINE_FREE_BOOKMARK = 0x80000;
 
 constexpr uint32_t LINE_BOOKMARK(int n) { return 1u << n; }
+// Every bookmark bit, numbered and free.
+constexpr uint32_t LINE_BOOKMARKS = 0x3FFu | LINE_FREE_BOOKMARK;
 
 // Line-end styles; LINEEND_DETECT is only an argument of LoadText.
 constexpr int LINEEND_DETECT = -1;

@@ -76,6 +76,52 @@ TEST_F(BookmarkTest, KeysSetClearAndVisitBookmarks)
     }
 }
 
+// Joining two lines keeps the bookmarks of the lines whose text stays;
+// Enter with only blanks before the caret takes them down with the text.
+TEST_F(BookmarkTest, BookmarksFollowTheTextWhenLinesAreJoinedOrSplit)
+{
+    struct Case {
+        const char* what;
+        const char* steps;
+        std::map<int, uint32_t> marked;
+        const char* jump; // a key that should find the bookmark
+        CPoint caret;
+    };
+    const Case cases[] = {
+        {"Backspace at a line start joins its bookmark to the line above", "@10 Ctrl+3 Home Backspace",
+         {{9, LINE_BOOKMARK_3}}, "Ctrl+Home Alt+3", {0, 9}},
+        {"Delete at a line end takes the next line's bookmark", "@10 Ctrl+3 @9 End Del", {{9, LINE_BOOKMARK_3}},
+         "Ctrl+Home Alt+3", {0, 9}},
+        {"both lines' bookmarks, numbered and free, on the joined line",
+         "@9 Ctrl+2 Ctrl+F2 @10 Ctrl+7 Ctrl+F2 Home Backspace",
+         {{9, LINE_BOOKMARK_2 | LINE_BOOKMARK_7 | LINE_FREE_BOOKMARK}}, "Ctrl+Home Alt+7", {0, 9}},
+        {"a joined numbered bookmark set again moves away", "@10 Ctrl+3 Home Backspace @4 Ctrl+3",
+         {{4, LINE_BOOKMARK_3}}, "Ctrl+End Alt+3", {0, 4}},
+        {"a whole line deleted takes its bookmark with it", "@10 Ctrl+3 @9 End Shift+Down Shift+End Del", {},
+         "", {6, 9}},
+        {"Enter at a line start takes the bookmark down", "@10 Ctrl+7 Home Return", {{11, LINE_BOOKMARK_7}},
+         "Ctrl+Home Alt+7", {0, 11}},
+        {"Enter after the text leaves it on its line", "@10 Ctrl+7 End Return", {{10, LINE_BOOKMARK_7}},
+         "Ctrl+Home Alt+7", {0, 10}},
+        {"Enter inside the text leaves it on its line", "@10 Ctrl+7 Return", {{10, LINE_BOOKMARK_7}},
+         "Ctrl+Home Alt+7", {0, 10}},
+        {"undoing the Enter brings the line and its bookmark back", "@10 Ctrl+7 Home Return Ctrl+Z",
+         {{10, LINE_BOOKMARK_7}}, "Ctrl+Home Alt+7", {0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(NumberedLines(12).c_str());
+        Run(c.steps);
+        EXPECT_EQ(MarkedLines(), c.marked);
+        Run(c.jump);
+        EXPECT_EQ(m_view.CaretPos(), c.caret);
+    }
+    // Blanks before the caret count as the line's start.
+    Load("a\n    x\nb");
+    Run("@1 Ctrl+5 Return");
+    EXPECT_EQ(MarkedLines(), (std::map<int, uint32_t>{{2, LINE_BOOKMARK_5}}));
+}
+
 TEST_F(BookmarkTest, AJumpDropsTheSelection)
 {
     Load(NumberedLines(10).c_str());
