@@ -3,6 +3,7 @@
 #include "textbuffer/CTextBuffer.h"
 #include "xpath/AttributePosition.h"
 #include "xpath/CNamespaceBindings.h"
+#include "xpath/CTreeDisposal.h"
 #include "xpath/CXPathErrorCapture.h"
 #include "xpath/CXPathResults.h"
 
@@ -79,8 +80,7 @@ CTreeQuery::CTreeQuery(const CTextBuffer& text) : m_text(text), m_parser(text, t
 
 CTreeQuery::~CTreeQuery()
 {
-    if (m_pDoc)
-        xmlFreeDoc(m_pDoc);
+    CTreeDisposal::Dispose(m_pDoc);
 }
 
 XPATHOUTCOME CTreeQuery::Run(std::string_view strQuery, CXPathResults& results, const Step& step)

@@ -1,0 +1,1 @@
+quillet_bench(xpath quillet_xpath quillet_bench_gui_main)
