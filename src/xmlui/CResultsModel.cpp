@@ -13,6 +13,7 @@ void CResultsModel::Clear()
     m_strTexts.clear();
     m_strTexts.shrink_to_fit();
     m_nPublished = 0;
+    m_fnRowText = nullptr;
     endResetModel();
 }
 
@@ -38,10 +39,12 @@ void CResultsModel::Publish()
     endInsertRows();
 }
 
-std::string_view CResultsModel::Text(size_t nRow) const
+std::string CResultsModel::Text(size_t nRow) const
 {
     const RESULTROW& row = m_arrRows[nRow];
-    return std::string_view(m_strTexts).substr(row.nTextStart, row.nTextLength);
+    if (row.nTextLength == 0 && m_fnRowText)
+        return m_fnRowText(nRow);
+    return m_strTexts.substr(row.nTextStart, row.nTextLength);
 }
 
 int CResultsModel::rowCount(const QModelIndex& parent) const
@@ -84,7 +87,7 @@ QString CResultsModel::CellText(size_t nRow, int nColumn) const
     case COL_COLUMN:
         return Column(nRow) > 0 ? QString::number(Column(nRow)) : QString();
     default: {
-        const std::string_view str = Text(nRow);
+        const std::string str = Text(nRow);
         return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
     }
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +17,22 @@ class CResultsModel : public QAbstractTableModel {
 public:
     enum { COL_LINE, COL_COLUMN, COL_TEXT, COLUMN_COUNT };
 
+    // A row's text read when it is shown, for lists of millions of rows
+    // that would not fit as texts.
+    using RowText = std::function<std::string(size_t nRow)>;
+
+    // Clear also forgets the row text.
     void Clear();
     void Append(int nLine, int nColumn, std::string_view strText);
+    // Rows appended without a text take theirs from fnText.
+    void SetRowText(RowText fnText) { m_fnRowText = std::move(fnText); }
     // Announces the rows stored since the last announcement.
     void Publish();
     // Every row stored, announced or not.
     size_t Count() const { return m_arrRows.size(); }
     int Line(size_t nRow) const { return m_arrRows[nRow].nLine; }
     int Column(size_t nRow) const { return m_arrRows[nRow].nColumn; }
-    std::string_view Text(size_t nRow) const;
+    std::string Text(size_t nRow) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,4 +53,5 @@ private:
     std::string m_strTexts;
     int m_nPublished = 0;
     bool m_bPublishPending = false;
+    RowText m_fnRowText;
 };

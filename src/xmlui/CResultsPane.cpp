@@ -91,9 +91,15 @@ void CResultsPane::SetQueryBar(QWidget* pBar)
         m_pLayout->insertWidget(1, pBar);
 }
 
+void CResultsPane::SetRowText(std::function<std::string(size_t nRow)> fnText)
+{
+    m_pModel->SetRowText(std::move(fnText));
+}
+
 void CResultsPane::StartResults(const std::string& strTitle)
 {
     m_pModel->Clear();
+    m_fnRowChosen = nullptr;
     SetResultsTitle(strTitle);
 }
 
@@ -182,6 +188,8 @@ void CResultsPane::ShowLine(int nRow)
     if (nRow < 0 || static_cast<size_t>(nRow) >= m_pModel->Count() || !m_pDoc)
         return;
     const auto nIndex = static_cast<size_t>(nRow);
+    if (m_fnRowChosen)
+        m_fnRowChosen(nIndex);
     const int nLine = m_pModel->Line(nIndex) - 1;
     CView* pView = m_pDoc->FindXmlView();
     if (nLine < 0 || !pView)

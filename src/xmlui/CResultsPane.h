@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CQuilletDoc;
 class CResultsModel;
 class QLabel;
@@ -31,6 +33,11 @@ public:
     void SetQueryBar(QWidget* pBar);
     QWidget* GetQueryBar() const { return m_pQueryBar; }
 
+    // StartResults forgets both: rows appended with no text take it from
+    // fnText when shown, and fnChosen hears of each row chosen before its
+    // line is selected.
+    void SetRowText(std::function<std::string(size_t nRow)> fnText);
+    void SetRowChosen(std::function<void(size_t nRow)> fnChosen) { m_fnRowChosen = std::move(fnChosen); }
     void StartResults(const std::string& strTitle) override;
     void SetResultsTitle(const std::string& strTitle) override;
     void AddResult(int nLine, int nColumn, std::string_view strText) override;
@@ -66,4 +73,5 @@ private:
     QWidget* m_pQueryBar = nullptr;
     QTableView* m_pList;
     bool m_bSplitterWatched = false;
+    std::function<void(size_t nRow)> m_fnRowChosen;
 };
