@@ -8,6 +8,7 @@
 #include "xmlui/CLeftView.h"
 #include "xmlui/CQuilletView.h"
 #include "xmlui/CResultsPane.h"
+#include "xmlui/CXPathBar.h"
 
 #include <QSplitter>
 
@@ -77,6 +78,7 @@ const CMDMAP* CMainFrame::GetCommandMap() const
         OnCommandRange(ID_RESULT_NEXT, ID_RESULT_PREV, &CMainFrame::OnNextResult, &CMainFrame::OnUpdateNextResult),
         OnCommand(ID_XML_VALIDATE, &CMainFrame::OnValidate),
         OnCommand(ID_XML_VALIDATE_AGAINST, &CMainFrame::OnValidateAgainst, &CMainFrame::OnUpdateValidateAgainst),
+        OnCommand(ID_XML_XPATH, &CMainFrame::OnXPath),
     };
     static const CMDMAP s_map = {CFrameWnd::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
@@ -110,6 +112,22 @@ void CMainFrame::OnUpdateValidateAgainst(CCmdUI* pCmdUI)
     pCmdUI->Enable(pDoc != nullptr);
     if (pDoc)
         ::OnUpdateValidateAgainst(*pDoc, pCmdUI);
+}
+
+CXPathBar* CMainFrame::GetXPathBar() const
+{
+    return m_pXPathBar;
+}
+
+// The bar lives in the results pane, which owns it.
+void CMainFrame::OnXPath()
+{
+    CQuilletDoc* pDoc = GetXmlDocument();
+    if (!pDoc)
+        return;
+    if (!m_pXPathBar)
+        m_pXPathBar = new CXPathBar(*pDoc, *m_pResults);
+    m_pXPathBar->Open();
 }
 
 CQuilletDoc* CMainFrame::GetXmlDocument() const

@@ -2,8 +2,11 @@
 
 #include "platform/CFrameWnd.h"
 
+#include <QPointer>
+
 class CQuilletDoc;
 class CResultsPane;
+class CXPathBar;
 
 // Quillet's main window: the bars and, side by side, the element tree and
 // the XML text of the document, with the results pane below them.
@@ -16,6 +19,8 @@ public:
     // The idle text is the document's path, when it has one.
     std::string GetMessageString(UINT nID) const override;
     CResultsPane* GetResultsPane() const { return m_pResults; }
+    // Made when XML > XPath first opens it.
+    CXPathBar* GetXPathBar() const;
 
 protected:
     bool OnCreate() override;
@@ -27,9 +32,11 @@ protected:
     void OnValidate();
     void OnValidateAgainst();
     void OnUpdateValidateAgainst(CCmdUI* pCmdUI);
+    void OnXPath();
 
 private:
     CQuilletDoc* GetXmlDocument() const;
 
     CResultsPane* m_pResults = nullptr;
+    QPointer<CXPathBar> m_pXPathBar;
 };

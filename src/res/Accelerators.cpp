@@ -23,6 +23,7 @@ const ACCELENTRY s_aMainKeys[] = {
     {"Shift+F4", ID_RESULT_PREV},
     {"F8", ID_XML_VALIDATE},
     {"Shift+F8", ID_XML_VALIDATE_AGAINST},
+    {"Ctrl+Shift+X", ID_XML_XPATH},
 };
 
 const ACCELENTRY s_aViewKeys[] = {

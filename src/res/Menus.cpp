@@ -71,6 +71,7 @@ const MENUENTRY s_aMainMenu[] = {
         Separator(),
         Item(ID_XML_VALIDATE, "&Validate\tF8"),
         Item(ID_XML_VALIDATE_AGAINST, "Validate A&gainst...\tShift+F8"),
+        Item(ID_XML_XPATH, "&XPath...\tCtrl+Shift+X"),
         Separator(),
         Item(ID_XML_ALIGN, "&Align Document"),
         Item(ID_XML_ALIGN_PROPERTIES, "Alignment Properties"),

@@ -117,6 +117,9 @@ constexpr UINT ID_RESULT_PREV = 32811;
 constexpr UINT ID_XML_VALIDATE = 32812;
 constexpr UINT ID_XML_VALIDATE_AGAINST = 32813;
 
+// XPath
+constexpr UINT ID_XML_XPATH = 32814;
+
 // Alignment dialogs and their controls
 constexpr UINT IDD_ALIGN_PROPERTIES = 102;
 constexpr UINT IDC_INDENT_TAB = 1000;

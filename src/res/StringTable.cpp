@@ -74,6 +74,7 @@ const STRINGENTRY s_aStrings[] = {
     {ID_RESULT_PREV, "Go to the previous result\nPrevious Result"},
     {ID_XML_VALIDATE, "Check the document against the DTD or schema it names\nValidate"},
     {ID_XML_VALIDATE_AGAINST, "Check the document against a schema file you choose\nValidate Against"},
+    {ID_XML_XPATH, "Query the document with an XPath expression\nXPath"},
     {ID_EDIT_DELETE, "Erase the selection or the next character\nDelete"},
     {ID_EDIT_FIND_PREVIOUS, "Find the specified text upward\nFind Previous"},
     {ID_EDIT_CLEAR_BOOKMARKS, "Remove the numbered bookmarks\nClear All Bookmarks"},

@@ -1,0 +1,236 @@
+#include "xml/ParsedDocFixture.h"
+
+#include "app/CMainFrame.h"
+#include "platform/CSplitterWnd.h"
+#include "platform/Profile.h"
+#include "res/ResourceData.h"
+#include "xmlui/CLeftView.h"
+#include "xmlui/CQuilletView.h"
+#include "xmlui/CResultsPane.h"
+#include "xmlui/CXPathBar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const char* const TEXT = "<catalog xmlns=\"urn:c\">\n"      // line 1
+                         "  <book id=\"b1\">\n"              // line 2
+                         "    <title>First</title>\n"        // line 3
+                         "  </book>\n"                       // line 4
+                         "  <book id=\"b2\" lang=\"de\">\n"  // line 5
+                         "    <title>Second</title>\n"       // line 6
+                         "  </book>\n"                       // line 7
+                         "</catalog>";                       // line 8
+
+void ClearHistory()
+{
+    RemoveProfileEntry("XPath", "History");
+}
+
+class XPathBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearHistory();
+        InitResourceData();
+        ASSERT_TRUE(m_frame.LoadFrame(IDR_MAINFRAME, &m_doc));
+        m_frame.resize(800, 600);
+        m_frame.show();
+        m_frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        SetText(m_doc, TEXT);
+        m_frame.InitialUpdateFrame(&m_doc);
+        QApplication::processEvents();
+    }
+    void TearDown() override { ClearHistory(); }
+
+    CResultsPane& Pane() const { return *m_frame.GetResultsPane(); }
+    QTableView& List() const { return *Pane().GetList(); }
+    CQuilletView& Xml() const { return *static_cast<CQuilletView*>(m_frame.GetSplitter()->GetPane(0 + 1)); }
+    CLeftView& Tree() const { return *static_cast<CLeftView*>(m_frame.GetSplitter()->GetPane(0)); }
+    QLineEdit& Field() const { return *m_frame.GetXPathBar()->GetField()->lineEdit(); }
+
+    // Ctrl+Shift+X in the text, the query typed, Enter.
+    void Query(const char* pszQuery)
+    {
+        Xml().GetWidget()->setFocus();
+        QTest::keyClick(Xml().GetWidget(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_NE(m_frame.GetXPathBar(), nullptr);
+        QTest::keyClick(&Field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&Field(), pszQuery);
+        QTest::keyClick(&Field(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    std::string Cell(int nRow, int nColumn) const
+    {
+        return List().model()->index(nRow, nColumn).data().toString().toStdString();
+    }
+    // The 0-based line whose whole text is selected, or -1.
+    int SelectedLine()
+    {
+        QApplication::processEvents();
+        CPoint ptLow, ptHigh;
+        Xml().SelectionBounds(ptLow, ptHigh);
+        if (ptLow.y != ptHigh.y || ptLow.x != 0 || ptHigh.x != Xml().LineLength(ptLow.y))
+            return -1;
+        return ptLow.y;
+    }
+    std::string SelectedItemText() const
+    {
+        const HTREEITEM hItem = Tree().GetSelectedItem();
+        return hItem ? std::string(m_doc.m_ElementTree.GetItemText(hItem)) : std::string();
+    }
+    std::string Text() const
+    {
+        std::string strText;
+        m_doc.m_TextBuffer.SavedText(strText);
+        return strText;
+    }
+
+    CQuilletDoc m_doc;
+    CMainFrame m_frame;
+};
+
+TEST_F(XPathBarTest, TheKeyOpensTheBarWithTheFocusAndEnterListsTheNodes)
+{
+    Query("//_:book/_:title | //_:book/@lang");
+    EXPECT_TRUE(Pane().IsOpen());
+    EXPECT_TRUE(m_frame.GetXPathBar()->isVisible());
+    EXPECT_TRUE(Field().hasFocus());
+    ASSERT_EQ(List().model()->rowCount(), 3);
+    EXPECT_EQ(Cell(0, 0), "3");
+    EXPECT_EQ(Cell(0, 1), "5");
+    EXPECT_EQ(Cell(0, 2), "/catalog/book id=\"b1\"/title  First");
+    EXPECT_EQ(Cell(1, 0), "5");
+    EXPECT_EQ(Cell(1, 1), "17");
+    EXPECT_EQ(Cell(1, 2), "/catalog/book id=\"b2\"/lang=\"de\"  de");
+    EXPECT_EQ(Cell(2, 2), "/catalog/book id=\"b2\"/title  Second");
+    EXPECT_EQ(Pane().GetTitle(), "XPath: //_:book/_:title | //_:book/@lang \xE2\x80\x94 3 nodes matched");
+    EXPECT_EQ(m_frame.GetMessageText().rfind("3 nodes matched in ", 0), 0u) << m_frame.GetMessageText();
+
+    // A number is one line.
+    Query("count(//_:title)");
+    ASSERT_EQ(List().model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 2), "Number: 2");
+}
+
+TEST_F(XPathBarTest, AChosenResultSelectsItsLineAndItsTreeItemAndF4WalksThem)
+{
+    Query("//_:title");
+    ASSERT_EQ(List().model()->rowCount(), 2);
+    List().setFocus();
+    List().setCurrentIndex(List().model()->index(1, 2));
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(SelectedLine(), 5);
+    EXPECT_EQ(SelectedItemText(), "title");
+    EXPECT_EQ(m_doc.ItemPath(Tree().GetSelectedItem()), "/catalog/book id=\"b2\"/title");
+    EXPECT_TRUE(Xml().GetWidget()->hasFocus());
+
+    QTest::keyClick(Xml().GetWidget(), Qt::Key_F4);
+    EXPECT_EQ(Pane().CurrentResult(), 0);
+    EXPECT_EQ(SelectedLine(), 2);
+    EXPECT_EQ(m_doc.ItemPath(Tree().GetSelectedItem()), "/catalog/book id=\"b1\"/title");
+    QTest::keyClick(Xml().GetWidget(), Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedLine(), 5);
+}
+
+TEST_F(XPathBarTest, EscClosesTheBarAndThePane)
+{
+    Query("//_:book");
+    ASSERT_TRUE(Field().hasFocus());
+    QTest::keyClick(&Field(), Qt::Key_Escape);
+    EXPECT_TRUE(Pane().isHidden());
+    EXPECT_TRUE(m_frame.GetXPathBar()->isHidden());
+    EXPECT_TRUE(Xml().GetWidget()->hasFocus());
+    // Opening it again gives the field the focus, its last query selected.
+    QTest::keyClick(Xml().GetWidget(), Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Field().hasFocus());
+    EXPECT_EQ(Field().selectedText(), "//_:book");
+}
+
+TEST_F(XPathBarTest, TheFieldKeepsTheLastTwentyQueriesInTheSettings)
+{
+    for (int i = 1; i <= 22; ++i)
+        Query(("//_:book[" + std::to_string(i) + "]").c_str());
+    Query("//_:book[5]"); // an old one comes first again, once
+    QComboBox& field = *m_frame.GetXPathBar()->GetField();
+    ASSERT_EQ(field.count(), CXPathBar::MAX_HISTORY);
+    EXPECT_EQ(field.itemText(0), "//_:book[5]");
+    EXPECT_EQ(field.itemText(1), "//_:book[22]");
+    EXPECT_EQ(field.itemText(19), "//_:book[3]");
+    const std::string strHistory = GetProfileString("XPath", "History");
+    EXPECT_EQ(strHistory.rfind("//_:book[5]\n//_:book[22]\n//_:book[21]\n", 0), 0u) << strHistory;
+    EXPECT_EQ(std::count(strHistory.begin(), strHistory.end(), '\n'), CXPathBar::MAX_HISTORY - 1);
+    // A new bar reads them back.
+    const CXPathBar other(m_doc, Pane());
+    ASSERT_EQ(other.GetField()->count(), CXPathBar::MAX_HISTORY);
+    EXPECT_EQ(other.GetField()->itemText(1), "//_:book[22]");
+}
+
+struct BADINPUT {
+    const char* pszText;
+    const char* pszQuery;
+    const char* pszLine;
+};
+
+TEST_F(XPathBarTest, BadInputGetsOneClearLineAndLeavesTheTextAlone)
+{
+    const BADINPUT aCases[] = {
+        {TEXT, "", "The query is empty: type an XPath expression, such as //book/@id"},
+        {TEXT, "//_:book[@id=", "XPath error at character 14 of the query: Invalid expression"},
+        {TEXT, "//q:book", "Unknown namespace prefix \"q\" in the query; the document element declares _ (urn:c)"},
+        {TEXT, "nosuch(1)", "XPath error: Unregistered function: nosuch()"},
+        {"", "//a", "The document is empty: there is nothing to query"},
+        {"<a>\n<b></a>", "//a", "The query did not run: the text is not well-formed (the status bar shows why)"},
+    };
+    for (const BADINPUT& testCase : aCases) {
+        SCOPED_TRACE(testCase.pszQuery);
+        SetText(m_doc, testCase.pszText);
+        const std::string strBefore = Text();
+        const bool bModified = m_doc.IsModified();
+        Query(testCase.pszQuery);
+        ASSERT_EQ(List().model()->rowCount(), 1);
+        EXPECT_EQ(Cell(0, 2), testCase.pszLine);
+        EXPECT_EQ(Text(), strBefore);
+        EXPECT_EQ(m_doc.IsModified(), bModified);
+    }
+    // The fatal error of the last text is in the status bar, as Parse Document shows it.
+    EXPECT_EQ(m_frame.GetMessageText().rfind("Fatal XML error: ", 0), 0u) << m_frame.GetMessageText();
+    EXPECT_EQ(SelectedLine(), 1);
+    // A syntax error puts the cursor where it lies.
+    SetText(m_doc, TEXT);
+    Query("//_:book[@id=");
+    EXPECT_EQ(Field().cursorPosition(), 13);
+}
+
+TEST_F(XPathBarTest, AResultBeyondTheListedOnesIsCountedAndSaid)
+{
+    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_XPATH));
+    m_frame.GetXPathBar()->SetMaxRows(2);
+    Query("//*");
+    EXPECT_EQ(List().model()->rowCount(), 2);
+    EXPECT_EQ(Pane().GetTitle(), "XPath: //* \xE2\x80\x94 5 nodes matched; the first 2 are listed");
+}
+
+TEST_F(XPathBarTest, ABigDocumentStreamsAndRefusesWhatDoesNotStream)
+{
+    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_XPATH));
+    m_frame.GetXPathBar()->SetBudget(CMemoryBudget(0));
+    Query("//_:book/@id");
+    ASSERT_EQ(List().model()->rowCount(), 2);
+    EXPECT_EQ(Cell(1, 2), "/catalog/book id=\"b2\"/id=\"b2\"  b2");
+    Query("//_:book[1]");
+    ASSERT_EQ(List().model()->rowCount(), 1);
+    EXPECT_NE(Cell(0, 2).find("only queries that stream run on it"), std::string::npos) << Cell(0, 2);
+}
+
+} // namespace
