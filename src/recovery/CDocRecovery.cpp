@@ -1,10 +1,13 @@
 #include "recovery/CDocRecovery.h"
 
+#include "platform/CFrameWnd.h"
 #include "platform/CInputHold.h"
+#include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "recovery/CJournalReader.h"
 #include "res/StringTable.h"
 #include "textbuffer/CTextBuffer.h"
+#include "textbuffer/ContentHash.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -44,22 +48,44 @@ int ReadError(const std::string& strPath)
     return nError;
 }
 
-// The journal's edits were made on the bytes the buffer loaded. The journal
-// records the original's size and time only.
+// The journal's edits were made on the bytes the buffer loaded: the same
+// content, whatever the file's time says.
 bool IsOriginalOf(const RECOVERYHEADER& header, const CTextBuffer& buffer)
 {
-    const FILEIDENTITY& loaded = buffer.LoadedFile();
-    return header.original.nSize == loaded.nSize && header.original.nModifiedNs == loaded.nModifiedNs &&
-           header.nOriginalHash == buffer.LoadedHash();
+    return header.original.nSize == buffer.LoadedFile().nSize && header.nOriginalHash == buffer.LoadedHash();
+}
+
+// Whether the file still holds the bytes the journal was made on, before it
+// is opened: a file of another size does not; one with the recorded time
+// may (opening it tells); one only touched is read to tell.
+bool MayHoldOriginal(const RECOVERYHEADER& header)
+{
+    FILEIDENTITY now;
+    if (!ReadFileIdentity(header.strPath.c_str(), now) || now.nSize != header.original.nSize)
+        return false;
+    if (now.nModifiedNs == header.original.nModifiedNs)
+        return true;
+    const int fd = open(header.strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    CContentHash hash;
+    std::vector<char> arrPiece(size_t(1) << 20);
+    ssize_t n = 0;
+    while ((n = read(fd, arrPiece.data(), arrPiece.size())) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0)
+            hash.Add(arrPiece.data(), size_t(n));
+    }
+    close(fd);
+    return n == 0 && hash.Value() == header.nOriginalHash;
 }
 
 } // namespace
 
 CDocRecovery::CDocRecovery(CTextBuffer& buffer)
-    : m_buffer(buffer), m_timer([this] { m_schedule.OnTimer(); }), m_schedule(buffer, m_timer)
+    : m_buffer(buffer), m_timer([this] { m_schedule.OnTimer(); }), m_schedule(buffer, m_timer),
+      m_untitledTimer([this] { RecoverAcceptedAsUntitled(); })
 {
     m_schedule.SetOnFailure([this](int nError) { ReportFailure(nError); });
-    m_schedule.SetBusyCheck([] { return CInputHold::IsHeld(); });
 }
 
 CDocRecovery::~CDocRecovery() = default;
@@ -73,7 +99,9 @@ void CDocRecovery::Restart(const std::string& strPath, const FILEIDENTITY& origi
 // Told once per document: a message at every try would stop the typing.
 void CDocRecovery::ReportFailure(int nError)
 {
-    if (m_bFailureShown)
+    // A save or a parse holds the input, a message box would wait for it:
+    // the next try, once it is over, tells.
+    if (m_bFailureShown || CInputHold::IsHeld())
         return;
     m_bFailureShown = true;
     AfxMessageBox(FormatPrompt(IDS_RECOVER_NOT_WRITTEN, NameOf(m_schedule.OriginalPath()), std::strerror(nError)),
@@ -85,11 +113,11 @@ void CDocRecovery::ReportFailure(int nError)
 bool CDocRecovery::OfferLeftovers(const std::string& strPath)
 {
     if (std::unique_ptr<CRecoveryFile> pAccepted = TakeAccepted(strPath)) {
-        if (Offer(*pAccepted, strPath, false))
+        if (Offer(pAccepted, strPath, false))
             return true;
     }
-    for (const auto& pLeftover : CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath))) {
-        if (Offer(*pLeftover, strPath, true))
+    for (auto& pLeftover : CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath))) {
+        if (Offer(pLeftover, strPath, true))
             return true;
     }
     return false;
@@ -97,6 +125,11 @@ bool CDocRecovery::OfferLeftovers(const std::string& strPath)
 
 void CDocRecovery::OfferAtStartUp(const OpenFunc& fnOpen)
 {
+    // A text chosen while the file on the command line opened comes first.
+    if (m_pAccepted) {
+        RecoverAcceptedAsUntitled();
+        return;
+    }
     for (auto& pLeftover : CRecoveryFile::FindLeftovers({})) {
         std::string strBytes;
         if (!pLeftover->ReadAll(strBytes))
@@ -108,10 +141,17 @@ void CDocRecovery::OfferAtStartUp(const OpenFunc& fnOpen)
         }
         std::string strOpen = reader.Header().strPath;
         const int nReadError = strOpen.empty() ? 0 : ReadError(strOpen);
-        if (nReadError == 0 ? !AskToRecover(*pLeftover, strOpen)
-                            : !AskWithoutOriginal(*pLeftover, reader, nReadError))
-            continue;
+        const bool bChanged = !strOpen.empty() && nReadError == 0 && !MayHoldOriginal(reader.Header());
+        bool bTake = false;
         if (nReadError != 0)
+            bTake = AskWithoutOriginal(*pLeftover, reader, nReadError);
+        else if (bChanged)
+            bTake = !pLeftover->IsSetAside() && AskChanged(*pLeftover, reader);
+        else
+            bTake = AskToRecover(*pLeftover, strOpen);
+        if (!bTake)
+            continue;
+        if (nReadError != 0 || bChanged)
             strOpen.clear(); // its snapshot becomes a new untitled text
         m_pAccepted = std::move(pLeftover);
         m_strAcceptedPath = strOpen;
@@ -146,13 +186,8 @@ bool CDocRecovery::AskWithoutOriginal(CRecoveryFile& leftover, const CJournalRea
     const std::string& strPath = reader.Header().strPath;
     const std::string strTime = TimeText(leftover.ModifiedTime());
     const std::string strUnreadable = FormatPrompt(IDS_RECOVER_UNREADABLE, strPath, std::strerror(nReadError));
-    if (reader.HasSnapshot()) {
-        const int nAnswer = AfxMessageBox(strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_UNTITLED, strPath, strTime),
-                                          MB_YESNO | MB_ICONQUESTION);
-        if (nAnswer == IDNO)
-            leftover.Remove();
-        return nAnswer == IDYES;
-    }
+    if (reader.HasSnapshot())
+        return AskUntitled(leftover, strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_UNTITLED, strPath, strTime));
     const int nAnswer = AfxMessageBox(strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_DISCARD, strPath, strTime),
                                       MB_YESNO | MB_ICONWARNING);
     if (nAnswer == IDYES)
@@ -162,6 +197,33 @@ bool CDocRecovery::AskWithoutOriginal(CRecoveryFile& leftover, const CJournalRea
     return false;
 }
 
+// Another program changed the original since: the edits no longer fit it.
+// A snapshot is offered as a new untitled text; a journal is set aside,
+// where the user is told, and goes only if the user says so. Set aside, it
+// is asked about again only when its original is opened.
+bool CDocRecovery::AskChanged(CRecoveryFile& leftover, const CJournalReader& reader)
+{
+    const std::string& strPath = reader.Header().strPath;
+    const std::string strTime = TimeText(leftover.ModifiedTime());
+    const std::string strChanged = FormatPrompt(IDS_RECOVER_CHANGED, strPath);
+    if (reader.HasSnapshot())
+        return AskUntitled(leftover, strChanged + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_UNTITLED, strPath, strTime));
+    leftover.SetAside();
+    const int nAnswer = AfxMessageBox(strChanged + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_KEPT, leftover.Path(), strTime),
+                                      MB_YESNO | MB_ICONWARNING);
+    if (nAnswer == IDYES)
+        leftover.Remove();
+    return false;
+}
+
+bool CDocRecovery::AskUntitled(CRecoveryFile& leftover, const std::string& strQuestion)
+{
+    const int nAnswer = AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION);
+    if (nAnswer == IDNO)
+        leftover.Remove();
+    return nAnswer == IDYES;
+}
+
 std::unique_ptr<CRecoveryFile> CDocRecovery::TakeAccepted(const std::string& strPath)
 {
     if (!m_pAccepted || m_strAcceptedPath != strPath)
@@ -169,8 +231,9 @@ std::unique_ptr<CRecoveryFile> CDocRecovery::TakeAccepted(const std::string& str
     return std::move(m_pAccepted);
 }
 
-bool CDocRecovery::Offer(CRecoveryFile& leftover, const std::string& strPath, bool bAsk)
+bool CDocRecovery::Offer(std::unique_ptr<CRecoveryFile>& pLeftover, const std::string& strPath, bool bAsk)
 {
+    CRecoveryFile& leftover = *pLeftover;
     std::string strBytes;
     if (!leftover.ReadAll(strBytes))
         return false;
@@ -182,15 +245,28 @@ bool CDocRecovery::Offer(CRecoveryFile& leftover, const std::string& strPath, bo
     const RECOVERYHEADER& header = reader.Header();
     if (bAsk && header.strPath != strPath)
         return false; // another file whose path has the same hash
-    if (!reader.HasSnapshot() && !strPath.empty() && !IsOriginalOf(header, m_buffer)) {
-        AfxMessageBox(FormatPrompt(IDS_RECOVER_CHANGED, strPath, TimeText(leftover.ModifiedTime())),
-                      MB_OK | MB_ICONWARNING);
-        leftover.Remove();
+    if (!strPath.empty() && !IsOriginalOf(header, m_buffer)) {
+        // The file opens as it is now; the text recorded, if the user
+        // wants it, comes next as a new untitled document.
+        if (AskChanged(leftover, reader)) {
+            m_pAccepted = std::move(pLeftover);
+            m_strAcceptedPath.clear();
+            m_untitledTimer.Start(0);
+        }
         return false;
     }
     if (bAsk && !AskToRecover(leftover, strPath))
         return false;
     return Recover(leftover, reader, strPath);
+}
+
+void CDocRecovery::RecoverAcceptedAsUntitled()
+{
+    m_untitledTimer.Stop();
+    CFrameWnd* pFrame = CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr;
+    if (m_pAccepted && pFrame && pFrame->ExecuteCommand(ID_FILE_NEW) && m_schedule.OriginalPath().empty())
+        OfferLeftovers({});
+    m_pAccepted.reset();
 }
 
 // The recovered text goes on being recorded: the sound records of the

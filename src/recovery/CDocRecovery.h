@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CTimer.h"
 #include "recovery/CEventLoopTimer.h"
 #include "recovery/CRecoveryFile.h"
 #include "recovery/CRecoverySchedule.h"
@@ -33,6 +34,7 @@ public:
     void Discard() { m_schedule.Discard(); }
     void Flush() { m_schedule.Flush(); }
     bool WriteSnapshotNow() { return m_schedule.WriteSnapshotNow(); }
+    void WritePending() { m_schedule.WritePending(); }
     void BeginRewrite() { m_schedule.BeginRewrite(); }
     void EndRewrite() { m_schedule.EndRewrite(); }
     const std::string& FilePath() const { return m_schedule.FilePath(); }
@@ -49,14 +51,20 @@ private:
     std::unique_ptr<CRecoveryFile> TakeAccepted(const std::string& strPath);
     static bool AskToRecover(CRecoveryFile& leftover, const std::string& strPath);
     static bool AskWithoutOriginal(CRecoveryFile& leftover, const CJournalReader& reader, int nReadError);
-    bool Offer(CRecoveryFile& leftover, const std::string& strPath, bool bAsk);
+    static bool AskChanged(CRecoveryFile& leftover, const CJournalReader& reader);
+    static bool AskUntitled(CRecoveryFile& leftover, const std::string& strQuestion);
+    bool Offer(std::unique_ptr<CRecoveryFile>& pLeftover, const std::string& strPath, bool bAsk);
+    void RecoverAcceptedAsUntitled();
     bool Recover(CRecoveryFile& leftover, const CJournalReader& reader, const std::string& strPath);
 
     CTextBuffer& m_buffer;
     CEventLoopTimer m_timer;
     CRecoverySchedule m_schedule;
-    // A leftover the user chose at start-up, recovered once its file opens.
+    // A leftover the user chose at start-up, recovered once its file opens,
+    // or one whose file changed, recovered as a new untitled text once the
+    // open that offered it is over.
     std::unique_ptr<CRecoveryFile> m_pAccepted;
     std::string m_strAcceptedPath;
+    CTimer m_untitledTimer;
     bool m_bFailureShown = false;
 };

@@ -12,13 +12,14 @@
 
 namespace {
 
-// The pending edits are looked at this often (milliseconds); they are
-// written at the first look that finds no new edit, and after kBusyTicks
-// looks while typing goes on.
-constexpr int kTick = 500;
-constexpr int kBusyTicks = 5;
+// What was typed reaches the file at most kLatest milliseconds later (a
+// margin under a second for a late timer): at the first look, kLook
+// after the last, that finds no new edit, or at that deadline while typing
+// goes on.
+constexpr int kLook = 250;
+constexpr int kLatest = 750;
 // A snapshot is written this much per turn of the event loop; after this
-// many tries spoilt by edits, at one go.
+// many tries spoilt by edits, or once the deadline has passed, at one go.
 constexpr size_t kSnapshotSlice = size_t(4) << 20;
 constexpr int kSnapshotTries = 3;
 // After a failed write, the next try waits this long.
@@ -68,6 +69,7 @@ void CRecoverySchedule::StartRecording(uint64_t nJournalBytes, uint64_t nBaseSiz
 void CRecoverySchedule::Discard()
 {
     m_timer.Stop();
+    m_nOldestUnwritten = -1;
     m_recorder.Stop();
     m_pSnapshot.reset();
     m_nSnapshotTries = 0;
@@ -79,11 +81,24 @@ void CRecoverySchedule::Discard()
 // touches the timer again.
 void CRecoverySchedule::OnPending()
 {
+    if (m_nOldestUnwritten < 0)
+        m_nOldestUnwritten = m_timer.Now();
     if (m_timer.IsActive())
         return;
-    m_nEditsAtTick = m_recorder.EditCount();
-    m_nBusyTicks = 0;
-    m_timer.Start(kTick);
+    m_nEditsAtLook = m_recorder.EditCount();
+    m_timer.Start(kLook);
+}
+
+bool CRecoverySchedule::IsDeadlinePassed() const
+{
+    return m_nOldestUnwritten >= 0 && m_timer.Now() >= m_nOldestUnwritten + kLatest;
+}
+
+// Looks again at the next pause, or at the deadline if that comes first.
+void CRecoverySchedule::LookAgain()
+{
+    const int64_t nLeft = m_nOldestUnwritten < 0 ? kLook : m_nOldestUnwritten + kLatest - m_timer.Now();
+    m_timer.Start(int(std::clamp<int64_t>(nLeft, 0, kLook)));
 }
 
 void CRecoverySchedule::OnTimer()
@@ -96,25 +111,18 @@ void CRecoverySchedule::OnTimer()
         if (m_file.IsRewriteDone())
             AfterWrite(EndSnapshot() && WriteRecords());
         else
-            m_timer.Start(kTick);
-        return;
-    }
-    // A parse or a save is under way and gives the loop turns: write when
-    // it is over.
-    if (m_fnIsBusy && m_fnIsBusy()) {
-        m_timer.Start(kTick);
+            m_timer.Start(kLook);
         return;
     }
     if (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue())
         return;
     const uint64_t nEdits = m_recorder.EditCount();
-    const bool bPaused = nEdits == m_nEditsAtTick;
-    m_nEditsAtTick = nEdits;
-    if (!bPaused && ++m_nBusyTicks < kBusyTicks) {
-        m_timer.Start(kTick);
+    const bool bPaused = nEdits == m_nEditsAtLook;
+    m_nEditsAtLook = nEdits;
+    if (!bPaused && !IsDeadlinePassed()) {
+        LookAgain();
         return;
     }
-    m_nBusyTicks = 0;
     AfterWrite(m_recorder.IsSnapshotDue() ? StartSnapshot() : WriteRecords());
 }
 
@@ -143,8 +151,15 @@ bool CRecoverySchedule::WriteSnapshotNow()
     return Flush();
 }
 
+void CRecoverySchedule::WritePending()
+{
+    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_recorder.IsSnapshotDue() && !m_pSnapshot &&
+        !m_file.IsRewriting())
+        AfterWrite(WriteRecords());
+}
+
 // The slices of a snapshot follow each other at every turn of the event
-// loop; a snapshot being synced is looked at every tick.
+// loop; a snapshot being synced is looked at every kLook.
 void CRecoverySchedule::AfterWrite(bool bWritten)
 {
     if (!bWritten) {
@@ -153,8 +168,10 @@ void CRecoverySchedule::AfterWrite(bool bWritten)
         m_timer.Start(kRetry);
     } else if (m_pSnapshot) {
         m_timer.Start(0);
-    } else if (m_file.IsRewriting() || m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
-        m_timer.Start(kTick);
+    } else if (m_file.IsRewriting()) {
+        m_timer.Start(kLook);
+    } else if (m_recorder.HasPending() || m_recorder.IsSnapshotDue()) {
+        LookAgain();
     } else {
         m_timer.Stop();
     }
@@ -200,6 +217,7 @@ bool CRecoverySchedule::WriteRecords()
                                           : m_file.Create(CRecoveryFile::KeyOf(m_strPath), strBytes);
     if (bWritten) {
         m_strCarried.clear();
+        m_nOldestUnwritten = -1;
         return true;
     }
     const int nError = errno;
@@ -225,7 +243,7 @@ bool CRecoverySchedule::StartSnapshot()
     }
     m_pSnapshot = std::make_unique<CSnapshotRecordWriter>(m_buffer);
     m_nEditsAtSnapshot = m_recorder.EditCount();
-    return m_nSnapshotTries < kSnapshotTries || WriteSnapshotSlice(SIZE_MAX);
+    return (m_nSnapshotTries < kSnapshotTries && !IsDeadlinePassed()) || WriteSnapshotSlice(SIZE_MAX);
 }
 
 bool CRecoverySchedule::WriteSnapshotSlice(size_t nBytes)
@@ -235,8 +253,7 @@ bool CRecoverySchedule::WriteSnapshotSlice(size_t nBytes)
     if (m_recorder.EditCount() != m_nEditsAtSnapshot) {
         DropSnapshot();
         ++m_nSnapshotTries;
-        m_nEditsAtTick = m_recorder.EditCount();
-        m_nBusyTicks = 0;
+        m_nEditsAtLook = m_recorder.EditCount();
         return true;
     }
     const bool bWritten = m_pSnapshot->WriteSome(
@@ -254,6 +271,7 @@ bool CRecoverySchedule::WriteSnapshotSlice(size_t nBytes)
         return false;
     m_nSnapshotTries = 0;
     m_strCarried.clear();
+    m_nOldestUnwritten = -1;
     StartRecording(0, m_file.RewriteSize());
     return true;
 }

@@ -17,8 +17,8 @@ class IRecoveryTimer;
 // Keeps the unsaved edits of a text in its recovery file, so that a crash,
 // a kill or a power cut loses none of them: a journal of the edits against
 // the file the text came from (or a new untitled text), written within a
-// second of each pause in typing and at least every few seconds while
-// typing goes on, and replaced by a snapshot of the whole text once it
+// second of each edit whether typing goes on or not (also while a save or
+// a parse gives the event loop its turns), and replaced by a snapshot of the whole text once it
 // outgrows the text (written over several turns of the event loop and
 // synced by a worker thread, so that a big text never stalls typing).
 // Decides when to write by the timer's clock and wake-ups alone.
@@ -32,8 +32,6 @@ public:
     // Told of a write that failed, with its errno; the write is tried
     // again later.
     void SetOnFailure(std::function<void(int nError)> fnOnFailure) { m_fnOnFailure = std::move(fnOnFailure); }
-    // While it says so, nothing is written but a snapshot under way.
-    void SetBusyCheck(std::function<bool()> fnIsBusy) { m_fnIsBusy = std::move(fnIsBusy); }
 
     // The text is now the file strPath as identified by original, whose
     // bytes have the content hash nOriginalHash, or a new untitled text when
@@ -54,6 +52,10 @@ public:
     // save that overwrites the file the journal's edits apply to; false
     // (errno set) when nothing is being recorded or it could not be written.
     bool WriteSnapshotNow();
+    // Writes the edits not written yet, now, unless a snapshot is due or
+    // under way, which the event loop's turns go on writing: before a save,
+    // whose end the file of what was typed must outlive.
+    void WritePending();
     // A pass over the whole text is about to change most of its lines while
     // giving the event loop turns: its journal would be as long as the text
     // and held in memory meanwhile. Nothing is recorded or written until
@@ -70,6 +72,8 @@ public:
 
 private:
     void OnPending();
+    bool IsDeadlinePassed() const;
+    void LookAgain();
     void StartRecording(uint64_t nJournalBytes, uint64_t nBaseSize);
     std::string HeaderRecord() const;
     void AfterWrite(bool bWritten);
@@ -84,7 +88,6 @@ private:
     CEditRecorder m_recorder;
     CRecoveryFile m_file;
     std::function<void(int)> m_fnOnFailure;
-    std::function<bool()> m_fnIsBusy;
     std::string m_strPath;
     FILEIDENTITY m_original;
     uint64_t m_nOriginalHash = 0;
@@ -95,6 +98,8 @@ private:
     std::unique_ptr<CSnapshotRecordWriter> m_pSnapshot;
     uint64_t m_nEditsAtSnapshot = 0;
     int m_nSnapshotTries = 0;
-    uint64_t m_nEditsAtTick = 0;
-    int m_nBusyTicks = 0;
+    // The edit count at the last look, and when the oldest edit not in the
+    // file yet was made (-1: none).
+    uint64_t m_nEditsAtLook = 0;
+    int64_t m_nOldestUnwritten = -1;
 };

@@ -20,14 +20,16 @@ const STRINGENTRY s_aStrings[] = {
     {IDS_MENU_UNDO_DEFAULT, "&Undo\tCtrl+Z"},
     {IDS_MENU_REDO_DEFAULT, "&Redo\tCtrl+Y"},
     {IDS_RECOVER_ASK, "Recover unsaved changes to %1 (last changed at %2)?"},
-    {IDS_RECOVER_CHANGED, "%1 has changed on disk since its unsaved changes were recorded (last changed at %2). "
-                          "They cannot be applied to it and are discarded."},
+    {IDS_RECOVER_CHANGED, "%1 has changed on disk since its unsaved changes were recorded: they cannot be "
+                          "applied to it."},
     {IDS_RECOVER_NOT_WRITTEN, "Unsaved changes to %1 cannot be kept safe from a crash.\n%2"},
     {IDS_RECOVER_UNREADABLE, "%1 cannot be read: %2."},
     {IDS_RECOVER_ASK_DISCARD, "Its unsaved changes (last changed at %2) can only be applied to it as it was. "
                               "Discard them?\n\nAnswer No to keep them, for instance if the file is on a drive "
                               "not mounted yet: they are offered again once %1 can be read."},
     {IDS_RECOVER_ASK_UNTITLED, "Recover its unsaved text (last changed at %2) as a new untitled document?"},
+    {IDS_RECOVER_ASK_KEPT, "They are kept in %1 (last changed at %2). Discard them?\n\nAnswer No to keep them "
+                           "there: they are offered again whenever the file is opened."},
     {IDS_RECOVER_DAMAGED, "The record of unsaved changes to %1 is damaged from byte %2 on. The changes recorded "
                           "before it are recovered; those after it are lost."},
     {IDS_OPENING, "Opening %1"},

@@ -188,6 +188,9 @@ int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CEle
 
 bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
 {
+    // Until the new file is in place, what was typed is safe only in the
+    // recovery file.
+    m_Recovery.WritePending();
     if (!CDocument::OnSaveDocument(strPath))
         return false;
     // Undo or redo away from the text just written marks the document

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -181,7 +183,37 @@ TEST_F(RecoveryTest, AnUntitledTextIsRecoveredAsAModifiedUntitledDocument)
     EXPECT_TRUE(Doc()->GetPathName().empty());
 }
 
-TEST_F(RecoveryTest, AnOriginalChangedSinceRefusesTheJournal)
+// Only the content counts: a file touched since, or written again with the
+// same bytes, takes its edits, opened from the command line or at start-up.
+TEST_F(RecoveryTest, AFileWhoseContentIsUnchangedTakesItsEditsWhateverItsTime)
+{
+    for (const bool bNamed : {true, false}) {
+        SCOPED_TRACE(bNamed ? "named on the command line" : "offered at start-up");
+        const std::string strPath = Path("doc.xml");
+        WriteFile(strPath, "<a>\n</a>");
+        Start({strPath});
+        TypeAt(1, 0, "<b/>");
+        const std::string strTyped = Text();
+        Crash();
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 5}};
+        ASSERT_EQ(utimensat(AT_FDCWD, strPath.c_str(), times, 0), 0);
+
+        m_arrAnswers = {IDYES};
+        Start(bNamed ? std::vector<std::string>{strPath} : std::vector<std::string>{});
+        ASSERT_EQ(m_arrMessages.size(), 1u);
+        EXPECT_TRUE(AskedToRecover(0, strPath));
+        EXPECT_EQ(Doc()->GetPathName(), strPath);
+        EXPECT_EQ(Text(), strTyped);
+        EXPECT_TRUE(Doc()->IsModified());
+        m_pApp.reset();
+        m_arrMessages.clear();
+    }
+}
+
+// Edits that no longer fit their file are never thrown away unasked: they
+// are kept aside, the user is told where, and they are asked about again
+// whenever the file is opened (not at every start).
+TEST_F(RecoveryTest, AJournalWhoseFileChangedIsKeptAsideUntilTheUserDiscardsIt)
 {
     const std::string strPath = Path("doc.xml");
     WriteFile(strPath, "<a>\n</a>");
@@ -190,34 +222,95 @@ TEST_F(RecoveryTest, AnOriginalChangedSinceRefusesTheJournal)
     Crash();
     WriteFile(strPath, "<changed>\n</changed>");
 
-    m_arrAnswers = {IDYES};
+    const std::string strChanged =
+        strPath + " has changed on disk since its unsaved changes were recorded: they cannot be applied to it.\n\n";
+    m_arrAnswers = {IDNO}; // Discard them? No
     Start({strPath});
     ASSERT_EQ(m_arrMessages.size(), 1u);
-    EXPECT_EQ(m_arrMessages[0].rfind(strPath + " has changed on disk since its unsaved changes were recorded", 0), 0u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strChanged + "They are kept in ", 0), 0u) << m_arrMessages[0];
+    ASSERT_EQ(RecoveryFiles().size(), 1);
+    const QString strKept = Folder() + "/" + RecoveryFiles()[0];
+    EXPECT_NE(m_arrMessages[0].find(strKept.toStdString() + " (last changed at "), std::string::npos);
     EXPECT_EQ(Text(), "<changed>\n</changed>");
     EXPECT_FALSE(Doc()->IsModified());
+
+    m_arrMessages.clear();
+    Start();
+    EXPECT_TRUE(m_arrMessages.empty());
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+
+    m_arrAnswers = {IDYES}; // Discard them? Yes
+    m_pApp->OpenDocumentFile(strPath);
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strChanged, 0), 0u);
     EXPECT_TRUE(RecoveryFiles().isEmpty());
+    EXPECT_EQ(Text(), "<changed>\n</changed>");
 }
 
 // A journal that outgrew the text was replaced by a snapshot of it, which
-// needs no original: it is offered even though the file changed since.
-TEST_F(RecoveryTest, ASnapshotIsRecoveredWhateverBecameOfTheOriginal)
+// needs no original: when the file changed since, the file opens as it is
+// now and the recorded text comes back as a new untitled document, whether
+// the file was named on the command line, offered at start-up or opened
+// later.
+TEST_F(RecoveryTest, ASnapshotWhoseFileChangedIsRecoveredAsAnUntitledText)
+{
+    enum { kNamed, kAtStartUp, kOpenedLater };
+    for (const int nWay : {kNamed, kAtStartUp, kOpenedLater}) {
+        SCOPED_TRACE(nWay);
+        const std::string strPath = Path("doc.xml");
+        OpenAndOutgrowTheJournal(strPath, "<a>\r\n</a>");
+        const qint64 nSnapshotSize = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
+        EXPECT_GT(nSnapshotSize, qint64(1) << 20);
+        TypeAt(0, 3, "\r\n<after/>");
+        const std::string strTyped = Text();
+        Crash();
+        WriteFile(strPath, "<changed/>");
+
+        if (nWay == kOpenedLater) {
+            Start(); // the question left unanswered keeps the text
+            ASSERT_EQ(m_arrMessages.size(), 1u);
+            m_arrMessages.clear();
+            m_arrAnswers = {IDYES};
+            m_pApp->OpenDocumentFile(strPath);
+            EXPECT_EQ(Text(), "<changed/>");
+            QTRY_VERIFY_WITH_TIMEOUT(Doc()->GetPathName().empty(), 10000);
+        } else {
+            m_arrAnswers = {IDYES};
+            Start(nWay == kNamed ? std::vector<std::string>{strPath} : std::vector<std::string>{});
+        }
+        ASSERT_EQ(m_arrMessages.size(), 1u);
+        EXPECT_EQ(m_arrMessages[0].rfind(strPath + " has changed on disk since its unsaved changes were recorded: "
+                                                   "they cannot be applied to it.\n\nRecover its unsaved text",
+                                         0),
+                  0u)
+            << m_arrMessages[0];
+        EXPECT_TRUE(Doc()->GetPathName().empty());
+        EXPECT_EQ(Text(), strTyped);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(ReadFile(strPath), "<changed/>");
+        ASSERT_EQ(RecoveryFiles().size(), 1);
+        EXPECT_TRUE(RecoveryFiles()[0].startsWith(QLatin1String("untitled-")));
+        m_pApp.reset();
+        m_arrMessages.clear();
+        QDir(Folder()).removeRecursively();
+    }
+}
+
+// Until the new file is in place, the edits typed before a save are safe
+// in the recovery file: written when the save begins, not a tick later.
+TEST_F(RecoveryTest, EditsTypedBeforeASaveAreInTheRecoveryFileWhenItBegins)
 {
     const std::string strPath = Path("doc.xml");
-    OpenAndOutgrowTheJournal(strPath, "<a>\r\n</a>");
-    const qint64 nSnapshotSize = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
-    EXPECT_GT(nSnapshotSize, qint64(1) << 20);
-    TypeAt(0, 3, "\r\n<after/>");
-    const std::string strTyped = Text();
-    Crash();
-    WriteFile(strPath, "<changed/>");
-
-    m_arrAnswers = {IDYES};
+    WriteFile(strPath, "<a/>");
     Start({strPath});
+    TypeAt(0, 0, "typed ");
+    EXPECT_TRUE(RecoveryFiles().isEmpty());
+    m_arrAnswers = {IDOK};
+    EXPECT_FALSE(Doc()->OnSaveDocument(Path("gone/doc.xml"))); // fails once begun
     ASSERT_EQ(m_arrMessages.size(), 1u);
-    EXPECT_TRUE(AskedToRecover(0, strPath));
-    EXPECT_EQ(Text(), strTyped);
-    EXPECT_TRUE(Doc()->IsModified());
+    ASSERT_EQ(RecoveryFiles().size(), 1);
+    const std::string strTyped = Text();
+    ExpectRecoveredAfterACrash(strPath, strTyped);
 }
 
 // A journal can only be applied to its original. When that cannot be read

@@ -118,47 +118,81 @@ TEST_F(RecoverySchedule, EditsAreWrittenAtTheFirstLookThatFindsAPause)
 {
     EXPECT_FALSE(m_timer.IsActive()) << "nothing to write, nothing planned";
     Type("x");
-    m_timer.Advance(499, m_schedule);
+    m_timer.Advance(249, m_schedule);
     EXPECT_FALSE(m_schedule.HasFile());
     m_timer.Advance(1, m_schedule);
     EXPECT_EQ(Recorded(), Written(m_buffer));
     EXPECT_FALSE(m_timer.IsActive());
 }
 
-TEST_F(RecoverySchedule, SteadyTypingIsWrittenAfterFiveBusyLooks)
+// Whatever the rhythm of the typing, each edit is in the file within a
+// second of being made: looked at every 10 ms of the test's clock.
+TEST_F(RecoverySchedule, EveryEditIsInTheFileWithinASecond)
 {
-    for (int i = 0; i < 24; ++i) {
-        Type("x");
-        m_timer.Advance(100, m_schedule);
+    const struct {
+        const char* pszName;
+        std::vector<int> arrGaps; // milliseconds between keys, repeated
+    } rhythms[] = {
+        {"steady typing", {100}},
+        {"fast typing", {30}},
+        {"bursts with short pauses", {80, 80, 80, 300}},
+        {"a key now and then", {700}},
+        {"pauses just over a look", {260}},
+    };
+    for (const auto& rhythm : rhythms) {
+        SCOPED_TRACE(rhythm.pszName);
+        ASSERT_TRUE(m_buffer.LoadText(m_strPath.c_str(), LINEEND_DETECT));
+        m_schedule.Restart(m_strPath, m_buffer.LoadedFile(), m_buffer.LoadedHash());
+        // The text after each edit, and when it was made.
+        std::vector<std::pair<int64_t, std::string>> arrStates{{m_timer.Now(), Written(m_buffer)}};
+        int64_t nNextKey = m_timer.Now();
+        const int64_t nEnd = m_timer.Now() + 4000;
+        for (size_t nKey = 0; m_timer.Now() < nEnd; m_timer.Advance(10, m_schedule)) {
+            if (m_timer.Now() >= nNextKey) {
+                Type("x");
+                arrStates.emplace_back(m_timer.Now(), Written(m_buffer));
+                nNextKey += rhythm.arrGaps[nKey++ % rhythm.arrGaps.size()];
+            }
+            const std::string strRecorded = Recorded();
+            size_t nRecorded = 0;
+            while (nRecorded < arrStates.size() && arrStates[nRecorded].second != strRecorded)
+                ++nRecorded;
+            size_t nDue = 0;
+            while (nDue + 1 < arrStates.size() && arrStates[nDue + 1].first <= m_timer.Now() - 1000)
+                ++nDue;
+            if (nDue > 0) {
+                ASSERT_TRUE(nRecorded < arrStates.size() && nRecorded >= nDue)
+                    << "at " << m_timer.Now() - arrStates[0].first << " ms the file lacks the edit made at "
+                    << arrStates[nDue].first - arrStates[0].first << " ms";
+            }
+        }
     }
-    EXPECT_FALSE(m_schedule.HasFile());
-    Type("y");
-    m_timer.Advance(100, m_schedule);
-    EXPECT_EQ(Recorded(), Written(m_buffer));
 }
 
-TEST_F(RecoverySchedule, NothingIsWrittenWhileBusy)
+// A save or a parse holds the input and gives the event loop turns: the
+// edits typed before it are written meanwhile, and at once when asked.
+TEST_F(RecoverySchedule, EditsAreWrittenWhileInputIsHeldAndAtOnceBeforeASave)
 {
-    bool bBusy = true;
-    m_schedule.SetBusyCheck([&bBusy] { return bBusy; });
     Type("x");
-    m_timer.Advance(5000, m_schedule);
-    EXPECT_FALSE(m_schedule.HasFile());
-    bBusy = false;
-    m_timer.Advance(1000, m_schedule);
+    m_schedule.WritePending();
+    EXPECT_EQ(Recorded(), Written(m_buffer));
+    EXPECT_FALSE(m_timer.IsActive());
+    Type("y");
+    EXPECT_NE(Recorded(), Written(m_buffer));
+    m_timer.Advance(750, m_schedule);
     EXPECT_EQ(Recorded(), Written(m_buffer));
 }
 
 // More than the text's size (or 1 MiB) of journal gives way to a snapshot,
 // written 4 MiB per turn of the event loop; an edit between two slices
-// starts it again at the next pause, and the third time it is written at
-// one go.
+// starts it again at the next pause, and once the oldest edit it must hold
+// is due it is written at one go.
 TEST_F(RecoverySchedule, ASnapshotIsWrittenInSlicesThatAnEditStartsAgain)
 {
     Type(std::string(size_t(9) << 20, 'z'));
-    for (int nTry = 0; nTry < 3; ++nTry) {
+    for (int nTry = 0; nTry < 2; ++nTry) {
         SCOPED_TRACE(nTry);
-        m_timer.Advance(500, m_schedule);
+        m_timer.Advance(250, m_schedule);
         EXPECT_TRUE(RewriteUnderWay());
         EXPECT_TRUE(m_timer.WakeIfDue(m_schedule)) << "the first slice at the next turn";
         EXPECT_TRUE(RewriteUnderWay());
@@ -166,7 +200,7 @@ TEST_F(RecoverySchedule, ASnapshotIsWrittenInSlicesThatAnEditStartsAgain)
         EXPECT_TRUE(m_timer.WakeIfDue(m_schedule));
         EXPECT_FALSE(RewriteUnderWay()) << "dropped";
     }
-    m_timer.Advance(500, m_schedule);
+    m_timer.Advance(250, m_schedule);
     EXPECT_FALSE(m_timer.WakeIfDue(m_schedule)) << "written at one go, synced by the worker";
     m_schedule.Flush();
     EXPECT_FALSE(RewriteUnderWay());
@@ -182,7 +216,7 @@ TEST_F(RecoverySchedule, AFailedWriteIsToldAndTriedAgainLater)
     const std::string strBlocked = m_dir.Write("not-a-folder", "");
     setenv("XDG_STATE_HOME", strBlocked.c_str(), 1);
     Type("x");
-    m_timer.Advance(500, m_schedule);
+    m_timer.Advance(250, m_schedule);
     EXPECT_EQ(m_arrFailures, std::vector<int>{ENOTDIR});
     m_timer.Advance(9999, m_schedule);
     EXPECT_EQ(m_arrFailures.size(), 1u);

@@ -192,6 +192,7 @@ TEST_F(CQuilletDocTest, SaveThatFailsHalfWayLeavesTheOldFile)
     WriteFile(strPath, "<old/>");
     ASSERT_TRUE(m_doc.OnNewDocument());
     Type(std::string(200000, 'x').c_str());
+    m_doc.m_Recovery.Flush(); // the limit is for the save alone
 
     // A file size limit makes the write fail after some bytes.
     rlimit previous{};
