@@ -49,6 +49,7 @@ struct CREATESTRUCT {
 };
 
 class CView;
+class IAccessibleText;
 
 // The handlers of a custom-painted view. CWndView calls them for the events
 // of its widget; coordinates are client pixels of the text area widget.
@@ -133,6 +134,9 @@ public:
     // Dots per inch of the widget's screen, LOGPIXELSX or LOGPIXELSY.
     int GetDeviceCaps(int nIndex) const;
     CCaret& Caret() { return m_caret; }
+    // What assistive tools read of the view; set before the view is shown.
+    void SetAccessibleText(IAccessibleText* pText) { m_pAccessibleText = pText; }
+    IAccessibleText* AccessibleText() const { return m_pAccessibleText; }
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -168,4 +172,5 @@ private:
     CPoint m_ptLeftPress;
     bool m_bCapture = false;
     bool m_bSyncingBar = false;
+    IAccessibleText* m_pAccessibleText = nullptr;
 };

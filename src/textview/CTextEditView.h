@@ -18,7 +18,8 @@ public:
     ~CTextEditView() override;
 
     // True when there is a buffer and it may be changed.
-    virtual bool CanEdit();
+    bool CanEdit() override;
+    bool ReplaceRangeForTools(CPoint ptFrom, CPoint ptTo, const std::string& strText) override;
 
     void ResetViewState() override;
     // Also moves the selection kept while the Replace dialog is open.

@@ -1,6 +1,7 @@
 #include "textview/CTextView.h"
 
 #include "base/CUtf8.h"
+#include "platform/CAccessibleText.h"
 #include "platform/CImageList.h"
 #include "platform/CSplitterWnd.h"
 #include "res/MarkPictures.h"
@@ -8,6 +9,7 @@
 #include "textbuffer/EditHints.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CLineLayout.h"
+#include "textview/CTextViewAccess.h"
 
 #include <QString>
 
@@ -74,6 +76,9 @@ void CTextView::CreateWindowOnce()
     CREATESTRUCT cs;
     PreCreateWindow(cs);
     m_pWnd = std::make_unique<CWndView>(*this, cs, this);
+    m_pAccess = std::make_unique<CTextViewAccess>(*this);
+    m_pWnd->SetAccessibleText(m_pAccess.get());
+    CAccessibleText::InstallFactory();
     LoadKeyTable(IDR_VIEW_KEYS);
     OnCreate();
 }
@@ -145,6 +150,11 @@ CTextBuffer* CTextView::FindBuffer()
 
 // Lines as the view sees them: one empty line without a buffer, and while
 // the buffer is emptied before it is filled again.
+
+bool CTextView::ReplaceRangeForTools(CPoint, CPoint, const std::string&)
+{
+    return false;
+}
 
 bool CTextView::HasBufferLine(int nLine) const
 {
@@ -427,6 +437,8 @@ bool CTextView::IsBoldIndex(int) const
 
 void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32_t dwHints, int nLine)
 {
+    if (m_pAccess)
+        m_pAccess->OnBufferChanged(pHint, dwHints);
     if (dwHints & VU_RELOAD) {
         ResetViewState();
         SyncVScrollBar();
@@ -785,6 +797,7 @@ void CTextView::RefreshCaret()
     }
     m_caretPlaced = CaretPlace();
     m_bCaretPlaced = true;
+    m_pAccess->OnCaretPlaced();
 }
 
 // The screen caret depends on these and on the text of its own line.

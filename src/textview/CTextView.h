@@ -22,6 +22,7 @@
 class CCmdUI;
 class CImageList;
 class CTextBuffer;
+class CTextViewAccess;
 struct CPrintInfo;
 
 // The read-only view of a text buffer: lines in a fixed-pitch font beside a
@@ -58,6 +59,11 @@ public:
     // state when nStop is its end. A view that colours overrides both.
     virtual ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns);
     virtual CTextBuffer* FindBuffer();
+    // True when the view may change its buffer's text.
+    virtual bool CanEdit() { return false; }
+    // Replaces the text between two positions for an assistive tool, as one
+    // undo step; false when the view does not edit.
+    virtual bool ReplaceRangeForTools(CPoint ptFrom, CPoint ptTo, const std::string& strText);
     void OnBufferChanged(ITextBufferView* pSource, const CEditHint* pHint, uint32_t dwHints, int nLine) override;
     void OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage) override;
     void OnEditAction(int nAction, const char* pszText) override;
@@ -356,6 +362,8 @@ private:
 
     int PrintBandHeight() const;
 
+    // Declared before the window, which tools may still ask while it goes.
+    std::unique_ptr<CTextViewAccess> m_pAccess;
     std::unique_ptr<CWndView> m_pWnd;
     CColourRuns m_runs; // reused by every painted line
     std::string m_strExpanded;
