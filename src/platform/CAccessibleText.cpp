@@ -253,6 +253,12 @@ void CAccessibleText::SelectionChanged(CWndView& wnd, int64_t nStart, int64_t nE
     Send(event);
 }
 
+void CAccessibleText::Alert(QObject& object)
+{
+    QAccessibleEvent event(&object, QAccessible::Alert);
+    Send(event);
+}
+
 void CAccessibleText::InstallFactory()
 {
     static const bool bInstalled = (QAccessible::installFactory(TextViewFactory), true);

@@ -6,6 +6,7 @@
 
 class CWndView;
 class QAccessibleEvent;
+class QObject;
 
 // Tells assistive tools what changed in a view's text. Each call costs
 // nothing while no tool listens.
@@ -16,6 +17,8 @@ public:
     static void TextRemoved(CWndView& wnd, int64_t nOffset, std::string_view bytes);
     static void CaretMoved(CWndView& wnd, int64_t nOffset);
     static void SelectionChanged(CWndView& wnd, int64_t nStart, int64_t nEnd);
+    // Asks the tools to read out what the object shows now.
+    static void Alert(QObject& object);
     // Makes the views that carry an IAccessibleText known to the tools;
     // called once, before the first view is shown.
     static void InstallFactory();

@@ -140,8 +140,10 @@ bool CFrameWnd::ExecuteCommand(UINT nID)
 void CFrameWnd::SetMessageText(const std::string& strText)
 {
     m_bPromptShown = false;
-    if (m_pStatusBar)
+    if (m_pStatusBar) {
         m_pStatusBar->SetPaneText(0, strText);
+        m_pStatusBar->AnnounceMessage();
+    }
 }
 
 std::string CFrameWnd::GetMessageText() const
@@ -365,11 +367,13 @@ bool CFrameWnd::event(QEvent* pEvent)
     // Tree shows must outlive the mouse leaving the button).
     if (pEvent->type() == QEvent::StatusTip) {
         const QString strTip = static_cast<QStatusTipEvent*>(pEvent)->tip();
-        if (!strTip.isEmpty()) {
-            SetMessageText(strTip.toStdString());
+        // A prompt is not read out: the tools read the item itself.
+        if (m_pStatusBar && !strTip.isEmpty()) {
+            m_pStatusBar->SetPaneText(0, strTip.toStdString());
             m_bPromptShown = true;
-        } else if (m_bPromptShown) {
-            SetMessageText(AFX_IDS_IDLEMESSAGE);
+        } else if (m_pStatusBar && m_bPromptShown) {
+            m_pStatusBar->SetPaneText(0, GetMessageString(AFX_IDS_IDLEMESSAGE));
+            m_bPromptShown = false;
         }
         return true;
     }

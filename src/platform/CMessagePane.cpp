@@ -1,5 +1,7 @@
 #include "platform/CMessagePane.h"
 
+#include "platform/CAccessibleText.h"
+
 #include <QRegularExpression>
 
 CMessagePane::CMessagePane(QWidget* pParent) : QLabel(pParent)
@@ -16,6 +18,11 @@ void CMessagePane::SetMessage(const QString& strMessage)
     m_strOneLine = strMessage;
     m_strOneLine.replace(s_lineBreak, QStringLiteral(" "));
     ShowFitted();
+}
+
+void CMessagePane::Announce()
+{
+    CAccessibleText::Alert(*this);
 }
 
 void CMessagePane::resizeEvent(QResizeEvent* pEvent)

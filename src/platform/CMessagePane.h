@@ -13,6 +13,8 @@ public:
     explicit CMessagePane(QWidget* pParent);
 
     void SetMessage(const QString& strMessage);
+    // Tells assistive tools to read the message out.
+    void Announce();
     const QString& Message() const { return m_strMessage; }
 
 protected:

@@ -11,6 +11,26 @@ namespace {
 
 constexpr int PANE_PADDING = 12;
 
+// The name assistive tools read for each pane.
+const struct {
+    UINT nPane;
+    UINT nName;
+} s_aPaneNames[] = {
+    {ID_SEPARATOR, IDS_NAME_MESSAGE_PANE},       {ID_INDICATOR_POSITION, IDS_NAME_POSITION_PANE},
+    {ID_INDICATOR_CRLF, IDS_NAME_LINE_END_PANE}, {ID_INDICATOR_OVR, IDS_NAME_OVERWRITE_PANE},
+    {ID_INDICATOR_READ, IDS_NAME_READ_ONLY_PANE}, {ID_INDICATOR_CAPS, IDS_NAME_CAPS_PANE},
+    {ID_INDICATOR_NUM, IDS_NAME_NUM_PANE},       {ID_INDICATOR_SCRL, IDS_NAME_SCROLL_PANE},
+};
+
+QString PaneName(UINT nID)
+{
+    for (const auto& entry : s_aPaneNames) {
+        if (entry.nPane == nID)
+            return QString::fromUtf8(LoadResString(entry.nName));
+    }
+    return QString();
+}
+
 } // namespace
 
 CStatusBar::CStatusBar(QWidget* pParent) : QStatusBar(pParent)
@@ -37,6 +57,7 @@ void CStatusBar::SetIndicators(const UINT* pIDs, int nCount)
         }
         pLabel->setObjectName(QString::number(pIDs[i]));
         m_arrPanes.push_back({pIDs[i], pLabel, strText});
+        NameForTools(m_arrPanes.back());
     }
 }
 
@@ -60,6 +81,26 @@ void CStatusBar::SetPaneText(int nIndex, const std::string& strText)
         m_pMessagePane->SetMessage(pane.strText);
     else
         pane.pLabel->setText(pane.strText);
+    NameForTools(pane);
+}
+
+// A pane is read as its name and its text, "Line end: CR LF"; the message
+// pane as its message.
+void CStatusBar::NameForTools(const PANE& pane)
+{
+    const QString strName = PaneName(pane.nID);
+    QString strAccessible = pane.pLabel == m_pMessagePane ? m_pMessagePane->Message() : pane.pLabel->text();
+    if (pane.pLabel != m_pMessagePane)
+        strAccessible = strAccessible.isEmpty() ? strName : strName + QStringLiteral(": ") + strAccessible;
+    if (pane.pLabel->accessibleName() != strAccessible)
+        pane.pLabel->setAccessibleName(strAccessible);
+    pane.pLabel->setAccessibleDescription(strName);
+}
+
+void CStatusBar::AnnounceMessage()
+{
+    if (m_pMessagePane)
+        m_pMessagePane->Announce();
 }
 
 std::string CStatusBar::GetPaneText(int nIndex) const
@@ -93,7 +134,9 @@ void CStatusBar::OnUpdateCmdUI(CCmdTarget* pTarget)
         if (state.HasText())
             pane.strText = QString::fromStdString(state.GetText());
         const QString strShown = state.IsEnabled() ? pane.strText : QString();
-        if (pane.pLabel->text() != strShown)
+        if (pane.pLabel->text() != strShown) {
             pane.pLabel->setText(strShown);
+            NameForTools(pane);
+        }
     }
 }

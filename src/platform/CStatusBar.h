@@ -24,6 +24,8 @@ public:
     UINT GetItemID(int nIndex) const { return m_arrPanes[nIndex].nID; }
     int CommandToIndex(UINT nID) const;
     void SetPaneText(int nIndex, const std::string& strText);
+    // Asks assistive tools to read the message pane's text out now.
+    void AnnounceMessage();
     std::string GetPaneText(int nIndex) const;
     int GetPaneWidth(int nIndex) const;
     // Shows pWidget between the message pane and the other panes, as wide
@@ -39,6 +41,8 @@ private:
         QLabel* pLabel;
         QString strText; // the text shown while enabled
     };
+    void NameForTools(const PANE& pane);
+
     std::vector<PANE> m_arrPanes;
     CMessagePane* m_pMessagePane = nullptr;
 };

@@ -131,6 +131,16 @@ const STRINGENTRY s_aStrings[] = {
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
     {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
+    {IDS_NAME_XML_TEXT, "XML text"},
+    {IDS_NAME_ELEMENT_TREE, "Element tree"},
+    {IDS_NAME_MESSAGE_PANE, "Message"},
+    {IDS_NAME_POSITION_PANE, "Caret position"},
+    {IDS_NAME_LINE_END_PANE, "Line end"},
+    {IDS_NAME_OVERWRITE_PANE, "Overwrite mode"},
+    {IDS_NAME_READ_ONLY_PANE, "Document state"},
+    {IDS_NAME_CAPS_PANE, "Caps Lock"},
+    {IDS_NAME_NUM_PANE, "Num Lock"},
+    {IDS_NAME_SCROLL_PANE, "Scroll Lock"},
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // What assistive tools read of a text view, answered from the lines asked for.
 #include "textview/CTextViewAccess.h"
 
-#include "platform/CAccessibleText.h"
 #include "base/CUtf8.h"
+#include "platform/CAccessibleText.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/EditHints.h"
 #include "textbuffer/TextBufferDefs.h"

@@ -1,6 +1,7 @@
 #include "xmlui/CLeftView.h"
 
 #include "platform/CFrameWnd.h"
+#include "res/StringTable.h"
 #include "res/TreePictures.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
@@ -38,6 +39,7 @@ CLeftView::CLeftView()
     m_pStyle.reset(QStyleFactory::create(QStringLiteral("Windows")));
     if (m_pStyle)
         setStyle(m_pStyle.get());
+    setAccessibleName(QString::fromUtf8(LoadResString(IDS_NAME_ELEMENT_TREE)));
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setUniformRowHeights(true);

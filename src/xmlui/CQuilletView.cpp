@@ -2,6 +2,7 @@
 
 #include "platform/CCmdUI.h"
 #include "platform/CFrameWnd.h"
+#include "res/StringTable.h"
 #include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
@@ -33,6 +34,12 @@ void CQuilletView::PreCreateWindow(CREATESTRUCT& cs)
     // The view has its own scroll bars although it sits in a splitter.
     cs.style |= WS_HSCROLL | WS_VSCROLL;
     CTextEditView::PreCreateWindow(cs);
+}
+
+void CQuilletView::OnCreate()
+{
+    CTextEditView::OnCreate();
+    GetWnd()->setAccessibleName(QString::fromUtf8(LoadResString(IDS_NAME_XML_TEXT)));
 }
 
 CTextBuffer* CQuilletView::FindBuffer()

@@ -21,6 +21,7 @@ public:
 
 protected:
     void PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnCreate() override;
     const CMDMAP* GetCommandMap() const override;
 
     void OnShowXmlLine(const CShowXmlLineMessage& message);
