@@ -3,13 +3,28 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlstring.h>
 
+#include <algorithm>
+#include <fstream>
 #include <new>
 #include <string>
+
+size_t CRngValidation::DefaultTreeLimit()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string strName;
+    size_t nKiB = 0;
+    while (meminfo >> strName >> nKiB) {
+        if (strName == "MemAvailable:")
+            return std::max(MIN_TREE_LIMIT, nKiB * 1024 / 2);
+        meminfo.ignore(64, '\n');
+    }
+    return MIN_TREE_LIMIT;
+}
 
 CRngValidation::CRngValidation(IResultList& results, std::string strDocumentPath, xmlRelaxNGPtr pSchema,
                                size_t nTreeLimit)
     : CValidationHook(results, std::move(strDocumentPath)), m_pValid(xmlRelaxNGNewValidCtxt(pSchema)),
-      m_nTreeLimit(nTreeLimit)
+      m_nTreeLimit(nTreeLimit ? nTreeLimit : DefaultTreeLimit())
 {
     if (!m_pValid)
         throw std::bad_alloc();
@@ -31,7 +46,11 @@ void CRngValidation::OnStartElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLo
     if (!pNode || m_bStopped)
         return;
     if (m_pTree) {
-        CountTree(static_cast<size_t>(xmlStrlen(pszLocalName)) + sizeof(xmlNode));
+        // A node, and per attribute a node for it and one for its value.
+        size_t nBytes = sizeof(xmlNode) + static_cast<size_t>(xmlStrlen(pszLocalName));
+        for (int i = 0; i < nAttributes; ++i)
+            nBytes += sizeof(xmlAttr) + sizeof(xmlNode) + static_cast<size_t>(pAttributes[5 * i + 4] - pAttributes[5 * i + 3]);
+        CountTree(nBytes);
         return;
     }
     // 0: this element needs its whole content as a tree.
@@ -68,7 +87,7 @@ void CRngValidation::OnCharacters(xmlParserCtxtPtr pCtxt, const xmlChar* pch, in
         return;
     }
     xmlSAX2Characters(pCtxt, pch, nLength);
-    CountTree(static_cast<size_t>(nLength));
+    CountTree(sizeof(xmlNode) + static_cast<size_t>(nLength));
 }
 
 void CRngValidation::PushText()

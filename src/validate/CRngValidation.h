@@ -11,15 +11,16 @@
 // Validation against a compiled RELAX NG schema. libxml2 checks most
 // elements as they stream by; an element whose pattern it cannot check
 // that way is built whole and checked as a tree once it ends. Such a tree
-// may hold at most nTreeLimit bytes of names and text: past that the
-// validation stops with a result that says so, and the parse goes on.
+// may take at most nTreeLimit bytes: past that the validation stops with a
+// result that says so, and the parse goes on.
 class CRngValidation : public CValidationHook {
 public:
-    static constexpr size_t DEFAULT_TREE_LIMIT = size_t(256) << 20;
+    static constexpr size_t MIN_TREE_LIMIT = size_t(256) << 20;
+    // Half the memory the system has available now, at least MIN_TREE_LIMIT.
+    static size_t DefaultTreeLimit();
 
-    // The schema is used, not owned.
-    CRngValidation(IResultList& results, std::string strDocumentPath, xmlRelaxNGPtr pSchema,
-                   size_t nTreeLimit = DEFAULT_TREE_LIMIT);
+    // The schema is used, not owned; nTreeLimit 0: the default.
+    CRngValidation(IResultList& results, std::string strDocumentPath, xmlRelaxNGPtr pSchema, size_t nTreeLimit = 0);
     ~CRngValidation() override;
 
     void OnStartElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLocalName, const xmlChar* pszPrefix,

@@ -56,8 +56,8 @@ TEST(RngTreeLimitTest, AnElementCheckedAsATreeStopsTheValidationPastTheLimit)
         const char* pszRow; // a part of the last result, or null for none
     };
     const Case cases[] = {
-        {"valid, within the limit", strValid, CRngValidation::DEFAULT_TREE_LIMIT, nullptr},
-        {"invalid, within the limit", strInvalid, CRngValidation::DEFAULT_TREE_LIMIT, "c"},
+        {"valid, within the limit", strValid, CRngValidation::MIN_TREE_LIMIT, nullptr},
+        {"invalid, within the limit", strInvalid, CRngValidation::MIN_TREE_LIMIT, "c"},
         {"past the limit", strValid, 4096, "RELAX NG validation stopped here: the pattern of element 'r' (line 1)"},
     };
     for (const Case& c : cases) {

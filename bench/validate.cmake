@@ -1,0 +1,2 @@
+quillet_bench(validate quillet_app quillet_bench_gui_main)
+target_compile_definitions(bench_validate PRIVATE QUILLET_BENCH_SCHEMAS="${CMAKE_CURRENT_SOURCE_DIR}/schemas")
