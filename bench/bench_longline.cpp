@@ -10,6 +10,7 @@
 #include "XmlRowsFixture.h"
 #include "textview/CTextEditView.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,36 @@ void BM_CtrlEndCtrlHome(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CtrlEndCtrlHome)->Apply(EachLine)->Unit(benchmark::kMicrosecond);
+
+// The first far move after opening, once the idle turns after the open have
+// walked the line ahead (Arg "move" 0: End, 1: Ctrl+End, 2: a click at the
+// right end of the first row).
+void BM_FirstFarMoveAfterIdle(benchmark::State& state)
+{
+    Fixture& f = Shared(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view.BindBuffer(&f.buffer);
+        f.Paint();
+        while (f.view.IsBuildingAhead())
+            QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (state.range(1) == 0) {
+            f.Key(Qt::Key_End);
+        } else if (state.range(1) == 1) {
+            f.Key(Qt::Key_End, Qt::ControlModifier);
+        } else {
+            QWidget* pViewport = f.view.GetWnd()->viewport();
+            QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, QPoint(pViewport->width() - 2, 2));
+            f.Paint();
+        }
+    }
+}
+BENCHMARK(BM_FirstFarMoveAfterIdle)
+    ->ArgNames({"line", "move"})
+    ->ArgsProduct({{MARKUP_100MB, MARKUP_500MB, TABS_10M, UTF8_10M}, {0, 1, 2}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 // A click at the end of the line, scrolled there.
 void BM_ClickAtEnd(benchmark::State& state)

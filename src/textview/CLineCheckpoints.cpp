@@ -120,6 +120,23 @@ const CLineCheckpoints::Scan& CLineCheckpoints::ScanAtByte(int n, int nLen, Scan
     return *(std::lower_bound(m_vecScan.begin(), m_vecScan.end(), n + 1, ScanBefore) - 1);
 }
 
+bool CLineCheckpoints::BuildAhead(const char* pChars, int nLen, int nTabWidth, ScanState state,
+                                  const ScanPart& scan, int nBytes)
+{
+    const int nLayoutTo = m_vecLayout.empty() ? nBytes : m_vecLayout.back().nByte + nBytes;
+    LayoutAtByte(pChars, nLen, std::min(nLayoutTo, nLen), nTabWidth);
+    const bool bScanStarted = !m_vecScan.empty() && m_startState == state;
+    const int nScanTo = bScanStarted ? m_vecScan.back().cursor.nPos + nBytes : nBytes;
+    ScanAtByte(std::min(nScanTo, nLen), nLen, state, scan);
+    return IsBuilt(nLen, state);
+}
+
+bool CLineCheckpoints::IsBuilt(int nLen, ScanState state) const
+{
+    return !m_vecLayout.empty() && m_vecLayout.back().nByte + kSpacing > nLen - 1 && !m_vecScan.empty()
+        && m_startState == state && m_vecScan.back().cursor.nPos + kSpacing > nLen - 1;
+}
+
 // The runs only follow the last one, which a scan going on from the
 // checkpoint must know.
 void CLineCheckpoints::ExtendScan(int nStop, const ScanPart& scan)

@@ -41,6 +41,12 @@ public:
     // state; scan goes on from the last one known.
     const Scan& ScanAtByte(int n, int nLen, ScanState state, const ScanPart& scan);
 
+    // Builds both kinds of checkpoints up to nBytes further along the line
+    // (one that starts in state), so that a far move later finds them;
+    // true once they reach its end.
+    bool BuildAhead(const char* pChars, int nLen, int nTabWidth, ScanState state, const ScanPart& scan, int nBytes);
+    bool IsBuilt(int nLen, ScanState state) const;
+
     // The bytes from n on changed: checkpoints that depend on them go.
     void ForgetFrom(int n);
     // Bytes [nFrom, nOldTo) became [nFrom, nNewTo) of the line now at pChars.

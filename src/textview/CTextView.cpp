@@ -36,6 +36,8 @@ constexpr UINT WM_SYNC_HSCROLL = WM_USER + 0x101;
 constexpr int MARK_IMAGES = 14;
 // Lines whose widths are measured per turn of the event loop after a big edit.
 constexpr int kLinesMeasuredPerTurn = 8192;
+// Bytes of a long line walked and scanned ahead per turn: a few milliseconds.
+constexpr int kBuildAheadBytes = 1 << 20;
 
 // The view's font until the document gives it one.
 LOGFONT FixedSysFont()
@@ -148,13 +150,13 @@ CTextBuffer* CTextView::FindBuffer()
     return nullptr;
 }
 
-// Lines as the view sees them: one empty line without a buffer, and while
-// the buffer is emptied before it is filled again.
-
 bool CTextView::ReplaceRangeForTools(CPoint, CPoint, const std::string&)
 {
     return false;
 }
+
+// Lines as the view sees them: one empty line without a buffer, and while
+// the buffer is emptied before it is filled again.
 
 bool CTextView::HasBufferLine(int nLine) const
 {
@@ -391,6 +393,50 @@ ScanState CTextView::EndStateOf(ScanState state, int nLine)
     return ScanLineFrom(cursor, nLine, nLen, &tracker);
 }
 
+// A far move along a long line (End, Ctrl+End, a click at its end) needs
+// the line walked and scanned up to there; the long lines in view are so
+// prepared a slice per turn of the event loop after they are first shown,
+// and idle stays idle once they are.
+void CTextView::BuildAheadWhenIdle()
+{
+    if (m_nBuildAheadTimer || !m_pWnd)
+        return;
+    const int nLast = std::min(LineCount(), m_nFirstRow + RowsInView() + 1);
+    for (int nLine = m_nFirstRow; nLine < nLast; ++nLine) {
+        const CLineCheckpoints* pMarks = Checkpoints(nLine);
+        if (pMarks && !pMarks->IsBuilt(LineLength(nLine), LineEndState(nLine - 1))) {
+            m_nBuildAheadTimer = m_pWnd->SetTimer(BUILD_AHEAD_TIMER, 0);
+            return;
+        }
+    }
+}
+
+void CTextView::OnBuildAheadTimer()
+{
+    if (!BuildAheadSlice()) {
+        m_pWnd->KillTimer(BUILD_AHEAD_TIMER);
+        m_nBuildAheadTimer = 0;
+    }
+}
+
+// False when every long line in view is walked to its end.
+bool CTextView::BuildAheadSlice()
+{
+    const int nLast = std::min(LineCount(), m_nFirstRow + RowsInView() + 1);
+    for (int nLine = m_nFirstRow; nLine < nLast; ++nLine) {
+        CLineCheckpoints* pMarks = Checkpoints(nLine);
+        if (!pMarks)
+            continue;
+        const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
+            ScanLineFrom(cursor, nLine, nStop, &runs);
+        };
+        if (!pMarks->BuildAhead(LineChars(nLine), LineLength(nLine), m_nTabWidth, LineEndState(nLine - 1), scan,
+                                kBuildAheadBytes))
+            return true;
+    }
+    return false;
+}
+
 ScanState CTextView::LineEndState(int nLine)
 {
     if (!m_LineStates.IsAllocated())
@@ -604,6 +650,7 @@ void CTextView::OnDraw(CDC& dc, const CRect& rcUpdate)
         PaintLineMargin(dc, CRect(0, y, MARGIN_WIDTH, y + nRowHeight), nPainted);
         PaintLineText(dc, CRect(MARGIN_WIDTH, y, rcClient.right, y + nRowHeight), nPainted);
     }
+    BuildAheadWhenIdle();
 }
 
 void CTextView::PaintLineMargin(CDC& dc, const CRect& rc, int nLine)

@@ -80,6 +80,8 @@ public:
     // far, but never left of the first column shown.
     int WidestLine();
     bool HasUnmeasuredLines() const { return m_bWidthsPending; }
+    // The long lines in view are still being walked ahead while idle.
+    bool IsBuildingAhead() const { return m_nBuildAheadTimer != 0; }
     int ColumnOfChar(int nLine, int nChar) const;
     int CharAtColumn(int nLine, int nColumn) const;
     // The character whose cells cover the column (the line end past it);
@@ -255,6 +257,8 @@ protected:
     bool m_bByWords = false;
     bool m_bByLines = false;
     int m_nScrollTimer = 0;
+    // Walks the long lines in view in slices while idle (0: not running).
+    int m_nBuildAheadTimer = 0;
     bool m_bDragPending = false;
     bool m_bDragActive = false;
     CPoint m_ptDragFrom;
@@ -324,6 +328,8 @@ protected:
     void MoveToBookmarkLine(int nLine);
 
 private:
+    static constexpr int BUILD_AHEAD_TIMER = 1002;
+
     bool HasBufferLine(int nLine) const;
     // The caret moved by key, mouse or command: typing no longer continues.
     void EndTypingRun();
@@ -356,6 +362,9 @@ private:
     CLineCheckpoints* Checkpoints(int nLine) const;
     void MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint);
     ScanState EndStateOf(ScanState state, int nLine);
+    bool BuildAheadSlice();
+    void BuildAheadWhenIdle();
+    void OnBuildAheadTimer();
     void AdjustPositions(const CEditHint& hint);
     void VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
     ScanState ScanVisibleRuns(int nLine, int nFirst, int nEnd);

@@ -239,6 +239,10 @@ void CTextView::OnRButtonDown(unsigned, CPoint pt)
 // the selection character by character to the pointer.
 void CTextView::OnTimer(int nIDEvent)
 {
+    if (nIDEvent == BUILD_AHEAD_TIMER) {
+        OnBuildAheadTimer();
+        return;
+    }
     if (nIDEvent != SELECTION_TIMER || !m_bMouseSelecting || !m_pWnd)
         return;
     CPoint pt = m_pWnd->GetCursorPos();

@@ -2,6 +2,7 @@
 #include "textview/CLineLayout.h"
 #include "textview/CLongLineTable.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,33 @@ TEST_F(EditFixture, KeysAndEditsOnALongLineMatchAWalkFromItsStart)
     Press("Ctrl+Z Ctrl+Z Ctrl+Z");
     EXPECT_EQ(Text(), strText);
     EXPECT_EQ(m_view.ColumnOfChar(2, n), column(n));
+}
+
+} // namespace
+
+namespace {
+
+// The long lines in view are walked ahead while the window is idle, to
+// their ends, and then nothing more is done until the view changes.
+TEST_F(EditFixture, LongLinesInViewAreWalkedAheadWhileIdleAndIdleThenStaysIdle)
+{
+    std::string strLong;
+    while (strLong.size() < size_t(3 << 20))
+        strLong += "<a x=\"1\">t\xC3\xA9xt\t</a>";
+    Load((strLong + "\n" + strLong).c_str());
+    EXPECT_TRUE(m_view.IsBuildingAhead());
+    for (int i = 0; i < 1000 && m_view.IsBuildingAhead(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(m_view.IsBuildingAhead());
+
+    m_view.GetWnd()->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_FALSE(m_view.IsBuildingAhead());
+
+    const int n = int(strLong.size());
+    Press("Down End");
+    EXPECT_EQ(m_view.CaretPos(), CPoint(n, 1));
+    EXPECT_EQ(m_view.ColumnOfChar(1, n), CLineLayout::ColumnOfChar(strLong.data(), n, n, kTab));
 }
 
 } // namespace
