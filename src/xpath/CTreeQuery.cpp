@@ -74,6 +74,25 @@ xmlNodePtr LastMade(xmlParserCtxtPtr pCtxt)
     return pCtxt->myDoc ? pCtxt->myDoc->last : nullptr;
 }
 
+// The node of that type a SAX2 call made; null when it made none, or added
+// to the last one (text comes in pieces).
+template <class Call> xmlNodePtr MadeBy(xmlParserCtxtPtr pCtxt, xmlElementType type, Call call)
+{
+    const xmlNodePtr pBefore = LastMade(pCtxt);
+    call();
+    const xmlNodePtr pMade = LastMade(pCtxt);
+    return pMade && pMade != pBefore && pMade->type == type ? pMade : nullptr;
+}
+
+// Markup that opens with strOpening keeps where it starts.
+template <class Call> void MarkMade(void* pCtx, xmlElementType type, std::string_view strOpening, Call call)
+{
+    const xmlNodePtr pMade = MadeBy(static_cast<xmlParserCtxtPtr>(pCtx), type, call);
+    CBufferPushParser* pParser = CBufferPushParser::Of(pCtx);
+    if (pParser && pMade)
+        pMade->_private = PackPosition(pParser->MarkupPosition(pCtx, strOpening));
+}
+
 } // namespace
 
 CTreeQuery::CTreeQuery(const CTextBuffer& text) : m_text(text), m_parser(text, this) {}
@@ -136,11 +155,9 @@ void CTreeQuery::OnStartElement(void* pCtx, const xmlChar* pszLocalName, const x
 void CTreeQuery::OnCharacters(void* pCtx, const xmlChar* pch, int nLength)
 {
     auto* pCtxt = static_cast<xmlParserCtxtPtr>(pCtx);
-    const xmlNodePtr pBefore = LastMade(pCtxt);
-    xmlSAX2Characters(pCtx, pch, nLength);
-    const xmlNodePtr pMade = LastMade(pCtxt);
+    const xmlNodePtr pMade = MadeBy(pCtxt, XML_TEXT_NODE, [&] { xmlSAX2Characters(pCtx, pch, nLength); });
     CBufferPushParser* pParser = CBufferPushParser::Of(pCtx);
-    if (!pParser || !pMade || pMade == pBefore || pMade->type != XML_TEXT_NODE)
+    if (!pParser || !pMade)
         return;
     const int nColumn = pCtx == pParser->Context() ? ColumnOf(pCtxt->input, pch) : 0;
     pMade->_private = PackPosition({static_cast<int>(xmlGetLineNo(pMade)), nColumn});
@@ -148,32 +165,17 @@ void CTreeQuery::OnCharacters(void* pCtx, const xmlChar* pch, int nLength)
 
 void CTreeQuery::OnCData(void* pCtx, const xmlChar* pch, int nLength)
 {
-    auto* pCtxt = static_cast<xmlParserCtxtPtr>(pCtx);
-    const xmlNodePtr pBefore = LastMade(pCtxt);
-    xmlSAX2CDataBlock(pCtx, pch, nLength);
-    const xmlNodePtr pMade = LastMade(pCtxt);
-    CBufferPushParser* pParser = CBufferPushParser::Of(pCtx);
-    if (!pParser || !pMade || pMade == pBefore || pMade->type != XML_CDATA_SECTION_NODE)
-        return;
-    pMade->_private = PackPosition(pParser->MarkupPosition(pCtx, "<![CDATA["));
+    MarkMade(pCtx, XML_CDATA_SECTION_NODE, "<![CDATA[", [&] { xmlSAX2CDataBlock(pCtx, pch, nLength); });
 }
 
 void CTreeQuery::OnComment(void* pCtx, const xmlChar* pszValue)
 {
-    xmlSAX2Comment(pCtx, pszValue);
-    const xmlNodePtr pMade = LastMade(static_cast<xmlParserCtxtPtr>(pCtx));
-    CBufferPushParser* pParser = CBufferPushParser::Of(pCtx);
-    if (pParser && pMade && pMade->type == XML_COMMENT_NODE)
-        pMade->_private = PackPosition(pParser->MarkupPosition(pCtx, "<!--"));
+    MarkMade(pCtx, XML_COMMENT_NODE, "<!--", [&] { xmlSAX2Comment(pCtx, pszValue); });
 }
 
 void CTreeQuery::OnProcessingInstruction(void* pCtx, const xmlChar* pszTarget, const xmlChar* pszData)
 {
-    xmlSAX2ProcessingInstruction(pCtx, pszTarget, pszData);
-    const xmlNodePtr pMade = LastMade(static_cast<xmlParserCtxtPtr>(pCtx));
-    CBufferPushParser* pParser = CBufferPushParser::Of(pCtx);
-    if (pParser && pMade && pMade->type == XML_PI_NODE)
-        pMade->_private = PackPosition(pParser->MarkupPosition(pCtx, "<?"));
+    MarkMade(pCtx, XML_PI_NODE, "<?", [&] { xmlSAX2ProcessingInstruction(pCtx, pszTarget, pszData); });
 }
 
 XPATHOUTCOME CTreeQuery::Evaluate(std::string_view strQuery, CXPathResults& results, const Step& step)

@@ -1,4 +1,4 @@
-#include "xml/ParsedDocFixture.h"
+#include "ResultsFrameFixture.h"
 
 #include "app/CMainFrame.h"
 #include "platform/CSplitterWnd.h"
@@ -29,27 +29,15 @@ const char* const TEXT =
     "  <ccc/>\n"    // line 4
     "</r>";         // line 5
 
-class ResultsPaneTest : public ::testing::Test {
+class ResultsPaneTest : public ResultsFrameTest {
 protected:
     void SetUp() override
     {
         RemoveProfileEntry("Results", "Height");
-        InitResourceData();
-        ASSERT_TRUE(m_frame.LoadFrame(IDR_MAINFRAME, &m_doc));
-        m_frame.resize(800, 600);
-        m_frame.show();
-        m_frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
-        ASSERT_TRUE(m_doc.OnNewDocument());
-        SetText(m_doc, TEXT);
-        m_frame.InitialUpdateFrame(&m_doc);
-        QApplication::processEvents();
+        OpenFrame(TEXT);
     }
     void TearDown() override { RemoveProfileEntry("Results", "Height"); }
 
-    CResultsPane& Pane() const { return *m_frame.GetResultsPane(); }
-    QTableView& List() const { return *Pane().GetList(); }
-    CQuilletView& Xml() const { return *static_cast<CQuilletView*>(m_frame.GetSplitter()->GetPane(1)); }
     QSplitter& Column() const { return *static_cast<QSplitter*>(m_frame.centralWidget()); }
 
     // Three results, on lines 4, 2 and 3, shown.
@@ -66,19 +54,6 @@ protected:
     {
         return List().visualRect(List().model()->index(nRow, 2)).center();
     }
-    // The 0-based line whose whole text is selected, or -1.
-    int SelectedLine()
-    {
-        QApplication::processEvents();
-        CPoint ptLow, ptHigh;
-        Xml().SelectionBounds(ptLow, ptHigh);
-        if (ptLow.y != ptHigh.y || ptLow.x != 0 || ptHigh.x != Xml().LineLength(ptLow.y))
-            return -1;
-        return ptLow.y;
-    }
-
-    CQuilletDoc m_doc;
-    CMainFrame m_frame;
 };
 
 TEST_F(ResultsPaneTest, PaneStandsBetweenTheDocumentPanesAndTheStatusBar)

@@ -1,20 +1,11 @@
-#include "xml/ParsedDocFixture.h"
+#include "ResultsFrameFixture.h"
 
-#include "app/CMainFrame.h"
-#include "platform/CSplitterWnd.h"
 #include "platform/Profile.h"
-#include "res/ResourceData.h"
 #include "xmlui/CLeftView.h"
-#include "xmlui/CQuilletView.h"
-#include "xmlui/CResultsPane.h"
 #include "xmlui/CXPathBar.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTableView>
-#include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -35,27 +26,15 @@ void ClearHistory()
     RemoveProfileEntry("XPath", "History");
 }
 
-class XPathBarTest : public ::testing::Test {
+class XPathBarTest : public ResultsFrameTest {
 protected:
     void SetUp() override
     {
         ClearHistory();
-        InitResourceData();
-        ASSERT_TRUE(m_frame.LoadFrame(IDR_MAINFRAME, &m_doc));
-        m_frame.resize(800, 600);
-        m_frame.show();
-        m_frame.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
-        ASSERT_TRUE(m_doc.OnNewDocument());
-        SetText(m_doc, TEXT);
-        m_frame.InitialUpdateFrame(&m_doc);
-        QApplication::processEvents();
+        OpenFrame(TEXT);
     }
     void TearDown() override { ClearHistory(); }
 
-    CResultsPane& Pane() const { return *m_frame.GetResultsPane(); }
-    QTableView& List() const { return *Pane().GetList(); }
-    CQuilletView& Xml() const { return *static_cast<CQuilletView*>(m_frame.GetSplitter()->GetPane(0 + 1)); }
     CLeftView& Tree() const { return *static_cast<CLeftView*>(m_frame.GetSplitter()->GetPane(0)); }
     QLineEdit& Field() const { return *m_frame.GetXPathBar()->GetField()->lineEdit(); }
 
@@ -74,16 +53,6 @@ protected:
     {
         return List().model()->index(nRow, nColumn).data().toString().toStdString();
     }
-    // The 0-based line whose whole text is selected, or -1.
-    int SelectedLine()
-    {
-        QApplication::processEvents();
-        CPoint ptLow, ptHigh;
-        Xml().SelectionBounds(ptLow, ptHigh);
-        if (ptLow.y != ptHigh.y || ptLow.x != 0 || ptHigh.x != Xml().LineLength(ptLow.y))
-            return -1;
-        return ptLow.y;
-    }
     std::string SelectedItemText() const
     {
         const HTREEITEM hItem = Tree().GetSelectedItem();
@@ -95,9 +64,6 @@ protected:
         m_doc.m_TextBuffer.SavedText(strText);
         return strText;
     }
-
-    CQuilletDoc m_doc;
-    CMainFrame m_frame;
 };
 
 TEST_F(XPathBarTest, TheKeyOpensTheBarWithTheFocusAndEnterListsTheNodes)
