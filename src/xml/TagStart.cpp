@@ -17,6 +17,15 @@ const xmlChar* LastOpening(const xmlParserInputPtr pInput, std::string_view strO
     }
 }
 
+// UTF-8: a character starts at every byte that does not continue one.
+int Characters(const xmlChar* pBegin, const xmlChar* pEnd)
+{
+    int nCount = 0;
+    for (const xmlChar* p = pBegin; p < pEnd; ++p)
+        nCount += (*p & 0xC0) == 0x80 ? 0 : 1;
+    return nCount;
+}
+
 } // namespace
 
 TAGPOS TagStart(const xmlParserInputPtr pInput)
@@ -34,9 +43,10 @@ TAGPOS MarkupStart(const xmlParserInputPtr pInput, std::string_view strOpening)
     for (const void* pLf = p; (pLf = std::memchr(pLf, '\n', pCur - static_cast<const xmlChar*>(pLf))) != nullptr;
          pLf = static_cast<const xmlChar*>(pLf) + 1)
         ++nLines;
+    // Columns count characters, as the parser's own do.
     if (nLines == 0)
-        return {pInput->line, pInput->col - static_cast<int>(pCur - p)};
+        return {pInput->line, pInput->col - Characters(p, pCur)};
     const auto* pLf = static_cast<const xmlChar*>(memrchr(pInput->base, '\n', p - pInput->base));
     const xmlChar* pLineStart = pLf ? pLf + 1 : pInput->base;
-    return {pInput->line - nLines, static_cast<int>(p - pLineStart) + 1};
+    return {pInput->line - nLines, 1 + Characters(pLineStart, p)};
 }

@@ -16,7 +16,7 @@ bool IsSpace(char ch)
 
 void FindAttributePosition(const CTextBuffer& text, std::string_view strQName, int& nLine, int& nColumn)
 {
-    CTextCursor cursor(text, nLine - 1, nColumn - 1, MAX_TAG_SCAN);
+    CTextCursor cursor(text, nLine - 1, nColumn, MAX_TAG_SCAN);
     if (cursor.Peek() != '<')
         return;
     while (!cursor.AtEnd() && !IsSpace(cursor.Peek()) && cursor.Peek() != '>' && cursor.Peek() != '/')
@@ -28,12 +28,12 @@ void FindAttributePosition(const CTextBuffer& text, std::string_view strQName, i
         if (cursor.AtEnd() || ch == '>' || ch == '/')
             return;
         const int nNameLine = cursor.Line();
-        const int nNameChar = cursor.Char();
+        const int nNameColumn = cursor.Column();
         if (cursor.LooksAt(strQName)) {
             cursor.Skip(strQName.size());
             if (IsSpace(cursor.Peek()) || cursor.Peek() == '=') {
                 nLine = nNameLine + 1;
-                nColumn = nNameChar + 1;
+                nColumn = nNameColumn;
                 return;
             }
         }

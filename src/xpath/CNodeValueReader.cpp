@@ -87,7 +87,7 @@ std::string CNodeValueReader::Value(const XPATHROW& row) const
     CCollector out;
     if (row.nColumn <= 0 || row.kind == XPathNodeKind::Attribute || row.kind == XPathNodeKind::Namespace)
         return {};
-    CTextCursor cursor(m_text, row.nLine - 1, row.nColumn - 1, MAX_SCAN);
+    CTextCursor cursor(m_text, row.nLine - 1, row.nColumn, MAX_SCAN);
     switch (row.kind) {
     case XPathNodeKind::Element:
     case XPathNodeKind::Document:

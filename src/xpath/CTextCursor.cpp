@@ -13,13 +13,30 @@ std::string_view LineText(const CTextBuffer& text, int nLine)
     return {text.LineChars(nLine), static_cast<size_t>(text.LineLength(nLine))};
 }
 
+bool IsContinuation(char ch)
+{
+    return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
+}
+
 } // namespace
 
-CTextCursor::CTextCursor(const CTextBuffer& text, int nLine, int nChar, size_t nMaxBytes)
+CTextCursor::CTextCursor(const CTextBuffer& text, int nLine, int nColumn, size_t nMaxBytes)
     : m_text(text), m_nLines(text.LineCount()), m_nLine(std::max(nLine, 0)), m_nChar(0),
       m_strLine(LineText(text, m_nLine)), m_nLeft(nMaxBytes)
 {
-    m_nChar = std::clamp(nChar, 0, static_cast<int>(m_strLine.size()));
+    for (int nChars = 1; nChars < nColumn && static_cast<size_t>(m_nChar) < m_strLine.size(); ++nChars) {
+        ++m_nChar;
+        while (static_cast<size_t>(m_nChar) < m_strLine.size() && IsContinuation(m_strLine[m_nChar]))
+            ++m_nChar;
+    }
+}
+
+int CTextCursor::Column() const
+{
+    int nColumn = 1;
+    for (int i = 0; i < m_nChar; ++i)
+        nColumn += IsContinuation(m_strLine[i]) ? 0 : 1;
+    return nColumn;
 }
 
 char CTextCursor::Peek() const

@@ -54,8 +54,9 @@ std::string View(const xmlChar* psz)
     return psz ? reinterpret_cast<const char*>(psz) : "";
 }
 
-// The column of a text byte the parser still holds, counted from the last
-// line feed before it; 0 when that line began before the parser's window.
+// The column, in characters, of a text byte the parser still holds,
+// counted from the last line feed before it; 0 when that line began before
+// the parser's window.
 int ColumnOf(const xmlParserInputPtr pInput, const xmlChar* pch)
 {
     if (!pInput || pch < pInput->base || pch > pInput->end)
@@ -63,7 +64,10 @@ int ColumnOf(const xmlParserInputPtr pInput, const xmlChar* pch)
     const auto* pLf = static_cast<const xmlChar*>(memrchr(pInput->base, '\n', pch - pInput->base));
     if (!pLf)
         return 0;
-    return static_cast<int>(pch - pLf);
+    int nColumn = 0;
+    for (const xmlChar* p = pLf + 1; p <= pch; ++p)
+        nColumn += (*p & 0xC0) == 0x80 ? 0 : 1;
+    return nColumn;
 }
 
 // The last node made under the parser's current node (or the document).

@@ -252,3 +252,31 @@ TEST(XPathDocumentTest, PrefixesOfTheDocumentElementAndItsDefaultNamespace)
 }
 
 } // namespace
+
+namespace {
+
+// Columns count characters, a tab as one, as the parser's error reports do.
+TEST(XPathPositionTest, ColumnsCountCharacters)
+{
+    CQuilletDoc doc;
+    SetText(doc, "<r>\n"
+                 "  <a>x &amp; y</a>\n"
+                 "  <a>caf\xC3\xA9</a><b k=\"\xC3\xA9\" id=\"1\"/>\n"
+                 "\t<b id=\"2\">caf\xC3\xA9 <c/>au lait</b>\n"
+                 "<c>\xC3\xA9</c><c\n"
+                 " \xC3\xA9=\"x\" id=\"3\"/>\n"
+                 "</r>\n");
+    for (const size_t nBudget : {size_t(1) << 40, size_t(0)}) {
+        CXPathRunner runner(doc);
+        runner.SetBudget(CMemoryBudget(nBudget));
+        CXPathResults results;
+        ASSERT_EQ(runner.Run("//b | //@id", results, {}).status, XPathStatus::Nodes);
+        EXPECT_EQ(Listing(doc, results), "3:14 /r/b id=\"1\"\n"
+                                         "3:23 /r/b id=\"1\"/id=\"1\"  1\n"
+                                         "4:2 /r/b id=\"2\"  caf\xC3\xA9 au lait\n"
+                                         "4:5 /r/b id=\"2\"/id=\"2\"  2\n"
+                                         "6:8 /r/c id=\"3\"/id=\"3\"  3\n");
+    }
+}
+
+} // namespace
