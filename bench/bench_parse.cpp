@@ -139,33 +139,11 @@ void BM_TreePaneOpenAndJumpToEnd(benchmark::State& state)
 }
 BENCHMARK(BM_TreePaneOpenAndJumpToEnd)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Runs under /usr/bin/time, which reports xmllint's own CPU time and peak
-// memory: a child spawned straight from this process would count this
-// process's memory as its peak.
 void BM_XmllintStream(benchmark::State& state)
 {
     const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
-    const long nSize = FileSize(strPath);
-    if (!NeedBenchFile(state, strPath, nSize))
-        return;
-    const std::string strReport = "/tmp/quillet-bench-xmllint-" + std::to_string(getpid());
-    double dPeakMiB = 0;
-    for (auto _ : state) {
-        if (!SpawnAndWait({"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint", "--noout", "--stream",
-                           strPath})) {
-            state.SkipWithError("/usr/bin/time xmllint --noout --stream failed");
-            return;
-        }
-        double dUser = 0;
-        double dSystem = 0;
-        long nPeakKiB = 0;
-        std::ifstream(strReport) >> dUser >> dSystem >> nPeakKiB;
-        state.SetIterationTime(dUser + dSystem);
-        dPeakMiB = nPeakKiB / 1024.0;
-    }
-    std::remove(strReport.c_str());
-    state.SetBytesProcessed(state.iterations() * nSize);
-    state.counters["peak_rss_MiB"] = dPeakMiB;
+    if (NeedBenchFile(state, strPath, FileSize(strPath)))
+        TimeXmllint(state, {"--noout", "--stream"}, strPath);
 }
 // Timed by xmllint's CPU time, as the parses above are by this process's.
 BENCHMARK(BM_XmllintStream)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();

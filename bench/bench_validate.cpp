@@ -116,34 +116,14 @@ void BM_ValidateRng(benchmark::State& state)
 }
 BENCHMARK(BM_ValidateRng)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
 
-// Under /usr/bin/time, which reports xmllint's own CPU time and peak memory.
 void RunXmllint(benchmark::State& state, const std::string& strPath, std::vector<std::string> arrOptions)
 {
     if (strPath.empty() || FileSize(strPath) < 0) {
         NeedBenchFile(state, strPath, -1);
         return;
     }
-    const std::string strReport = "/tmp/quillet-bench-xmllint-" + std::to_string(getpid());
-    std::vector<std::string> arrArgs = {"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint", "--noout",
-                                        "--stream"};
-    arrArgs.insert(arrArgs.end(), arrOptions.begin(), arrOptions.end());
-    arrArgs.push_back(strPath);
-    double dPeakMiB = 0;
-    for (auto _ : state) {
-        if (!SpawnAndWait(arrArgs)) {
-            state.SkipWithError("xmllint failed or found the document invalid");
-            return;
-        }
-        double dUser = 0;
-        double dSystem = 0;
-        long nPeakKiB = 0;
-        std::ifstream(strReport) >> dUser >> dSystem >> nPeakKiB;
-        state.SetIterationTime(dUser + dSystem);
-        dPeakMiB = nPeakKiB / 1024.0;
-    }
-    std::remove(strReport.c_str());
-    state.SetBytesProcessed(state.iterations() * FileSize(strPath));
-    state.counters["peak_rss_MiB"] = dPeakMiB;
+    arrOptions.insert(arrOptions.begin(), {"--noout", "--stream"});
+    TimeXmllint(state, arrOptions, strPath);
 }
 
 void BM_XmllintXsd(benchmark::State& state)
@@ -164,6 +144,31 @@ void BM_XmllintRng(benchmark::State& state)
 }
 BENCHMARK(BM_XmllintRng)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
+// The main window, shown, on a document opened from a file.
+class CShownDocument {
+public:
+    bool Open(benchmark::State& state, const std::string& strPath)
+    {
+        InitResourceData();
+        if (!m_frame.LoadFrame(IDR_MAINFRAME, &m_doc)) {
+            state.SkipWithError("no main window");
+            return false;
+        }
+        m_frame.show();
+        if (!OpenDocument(state, m_doc, strPath))
+            return false;
+        m_frame.InitialUpdateFrame(&m_doc);
+        QApplication::processEvents();
+        return true;
+    }
+    CQuilletDoc& Doc() { return m_doc; }
+    CResultsPane& Results() { return *m_frame.GetResultsPane(); }
+
+private:
+    CQuilletDoc m_doc;
+    CMainFrame m_frame;
+};
+
 // The 1 GB file in the main window: its Open, then XML > Validate against
 // the XML Schema, with the progress shown. Memory is the process's peak
 // after each; the stall is the longest time the event loop waited.
@@ -174,22 +179,13 @@ void BM_Validate1GInTheWindow(benchmark::State& state)
         NeedBenchFile(state, strPath, -1);
         return;
     }
-    InitResourceData();
-    CQuilletDoc doc;
-    CMainFrame frame;
-    if (!frame.LoadFrame(IDR_MAINFRAME, &doc)) {
-        state.SkipWithError("no main window");
+    CShownDocument shown;
+    if (!shown.Open(state, strPath))
         return;
-    }
-    frame.show();
-    if (!OpenDocument(state, doc, strPath))
-        return;
-    frame.InitialUpdateFrame(&doc);
-    QApplication::processEvents();
     const double dOpenPeak = ProcStatusMiB("VmHWM:");
     const double dOpenRss = ProcStatusMiB("VmRSS:");
     CStallMeter stalls;
-    CDocumentValidation validation(doc, *frame.GetResultsPane());
+    CDocumentValidation validation(shown.Doc(), shown.Results());
     CDocumentValidation::OUTCOME outcome;
     for (auto _ : state)
         outcome = validation.Validate(CDocumentValidation::ChosenSchema(SCHEMAS + "/genxml.xsd"));
@@ -218,25 +214,16 @@ void BM_MillionErrorsListed(benchmark::State& state)
             out << "<record count=\"many\"/>\r\n";
         out << "</catalog>\r\n";
     }
-    InitResourceData();
-    CQuilletDoc doc;
-    CMainFrame frame;
-    if (!frame.LoadFrame(IDR_MAINFRAME, &doc)) {
-        state.SkipWithError("no main window");
+    CShownDocument shown;
+    if (!shown.Open(state, strPath))
         return;
-    }
-    frame.show();
-    if (!OpenDocument(state, doc, strPath))
-        return;
-    frame.InitialUpdateFrame(&doc);
-    QApplication::processEvents();
     CStallMeter stalls;
-    CDocumentValidation validation(doc, *frame.GetResultsPane());
+    CDocumentValidation validation(shown.Doc(), shown.Results());
     for (auto _ : state) {
         validation.Validate(CDocumentValidation::ChosenSchema(SCHEMAS + "/genxml.xsd"));
         QApplication::processEvents();
     }
-    state.counters["results"] = static_cast<double>(frame.GetResultsPane()->ResultCount());
+    state.counters["results"] = static_cast<double>(shown.Results().ResultCount());
     state.counters["longest_stall_ms"] = stalls.LongestSeconds() * 1000;
     state.counters["longest_stall_cpu_ms"] = stalls.LongestCpuSeconds() * 1000;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 
@@ -50,6 +52,30 @@ bool SpawnAndWait(std::vector<std::string> arrArgs)
     int nStatus = 0;
     return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(pid, &nStatus, 0) >= 0 &&
            WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+void TimeXmllint(benchmark::State& state, const std::vector<std::string>& arrOptions, const std::string& strPath)
+{
+    const std::string strReport = "/tmp/quillet-bench-xmllint-" + std::to_string(getpid());
+    std::vector<std::string> arrArgs = {"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint"};
+    arrArgs.insert(arrArgs.end(), arrOptions.begin(), arrOptions.end());
+    arrArgs.push_back(strPath);
+    double dPeakMiB = 0;
+    for (auto _ : state) {
+        if (!SpawnAndWait(arrArgs)) {
+            state.SkipWithError("/usr/bin/time xmllint failed");
+            break;
+        }
+        double dUser = 0;
+        double dSystem = 0;
+        long nPeakKiB = 0;
+        std::ifstream(strReport) >> dUser >> dSystem >> nPeakKiB;
+        state.SetIterationTime(dUser + dSystem);
+        dPeakMiB = nPeakKiB / 1024.0;
+    }
+    std::remove(strReport.c_str());
+    state.SetBytesProcessed(state.iterations() * FileSize(strPath));
+    state.counters["peak_rss_MiB"] = dPeakMiB;
 }
 
 std::string ItemLines(int nLines)

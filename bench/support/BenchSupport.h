@@ -15,6 +15,12 @@ bool NeedBenchFile(benchmark::State& state, const std::string& strPath, long nSi
 double ProcStatusMiB(const char* pszField);
 // Runs a program (looked up on PATH) and waits; true when it exits with 0.
 bool SpawnAndWait(std::vector<std::string> arrArgs);
+// Runs "xmllint arrOptions... strPath" under /usr/bin/time in each
+// iteration, which reports xmllint's own CPU time (the iteration's time,
+// for UseManualTime) and peak memory ("peak_rss_MiB"): a child spawned
+// straight from this process would count this process's memory as its
+// peak. Skips the benchmark, saying so, when xmllint fails.
+void TimeXmllint(benchmark::State& state, const std::vector<std::string>& arrOptions, const std::string& strPath);
 // nLines one-element lines with a tab, an attribute and a UTF-8 character,
 // separated by CR LF.
 std::string ItemLines(int nLines);
