@@ -21,6 +21,7 @@ void CDtdValidation::OnParserCreated(xmlParserCtxtPtr pCtxt, const ISAXLocator& 
     CValidationHook::OnParserCreated(pCtxt, locator);
     xmlCtxtUseOptions(pCtxt, XML_PARSE_NONET | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID);
     pCtxt->parseMode = XML_PARSE_READER;
+    m_pParser = pCtxt;
 }
 
 void CDtdValidation::OnStartElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLocalName, const xmlChar* pszPrefix,
@@ -28,12 +29,12 @@ void CDtdValidation::OnStartElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLo
                                     int nAttributes, int nDefaulted, const xmlChar** pAttributes)
 {
     const xmlChar* pszQName = CElementNodes::QName(pszPrefix, pszLocalName, m_strQName);
-    if (m_pDtd && pCtxt->myDoc)
-        UseChosenDtd(pCtxt->myDoc, pszQName);
+    if (m_pDtd && m_pParser->myDoc)
+        UseChosenDtd(m_pParser->myDoc, pszQName);
     const xmlNodePtr pNode = m_nodes.Open(pCtxt, pszLocalName, pszPrefix, pszUri, nNamespaces, pNamespaces,
                                           nAttributes, nDefaulted, pAttributes);
     if (pNode)
-        xmlValidatePushElement(&pCtxt->vctxt, pCtxt->myDoc, pNode, pszQName);
+        xmlValidatePushElement(&m_pParser->vctxt, m_pParser->myDoc, pNode, pszQName);
 }
 
 // The content was checked as it came: while an element is still open to
@@ -44,9 +45,10 @@ void CDtdValidation::OnEndElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLoca
 {
     const xmlNodePtr pNode = m_nodes.Current(pCtxt);
     if (pNode) {
-        if (IsDeclared(pCtxt->myDoc, pszLocalName, pszPrefix))
-            xmlValidateOneElement(&pCtxt->vctxt, pCtxt->myDoc, pNode);
-        xmlValidatePopElement(&pCtxt->vctxt, pCtxt->myDoc, pNode, CElementNodes::QName(pszPrefix, pszLocalName, m_strQName));
+        xmlDocPtr pDoc = m_pParser->myDoc;
+        if (IsDeclared(pDoc, pszLocalName, pszPrefix))
+            xmlValidateOneElement(&m_pParser->vctxt, pDoc, pNode);
+        xmlValidatePopElement(&m_pParser->vctxt, pDoc, pNode, CElementNodes::QName(pszPrefix, pszLocalName, m_strQName));
     }
     m_nodes.Close(pCtxt, true);
 }
@@ -54,14 +56,22 @@ void CDtdValidation::OnEndElement(xmlParserCtxtPtr pCtxt, const xmlChar* pszLoca
 void CDtdValidation::OnCharacters(xmlParserCtxtPtr pCtxt, const xmlChar* pch, int nLength)
 {
     if (m_nodes.Current(pCtxt))
-        xmlValidatePushCData(&pCtxt->vctxt, pch, nLength);
+        xmlValidatePushCData(&m_pParser->vctxt, pch, nLength);
 }
 
-// References to IDs can only be checked once every ID has been seen.
+// References to IDs can only be checked once every ID has been seen. The
+// streaming check's states are the validator's to free (the parser frees
+// only its own), also those of elements a stopped parse left open.
 void CDtdValidation::OnParserFinished(xmlParserCtxtPtr pCtxt, bool bEnded)
 {
     if (bEnded && pCtxt->myDoc)
         xmlValidateDocumentFinal(&pCtxt->vctxt, pCtxt->myDoc);
+    xmlValidCtxt& valid = pCtxt->vctxt;
+    while (valid.vstateNr > 0)
+        xmlValidatePopElement(&valid, nullptr, nullptr, nullptr);
+    xmlFree(valid.vstateTab);
+    valid.vstateTab = nullptr;
+    valid.vstateMax = 0;
 }
 
 // The chosen DTD replaces any external subset the document loaded; a

@@ -29,6 +29,10 @@ private:
     static bool IsDeclared(xmlDocPtr pDoc, const xmlChar* pszLocalName, const xmlChar* pszPrefix);
 
     xmlDtdPtr m_pDtd;
+    // The document's parser: its validation state follows the content
+    // also through the replacement text of entities, which libxml2 parses
+    // with parsers of its own.
+    xmlParserCtxtPtr m_pParser = nullptr;
     CElementNodes m_nodes;
     std::string m_strQName;
 };

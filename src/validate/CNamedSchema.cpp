@@ -65,6 +65,16 @@ void OnRootElement(void* pCtx, const xmlChar*, const xmlChar*, const xmlChar*, i
 
 void IgnoreError(void*, xmlErrorPtr) {}
 
+// An entity declaration makes libxml2 keep a document of its own for it.
+struct ParserFree {
+    void operator()(xmlParserCtxtPtr pCtxt) const
+    {
+        if (pCtxt->myDoc)
+            xmlFreeDoc(pCtxt->myDoc);
+        xmlFreeParserCtxt(pCtxt);
+    }
+};
+
 DOCUMENTHEAD ReadHead(const CTextBuffer& text)
 {
     DOCUMENTHEAD head;
@@ -74,8 +84,7 @@ DOCUMENTHEAD ReadHead(const CTextBuffer& text)
     sax.elementDecl = OnElementDecl;
     sax.startElementNs = OnRootElement;
     sax.serror = IgnoreError;
-    const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> pCtxt(
-        xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr), xmlFreeParserCtxt);
+    const std::unique_ptr<xmlParserCtxt, ParserFree> pCtxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
     if (!pCtxt)
         return head;
     xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET);
