@@ -10,6 +10,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -54,6 +55,12 @@ std::string View(const xmlChar* psz)
     return psz ? reinterpret_cast<const char*>(psz) : "";
 }
 
+// UTF-8: a character starts at every byte that does not continue one.
+int Characters(const xmlChar* pBegin, const xmlChar* pEnd)
+{
+    return static_cast<int>(std::count_if(pBegin, pEnd, [](xmlChar ch) { return (ch & 0xC0) != 0x80; }));
+}
+
 // The column, in characters, of a text byte the parser still holds,
 // counted from the last line feed before it; 0 when that line began before
 // the parser's window.
@@ -64,10 +71,9 @@ int ColumnOf(const xmlParserInputPtr pInput, const xmlChar* pch)
     const auto* pLf = static_cast<const xmlChar*>(memrchr(pInput->base, '\n', pch - pInput->base));
     if (!pLf)
         return 0;
-    int nColumn = 0;
-    for (const xmlChar* p = pLf + 1; p <= pch; ++p)
-        nColumn += (*p & 0xC0) == 0x80 ? 0 : 1;
-    return nColumn;
+    // The parser hands a CR LF over as its LF.
+    const bool bAfterCr = *pch == '\n' && pch > pLf + 1 && pch[-1] == '\r';
+    return 1 + Characters(pLf + 1, bAfterCr ? pch - 1 : pch);
 }
 
 // The last node made under the parser's current node (or the document).
@@ -163,8 +169,17 @@ void CTreeQuery::OnCharacters(void* pCtx, const xmlChar* pch, int nLength)
     CBufferPushParser* pParser = CBufferPushParser::Of(pCtx);
     if (!pParser || !pMade)
         return;
-    const int nColumn = pCtx == pParser->Context() ? ColumnOf(pCtxt->input, pch) : 0;
-    pMade->_private = PackPosition({static_cast<int>(xmlGetLineNo(pMade)), nColumn});
+    if (pCtx != pParser->Context() || pCtxt->inputNr > 1) {
+        pMade->_private = PackPosition(pParser->TagPosition(pCtx));
+        return;
+    }
+    // The parser has counted the lines of the piece when it hands it over.
+    const auto* pEnd = pch + nLength;
+    const int nFeeds = static_cast<int>(std::count(pch, pEnd, '\n'));
+    int nColumn = ColumnOf(pCtxt->input, pch);
+    if (nColumn == 0 && nFeeds == 0)
+        nColumn = pCtxt->input->col - Characters(pch, pEnd);
+    pMade->_private = PackPosition(pParser->Mapped(pCtxt->input->line - nFeeds, nColumn));
 }
 
 void CTreeQuery::OnCData(void* pCtx, const xmlChar* pch, int nLength)

@@ -26,6 +26,9 @@ const char* StepAfterItem(XPathNodeKind kind)
 
 HTREEITEM CXPathRowText::Item(const XPATHROW& row) const
 {
+    // A comment or instruction outside the document element has no item.
+    if (row.hItem == 0 && row.kind != XPathNodeKind::Element && row.kind != XPathNodeKind::Attribute)
+        return 0;
     const CElementTree& tree = m_doc.m_ElementTree;
     if (row.hItem > 0 && row.hItem <= tree.GetCount()) {
         const int nItemLine = tree.GetItemData(row.hItem);

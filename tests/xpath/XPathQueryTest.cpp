@@ -279,4 +279,29 @@ TEST(XPathPositionTest, ColumnsCountCharacters)
     }
 }
 
+// Text, comments and instructions start where their first character does;
+// outside the document element they have no tree item.
+TEST(XPathPositionTest, OtherNodesStartWhereTheirTextDoes)
+{
+    CQuilletDoc doc;
+    SetText(doc, "<?pi x?>\n"
+                 "<!-- c -->\n"
+                 "<r>\n"
+                 "  <a>one\n"
+                 "two</a> <b/>tail\n"
+                 "</r>\n");
+    CXPathRunner runner(doc);
+    const QUERYCASE aCases[] = {
+        {"/processing-instruction() | /comment()", "1:1 /processing-instruction()  x\n2:1 /comment()  c\n"},
+        {"/r/a/text()", "4:6 /r/a/text()  one two\n"},
+        {"/r/text()", "3:4 /r/text()\n5:8 /r/text()\n5:13 /r/text()  tail\n"},
+    };
+    for (const QUERYCASE& testCase : aCases) {
+        SCOPED_TRACE(testCase.pszQuery);
+        CXPathResults results;
+        ASSERT_EQ(runner.Run(testCase.pszQuery, results, {}).status, XPathStatus::Nodes);
+        EXPECT_EQ(Listing(doc, results), testCase.pszListing);
+    }
+}
+
 } // namespace
