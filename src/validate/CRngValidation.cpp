@@ -1,6 +1,7 @@
 #include "validate/CRngValidation.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlstring.h>
 
 #include <algorithm>
@@ -20,6 +21,19 @@ size_t CRngValidation::DefaultTreeLimit()
     }
     return MIN_TREE_LIMIT;
 }
+
+namespace {
+
+bool IsBlank(const xmlChar* pch, int nLength)
+{
+    for (int i = 0; i < nLength; ++i) {
+        if (!IS_BLANK_CH(pch[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 CRngValidation::CRngValidation(IResultList& results, std::string strDocumentPath, xmlRelaxNGPtr pSchema,
                                size_t nTreeLimit)
@@ -83,6 +97,10 @@ void CRngValidation::OnCharacters(xmlParserCtxtPtr pCtxt, const xmlChar* pch, in
     if (m_bStopped || !m_nodes.Current(pCtxt))
         return;
     if (!m_pTree) {
+        // Streaming, libxml2 only asks whether a text is more than white
+        // space; white space alone need not be handed over.
+        if (IsBlank(pch, nLength))
+            return;
         m_strText.append(reinterpret_cast<const char*>(pch), static_cast<size_t>(nLength));
         return;
     }
