@@ -71,27 +71,19 @@ private:
     bool m_bCut = false;
 };
 
-std::string CNodeValueReader::AttributeValue(std::string_view strLabel)
-{
-    const size_t nMark = strLabel.find("=\"");
-    if (nMark == std::string_view::npos || strLabel.size() < nMark + 3)
-        return {};
-    CCollector out;
-    for (const char ch : strLabel.substr(nMark + 2, strLabel.size() - nMark - 3))
-        out.Add(ch);
-    return out.Take();
-}
-
 std::string CNodeValueReader::Value(const XPATHROW& row) const
 {
     CCollector out;
-    if (row.nColumn <= 0 || row.kind == XPathNodeKind::Attribute || row.kind == XPathNodeKind::Namespace)
+    if (row.nColumn <= 0 || row.kind == XPathNodeKind::Namespace)
         return {};
     CTextCursor cursor(m_text, row.nLine - 1, row.nColumn, MAX_SCAN);
     switch (row.kind) {
     case XPathNodeKind::Element:
     case XPathNodeKind::Document:
         ReadElement(cursor, out);
+        break;
+    case XPathNodeKind::Attribute:
+        ReadAttribute(cursor, out);
         break;
     case XPathNodeKind::Text:
         ReadText(cursor, out);
@@ -148,6 +140,26 @@ void CNodeValueReader::ReadElement(CTextCursor& cursor, CCollector& out) const
             SkipTag(cursor, bEmpty);
             if (!bEmpty)
                 ++nDepth;
+        }
+    }
+}
+
+// From the attribute's name: its quoted value, references resolved. A row
+// whose attribute was not found stands at its tag, and has no value.
+void CNodeValueReader::ReadAttribute(CTextCursor& cursor, CCollector& out)
+{
+    if (cursor.Peek() == '<')
+        return;
+    while (!cursor.AtEnd() && cursor.Peek() != '"' && cursor.Peek() != '\'')
+        cursor.Next();
+    const char chQuote = cursor.Peek();
+    cursor.Next();
+    while (!cursor.AtEnd() && !out.IsFull() && cursor.Peek() != chQuote) {
+        if (cursor.Peek() == '&') {
+            ReadReference(cursor, out);
+        } else {
+            out.Add(cursor.Peek());
+            cursor.Next();
         }
     }
 }

@@ -10,7 +10,7 @@ class CTextBuffer;
 class CTextCursor;
 
 // The short value a result row shows, read from the text at the node: an
-// element's text (markup, comments and processing instructions left out,
+// attribute's value, an element's text (markup, comments and processing instructions left out,
 // character references resolved), a text node's, a comment's or a
 // processing instruction's content. White space runs become one blank,
 // and past MAX_CHARS characters the value is cut with an ellipsis. At most
@@ -23,8 +23,6 @@ public:
     explicit CNodeValueReader(const CTextBuffer& text) : m_text(text) {}
 
     std::string Value(const XPATHROW& row) const;
-    // An attribute's value from its tree item's label, name="value".
-    static std::string AttributeValue(std::string_view strLabel);
 
 private:
     class CCollector;
@@ -34,6 +32,7 @@ private:
     static void ReadUntil(CTextCursor& cursor, std::string_view strEnd, CCollector& out);
     static void SkipTag(CTextCursor& cursor, bool& bEmpty);
     static void ReadReference(CTextCursor& cursor, CCollector& out);
+    static void ReadAttribute(CTextCursor& cursor, CCollector& out);
 
     const CTextBuffer& m_text;
 };

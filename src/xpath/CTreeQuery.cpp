@@ -32,7 +32,7 @@ TAGPOS UnpackPosition(const void* p)
 
 // An element's tree item, kept in its psvi field, which only schema
 // validation uses.
-HTREEITEM ItemOf(const xmlNode* pElement)
+HTREEITEM StoredItem(const xmlNode* pElement)
 {
     return static_cast<HTREEITEM>(reinterpret_cast<uintptr_t>(pElement->psvi));
 }
@@ -130,6 +130,7 @@ bool CTreeQuery::Build(const Step& step, XPATHOUTCOME& outcome)
     sax.cdataBlock = OnCData;
     sax.comment = OnComment;
     sax.processingInstruction = OnProcessingInstruction;
+    sax.reference = OnReference;
     // The options of xmllint's own tree; no entity is substituted and
     // nothing outside the text is read.
     const bool bParsed = m_parser.Run(sax, XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT, step);
@@ -156,10 +157,19 @@ void CTreeQuery::OnStartElement(void* pCtx, const xmlChar* pszLocalName, const x
     if (!pParser || !pNode || pNode->type != XML_ELEMENT_NODE)
         return;
     auto* pThis = static_cast<CTreeQuery*>(pParser->Owner());
+    if (pCtx != pParser->Context() || static_cast<xmlParserCtxtPtr>(pCtx)->inputNr > 1)
+        pThis->m_bItemsUncertain = true;
     pNode->_private = PackPosition(pParser->TagPosition(pCtx));
     pNode->psvi = reinterpret_cast<void*>(static_cast<uintptr_t>(pThis->m_hNextItem));
     // The element tree holds the element's item, then one per attribute.
     pThis->m_hNextItem += 1 + nAttributes;
+}
+
+void CTreeQuery::OnReference(void* pCtx, const xmlChar* pszName)
+{
+    xmlSAX2Reference(pCtx, pszName);
+    if (CBufferPushParser* pParser = CBufferPushParser::Of(pCtx))
+        static_cast<CTreeQuery*>(pParser->Owner())->m_bItemsUncertain = true;
 }
 
 void CTreeQuery::OnCharacters(void* pCtx, const xmlChar* pch, int nLength)
@@ -287,6 +297,11 @@ XPATHROW CTreeQuery::RowOf(xmlNodePtr pNode) const
     }
 }
 
+HTREEITEM CTreeQuery::ItemOf(const xmlNode* pElement) const
+{
+    return m_bItemsUncertain ? XPATH_ITEM_BY_LINE : StoredItem(pElement);
+}
+
 XPATHROW CTreeQuery::ElementRow(xmlNodePtr pElement) const
 {
     const TAGPOS pos = UnpackPosition(pElement->_private);
@@ -298,9 +313,12 @@ XPATHROW CTreeQuery::AttributeRow(xmlAttrPtr pAttribute) const
     const xmlNodePtr pElement = pAttribute->parent;
     if (!pElement || pElement->type != XML_ELEMENT_NODE)
         return {1, 0, 0, XPathNodeKind::Attribute};
-    HTREEITEM hItem = ItemOf(pElement) + 1;
-    for (xmlAttrPtr p = pElement->properties; p && p != pAttribute; p = p->next)
+    HTREEITEM hItem = ItemOf(pElement);
+    for (xmlAttrPtr p = pElement->properties; hItem != XPATH_ITEM_BY_LINE && p; p = p->next) {
         ++hItem;
+        if (p == pAttribute)
+            break;
+    }
     TAGPOS pos = UnpackPosition(pElement->_private);
     std::string strQName = View(pAttribute->name);
     if (pAttribute->ns && pAttribute->ns->prefix)

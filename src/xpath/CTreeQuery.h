@@ -36,6 +36,7 @@ private:
     static void OnCData(void* pCtx, const xmlChar* pch, int nLength);
     static void OnComment(void* pCtx, const xmlChar* pszValue);
     static void OnProcessingInstruction(void* pCtx, const xmlChar* pszTarget, const xmlChar* pszData);
+    static void OnReference(void* pCtx, const xmlChar* pszName);
 
     bool Build(const Step& step, XPATHOUTCOME& outcome);
     XPATHOUTCOME Evaluate(std::string_view strQuery, CXPathResults& results, const Step& step);
@@ -44,9 +45,14 @@ private:
     XPATHROW ElementRow(xmlNodePtr pElement) const;
     XPATHROW AttributeRow(xmlAttrPtr pAttribute) const;
     XPATHROW OtherRow(xmlNodePtr pNode, XPathNodeKind kind) const;
+    HTREEITEM ItemOf(const xmlNode* pElement) const;
 
     const CTextBuffer& m_text;
     CBufferPushParser m_parser;
     xmlDocPtr m_pDoc = nullptr;
     HTREEITEM m_hNextItem = 1;
+    // An entity reference makes the parse report its elements once where
+    // the element tree has them at every reference: the items are then
+    // found by line.
+    bool m_bItemsUncertain = false;
 };

@@ -30,7 +30,7 @@ HTREEITEM CXPathRowText::Item(const XPATHROW& row) const
     if (row.hItem == 0 && row.kind != XPathNodeKind::Element && row.kind != XPathNodeKind::Attribute)
         return 0;
     const CElementTree& tree = m_doc.m_ElementTree;
-    if (row.hItem > 0 && row.hItem <= tree.GetCount()) {
+    if (row.hItem != XPATH_ITEM_BY_LINE && row.hItem > 0 && row.hItem <= tree.GetCount()) {
         const int nItemLine = tree.GetItemData(row.hItem);
         if (row.kind == XPathNodeKind::Element ? nItemLine == row.nLine : nItemLine <= row.nLine)
             return row.hItem;
@@ -49,10 +49,6 @@ std::string CXPathRowText::Path(const XPATHROW& row) const
 
 std::string CXPathRowText::Value(const XPATHROW& row) const
 {
-    if (row.kind == XPathNodeKind::Attribute) {
-        const HTREEITEM hItem = Item(row);
-        return hItem ? CNodeValueReader::AttributeValue(m_doc.m_ElementTree.GetItemText(hItem)) : std::string();
-    }
     return CNodeValueReader(m_doc.m_TextBuffer).Value(row);
 }
 

@@ -304,4 +304,31 @@ TEST(XPathPositionTest, OtherNodesStartWhereTheirTextDoes)
     }
 }
 
+// The element tree holds an entity's elements at each reference. The
+// stream sees them there too; libxml2's XPath, which substitutes no entity,
+// does not look into a reference (as xmllint --xpath without --noent).
+TEST(XPathPositionTest, ElementsOfEntitiesAreFoundAtEachReferenceWhenStreaming)
+{
+    CQuilletDoc doc;
+    SetText(doc, "<!DOCTYPE r [<!ENTITY e \"<x id='1'/>\">]>\n"
+                 "<r>&e;<y/>\n"
+                 "&e;<z a=\"&#169;\"/></r>\n");
+    CXPathRunner runner(doc);
+    runner.SetBudget(CMemoryBudget(0));
+    CXPathResults results;
+    ASSERT_EQ(runner.Run("//* | //@a", results, {}).status, XPathStatus::Nodes);
+    EXPECT_EQ(Listing(doc, results), "2:1 /r  &e; &e;\n"
+                                     "2:7 /r/x id=\"1\"\n"
+                                     "2:7 /r/y\n"
+                                     "3:4 /r/x id=\"1\"\n"
+                                     "3:4 /r/z\n"
+                                     "3:7 /r/z/a=\"\xC2\xA9\"  \xC2\xA9\n");
+    runner.SetBudget(CMemoryBudget(size_t(1) << 40));
+    ASSERT_EQ(runner.Run("//* | //@a", results, {}).status, XPathStatus::Nodes);
+    ASSERT_EQ(results.RowCount(), 4u);
+    EXPECT_EQ(results.Row(2).nLine, 3);
+    EXPECT_EQ(results.Row(2).nColumn, 4);
+    EXPECT_EQ(CXPathRowText(doc).Value(results.Row(3)), "\xC2\xA9");
+}
+
 } // namespace
