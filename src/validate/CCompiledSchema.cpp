@@ -50,6 +50,7 @@ std::unique_ptr<CCompiledSchema> CCompiledSchema::Load(const SCHEMASPEC& spec, I
 {
     std::unique_ptr<CCompiledSchema> pSchema(new CCompiledSchema(spec.nKind));
     pSchema->m_pResults = &results;
+    pSchema->m_strLabel = spec.strLabel;
     nErrors = 0;
     if (spec.nKind == SCHEMA_DTD && spec.strLocation.empty())
         return pSchema;
@@ -125,7 +126,7 @@ void CCompiledSchema::OnSchemaError(void* pThis, xmlErrorPtr pError)
     if (!pError || pError->level == XML_ERR_NONE)
         return;
     std::string strText = pError->level == XML_ERR_WARNING ? "Warning: " : "";
-    strText += pError->file ? CFilePath::FileName(pError->file) : std::string("schema");
+    strText += pError->file ? CFilePath::FileName(pError->file) : pSchema->m_strLabel;
     if (pError->line > 0)
         strText += " line " + std::to_string(pError->line);
     if (pError->int2 > 0)

@@ -35,6 +35,8 @@ private:
 
     SCHEMAKIND m_nKind;
     IResultList* m_pResults = nullptr;
+    // Names a problem libxml2 reports without a file.
+    std::string m_strLabel;
     int m_nErrors = 0;
     xmlSchemaPtr m_pXsd = nullptr;
     xmlRelaxNGPtr m_pRng = nullptr;

@@ -189,7 +189,8 @@ TEST_F(ValidateInputsTest, BadInputsEachGetAClearResultAndChangeNothing)
         {"unreadable schema", NoteWithSchema("locked.xsd"),
          "Cannot read the schema " + Path("locked.xsd") + ": Permission denied", "The schema locked.xsd cannot be used"},
         {"schema with errors", NoteWithSchema("broken.xsd"), ": broken.xsd line 2: ", "The schema broken.xsd cannot be used"},
-        {"schema including a missing file", NoteWithSchema("includes.xsd"), "includes.xsd line 2", "The schema includes.xsd"},
+        {"schema including a missing file", NoteWithSchema("includes.xsd"), "includes.xsd line 2: ",
+         "The schema includes.xsd"},
         {"nothing named", "<note>\n<to>A</to>\n</note>\n",
          "No DTD or schema is named in the document; use Validate Against…",
          "No DTD or schema is named in the document; use Validate Against…"},
@@ -252,6 +253,32 @@ TEST_F(ValidateInputsTest, CatalogsNamedInXmlCatalogFilesFindPublicSchemasOnDisk
         EXPECT_TRUE(HasRow(arrRows, "2:")) << (arrRows.empty() ? "" : arrRows.front()); // <from/> is not declared
         EXPECT_EQ(Pane().GetTitle().rfind(std::string("Validation: ") + c.pszLabel + " — ", 0), 0u) << Pane().GetTitle();
     }
+}
+
+TEST_F(ValidateInputsTest, SchemaLocationsOfSeveralNamespacesAreAllUsed)
+{
+    WriteFile("a.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:a\"\n"
+                       "           xmlns:b=\"urn:b\" elementFormDefault=\"qualified\">\n"
+                       "  <xs:import namespace=\"urn:b\"/>\n"
+                       "  <xs:element name=\"doc\"><xs:complexType><xs:sequence>\n"
+                       "    <xs:element ref=\"b:part\" maxOccurs=\"unbounded\"/>\n"
+                       "  </xs:sequence></xs:complexType></xs:element>\n"
+                       "</xs:schema>\n");
+    WriteFile("b.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:b\">\n"
+                       "  <xs:element name=\"part\" type=\"xs:integer\"/>\n"
+                       "</xs:schema>\n");
+    WriteFile("doc.xml", std::string("<doc xmlns=\"urn:a\" xmlns:b=\"urn:b\" ") + XSI
+                             + " xsi:schemaLocation=\"urn:a a.xsd  urn:b b.xsd\">\n"
+                               "<b:part>1</b:part>\n"
+                               "<b:part>two</b:part>\n"
+                               "</doc>\n");
+    Open("doc.xml");
+    Run(ID_XML_VALIDATE);
+    const std::vector<std::string> arrRows = Rows();
+    ASSERT_EQ(arrRows.size(), 1u) << arrRows.front();
+    EXPECT_EQ(arrRows[0].rfind("3:", 0), 0u) << arrRows[0];
+    EXPECT_NE(arrRows[0].find("xs:integer"), std::string::npos) << arrRows[0];
+    EXPECT_EQ(Pane().GetTitle(), "Validation: a.xsd, b.xsd — 1 error");
 }
 
 TEST_F(ValidateInputsTest, NetworkLocationsAreRefusedWithoutOpeningASocket)
