@@ -87,7 +87,7 @@ bool CXPathRunner::IsEmptyText() const
 
 std::string CXPathRunner::TooBigMessage(size_t nTextBytes) const
 {
-    return "This document's tree would take about " + Megabytes(CMemoryBudget::TreeBytes(nTextBytes)) +
-           ", more than the " + Megabytes(m_budget.Bytes()) + " set aside for it, so only queries that stream run on it: " +
-           CStreamQuery::SUBSET;
+    return "Only streaming queries run on a document this big (its tree would take about " +
+           Megabytes(CMemoryBudget::TreeBytes(nTextBytes)) + " of the " + Megabytes(m_budget.Bytes()) +
+           " set aside): " + CStreamQuery::SUBSET;
 }

@@ -196,7 +196,7 @@ TEST_F(XPathBarTest, ABigDocumentStreamsAndRefusesWhatDoesNotStream)
     EXPECT_EQ(Cell(1, 2), "/catalog/book id=\"b2\"/id=\"b2\"  b2");
     Query("//_:book[1]");
     ASSERT_EQ(List().model()->rowCount(), 1);
-    EXPECT_NE(Cell(0, 2).find("only queries that stream run on it"), std::string::npos) << Cell(0, 2);
+    EXPECT_NE(Cell(0, 2).find("Only streaming queries run"), std::string::npos) << Cell(0, 2);
 }
 
 } // namespace

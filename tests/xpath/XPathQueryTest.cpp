@@ -123,7 +123,7 @@ TEST_F(XPathQueryTest, TheBudgetChoosesTheEngine)
     // Outside the streaming part the query is refused, and says what streams.
     const XPATHOUTCOME outcome = Run("count(//_:title)", nTree - 1);
     EXPECT_EQ(outcome.status, XPathStatus::Error);
-    EXPECT_NE(outcome.strMessage.find("only queries that stream"), std::string::npos) << outcome.strMessage;
+    EXPECT_NE(outcome.strMessage.find("Only streaming queries run on a document this big"), std::string::npos) << outcome.strMessage;
     EXPECT_NE(outcome.strMessage.find("without predicates"), std::string::npos) << outcome.strMessage;
 }
 
