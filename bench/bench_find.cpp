@@ -2,7 +2,8 @@
 //
 // Reads bench/data/crlf-100M.xml; make it with
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
-// grep -F -i -c and sed 's/PAT/REP/g' run on the same file in the same run.
+// grep -F -i -c (in a UTF-8 locale for a pattern beyond ASCII) and
+// sed 's/PAT/REP/g' run on the same file in the same run.
 // Times are CPU times (the machine may be busy with other work).
 #include "BenchSupport.h"
 #include "platform/Prompts.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Only the document's last line, "</catalog>", holds it.
 const char* const LAST_LINE_PATTERN = "</CATALOG>";
+// Put in before the last line; the file holds no other "Müller".
+const char* const NON_ASCII_LINE = "<!-- M\xC3\xBCller -->\r\n";
+const char* const NON_ASCII_PATTERN = "M\xC3\x9CLLER";
 // An attribute name of about one element in nine.
 const char* const REPLACED = "unit=\"";
 const char* const REPLACEMENT = "size=\"";
@@ -96,7 +100,7 @@ long CountIn(const CTextBuffer& buffer, std::string_view strWhat)
 double ChildCpuSeconds(const std::string& strCommand)
 {
     const std::string strReport = "/tmp/quillet-bench-find-" + std::to_string(getpid());
-    if (!SpawnAndWait({"/usr/bin/time", "-f", "%U %S", "-o", strReport, "sh", "-c", strCommand + " > /dev/null"}))
+    if (!SpawnAndWait({"/usr/bin/time", "-f", "%U %S", "-o", strReport, "sh", "-c", "(" + strCommand + ") > /dev/null"}))
         return -1;
     double dUser = 0;
     double dSystem = 0;
@@ -149,6 +153,41 @@ void BM_GrepCountIgnoreCase(benchmark::State& state)
     TimeChild(state, std::string("grep -F -i -c '") + LAST_LINE_PATTERN + "' " + BenchFile());
 }
 BENCHMARK(BM_GrepCountIgnoreCase)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same for a pattern with letters beyond ASCII, compared by their case
+// folding, on a line put in before the last one.
+void BM_FindNextNonAscii(benchmark::State& state)
+{
+    const long nSize = FileSize(BenchFile());
+    if (!NeedBenchFile(state, BenchFile(), nSize))
+        return;
+    LoadedView loaded;
+    if (!loaded.Load(state, BenchFile()))
+        return;
+    int nEndLine, nEndChar;
+    loaded.buffer.InsertString(nullptr, loaded.buffer.LineCount() - 1, 0, NON_ASCII_LINE, nEndLine, nEndChar,
+                               EA_TYPING);
+    CPoint ptFound;
+    int nLength = 0;
+    for (auto _ : state) {
+        if (!CTextSearch(loaded.buffer).FindInText(NON_ASCII_PATTERN, CPoint(0, 0), 0, true, ptFound, &nLength)) {
+            state.SkipWithError("pattern not found");
+            return;
+        }
+        loaded.view.HighlightRange(ptFound, nLength);
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["found_line"] = ptFound.y + 1;
+}
+BENCHMARK(BM_FindNextNonAscii)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_GrepCountIgnoreCaseNonAscii(benchmark::State& state)
+{
+    // grep finds nothing in the file itself, which it reports as a failure.
+    TimeChild(state, std::string("LC_ALL=C.UTF-8 grep -F -i -c '") + NON_ASCII_PATTERN + "' " + BenchFile()
+                  + "; [ $? -le 1 ]");
+}
+BENCHMARK(BM_GrepCountIgnoreCaseNonAscii)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Replace All through the Replace dialog over the whole file, from the top,
 // with the window shown; counts the replacements and the longest time the

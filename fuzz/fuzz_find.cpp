@@ -1,8 +1,8 @@
 // The find engine on arbitrary text, patterns, options,
-// start positions and ranges, against a plain search that compares byte by
-// byte at every position.
+// start positions and ranges, against a plain search that decodes every
+// line and compares character by character at every position.
 #include "search/CTextSearch.h"
-#include "search/CWordRule.h"
+#include "search/CUnicode.h"
 #include "search/SearchOptions.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzText.h"
@@ -18,9 +18,22 @@ namespace {
 
 constexpr CPoint NOT_FOUND(-1, -1);
 
-char Folded(char ch, bool bMatchCase)
+struct CHARAT {
+    int nStart;
+    char32_t ch; // folded unless matching case
+};
+
+// The characters of the first nEnd bytes of str, decoded from its start.
+std::vector<CHARAT> CharsOf(const std::string& str, int nEnd, bool bMatchCase)
 {
-    return !bMatchCase && ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    std::vector<CHARAT> arrChars;
+    for (int i = 0; i < nEnd;) {
+        int nLen;
+        const char32_t ch = CUnicode::CharAt(str.data() + i, str.data() + nEnd, nLen);
+        arrChars.push_back({i, bMatchCase ? ch : CUnicode::SimpleFold(ch)});
+        i += nLen;
+    }
+    return arrChars;
 }
 
 struct CPlainSearch {
@@ -29,19 +42,10 @@ struct CPlainSearch {
     bool bMatchCase = false;
     bool bWholeWord = false;
 
-    bool MatchesAt(const std::string& strLine, int nAt, int nEnd) const
-    {
-        if (nAt + static_cast<int>(strPattern.size()) > nEnd)
-            return false;
-        for (size_t i = 0; i < strPattern.size(); ++i)
-            if (Folded(strLine[nAt + i], bMatchCase) != Folded(strPattern[i], bMatchCase))
-                return false;
-        return true;
-    }
-
-    // The matches a search of line y from nFrom meets, stepping one byte
-    // past each: up to the first NUL after nFrom; a whole word has no word
-    // character after it, nor before it unless it starts the search.
+    // The matches a search of line y from nFrom meets, stepping one
+    // character past each: whole characters up to the first NUL after
+    // nFrom; a whole word has no word character after it, nor before it
+    // unless it starts the search.
     std::vector<int> Matches(int y, int nFrom) const
     {
         const std::string& strLine = arrLines[y];
@@ -52,17 +56,30 @@ struct CPlainSearch {
                 nEnd = i;
                 break;
             }
+        const std::vector<CHARAT> arrLine = CharsOf(strLine, nEnd, bMatchCase);
+        const std::vector<CHARAT> arrPattern
+            = CharsOf(strPattern, static_cast<int>(strPattern.size()), bMatchCase);
+        const auto isWord = [&](size_t i) {
+            int nCharLen;
+            return strLine[arrLine[i].nStart] == '_'
+                || CUnicode::IsLetterOrNumber(
+                       CUnicode::CharAt(strLine.data() + arrLine[i].nStart, strLine.data() + nEnd, nCharLen));
+        };
         std::vector<int> arrFound;
         int nStart = nFrom;
-        for (int p = nFrom; p < nEnd; ++p) {
-            if (!MatchesAt(strLine, p, nEnd))
+        for (size_t i = 0; i + arrPattern.size() <= arrLine.size(); ++i) {
+            const int p = arrLine[i].nStart;
+            if (p < nFrom)
                 continue;
-            const int nAfter = p + static_cast<int>(strPattern.size());
-            const bool bWhole = !(p > nStart && CWordRule::IsWordChar(strLine[p - 1]))
-                && (nAfter >= nEnd || !CWordRule::IsWordChar(strLine[nAfter]));
+            size_t k = 0;
+            while (k < arrPattern.size() && arrLine[i + k].ch == arrPattern[k].ch)
+                ++k;
+            if (k < arrPattern.size())
+                continue;
+            const bool bWhole = !(p > nStart && isWord(i - 1)) && (i + k >= arrLine.size() || !isWord(i + k));
             if (!bWholeWord || bWhole)
                 arrFound.push_back(p);
-            nStart = p + 1;
+            nStart = i + 1 < arrLine.size() ? arrLine[i + 1].nStart : nEnd;
         }
         return arrFound;
     }

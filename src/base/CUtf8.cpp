@@ -91,3 +91,13 @@ bool CUtf8::IsWide(char32_t ch)
             return true;
     return false;
 }
+
+// A lead byte never continues another sequence, so the longest sequence that
+// starts on a lead byte and ends exactly at nPos is the character before it.
+int CUtf8::PrevChar(const char* pChars, int nPos)
+{
+    for (int n = nPos < 4 ? nPos : 4; n > 1; --n)
+        if (CharLength(pChars + nPos - n, pChars + nPos) == n)
+            return nPos - n;
+    return nPos > 0 ? nPos - 1 : 0;
+}

@@ -25,6 +25,14 @@ public:
 
     static bool IsWide(char32_t ch);
 
+    // Byte index of the character after (before) the one at (ending at)
+    // nPos of the nLen bytes at pChars.
+    static int NextChar(const char* pChars, int nLen, int nPos)
+    {
+        return nPos < nLen ? nPos + CharLength(pChars + nPos, pChars + nLen) : nLen;
+    }
+    static int PrevChar(const char* pChars, int nPos);
+
 private:
     static int SequenceLength(const char* p, const char* end);
 };

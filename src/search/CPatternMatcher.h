@@ -1,32 +1,64 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Finds a pattern's bytes in lines of text, as stored or with the ASCII
-// letters of both sides compared without case (no other byte is folded, so
-// a UTF-8 sequence is only ever matched whole). Prepared once per search
-// and used on every line, so no line is copied or converted.
+// Finds a pattern in lines of UTF-8 text, as stored or without case. Without
+// case both sides are compared by Unicode's simple case folding, character
+// by character, so a match may differ in length from the pattern; a byte
+// that is not UTF-8 matches only itself. A match never starts or ends inside
+// a character. Prepared once per search and used on every line, so no line
+// is copied or converted.
 class CPatternMatcher {
 public:
     CPatternMatcher(const char* pszPattern, bool bMatchCase);
 
-    int Length() const { return static_cast<int>(m_strPattern.size()); }
-
     // The first occurrence starting at or after nFrom and ending within the
-    // first nLen bytes of pChars, or -1.
-    int FindFrom(const char* pChars, int nLen, int nFrom) const;
+    // first nLen bytes of pChars, or -1; nMatchLen receives its bytes.
+    int FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen) const;
 
     // The occurrence accepted in the part of a line that starts at nFrom and
     // ends before the line's first NUL byte after nFrom, or -1. With
     // bWholeWord an occurrence next to a word character is passed over; its
     // left side is looked at only when something of the part lies before
     // it that is not the start of a passed-over occurrence.
-    int FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord) const;
+    int FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen) const;
 
 private:
-    bool MatchesAt(const char* pAt) const;
-    bool IsWholeWord(const char* pChars, int nEnd, int nPartStart, int nAt) const;
+    enum class Mode {
+        BYTES,      // the pattern's bytes, ASCII letters folded unless matching case
+        CHARACTERS, // character by character
+    };
 
+    void PrepareCharacters(const char* pszPattern);
+    int FindBytes(const char* pChars, int nLen, int nFrom) const;
+    bool BytesMatchAt(const char* pAt) const;
+    int FindCharacters(const char* pChars, int nLen, int nFrom, int& nMatchLen) const;
+    int CharactersMatchAt(const char* pChars, int nLen, int nAt) const;
+    bool IsWholeWord(const char* pChars, int nEnd, int nPartStart, int nAt, int nMatchLen) const;
+
+    Mode m_mode = Mode::BYTES;
     std::string m_strPattern; // letters in lower case unless matching case
     bool m_bMatchCase;
+    // An ASCII pattern with k or s, without case: the Kelvin sign and the
+    // long s fold to them, so text with bytes above 0x7F near a match is
+    // searched character by character too.
+    bool m_bAlsoCharacters = false;
+
+    // The pattern's characters (folded unless matching case), and how to
+    // find places where a match may start: at m_nAnchorOffset bytes before a
+    // place where one of the anchor character's forms has its first byte
+    // and, m_nAnchorSpan bytes further, its last byte.
+    std::vector<char32_t> m_arrChars;
+    int m_nAnchorOffset = 0;
+    int m_nAnchorSpan = 0;
+    int m_nAnchorForms = 0;
+    unsigned char m_achAnchorFirst[4] = {};
+    unsigned char m_achAnchorLast[4] = {};
+    bool m_bSharedFirst = false; // every form has the same first byte
+    int m_nMinLength = 0; // the fewest and most bytes a match takes
+    int m_nMaxLength = 0;
+    // The first character is a byte that can continue a UTF-8 sequence: a
+    // place inside a character is not a start.
+    bool m_bCheckStart = false;
 };

@@ -1,5 +1,6 @@
 #include "search/CReplaceSession.h"
 
+#include "base/CUtf8.h"
 #include "search/CTextSearch.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
@@ -38,8 +39,8 @@ bool CReplaceSession::SearchStep()
     const CTextSearch search(m_buffer);
     m_bHaveMatch = m_bInRange
         ? search.FindInRange(m_strPattern.c_str(), m_ptMatch, m_ptRangeStart, m_ptRangeEnd, m_dwOptions, false,
-                             m_ptMatch)
-        : search.FindInText(m_strPattern.c_str(), m_ptMatch, m_dwOptions, false, m_ptMatch);
+                             m_ptMatch, &m_nMatchLength)
+        : search.FindInText(m_strPattern.c_str(), m_ptMatch, m_dwOptions, false, m_ptMatch, &m_nMatchLength);
     if (m_bHaveMatch)
         m_bReplaced = false;
     else
@@ -50,7 +51,7 @@ bool CReplaceSession::SearchStep()
 bool CReplaceSession::FindNext()
 {
     if (m_bHaveMatch)
-        ++m_ptMatch.x;
+        m_ptMatch.x = CUtf8::NextChar(m_buffer.LineChars(m_ptMatch.y), m_buffer.LineLength(m_ptMatch.y), m_ptMatch.x);
     else
         m_ptMatch = m_ptRestart;
     return SearchStep();

@@ -35,7 +35,8 @@ public:
                    bool bInRange);
 
     // Each step returns whether a match is now current. Find Next starts one
-    // character after the current match, so overlapping matches are found;
+    // character after the current match's start, so overlapping matches are
+    // found;
     // Replace first only finds, then replaces the current match and finds
     // the next; Replace All replaces the current match (finding one first)
     // and every one after it, calling fnStep before each replacement.
@@ -45,7 +46,7 @@ public:
 
     bool HaveMatch() const { return m_bHaveMatch; }
     CPoint MatchStart() const { return m_ptMatch; }
-    int MatchLength() const { return static_cast<int>(m_strPattern.size()); }
+    int MatchLength() const { return m_nMatchLength; }
     // The text the last replacement put in, while no match is current.
     bool HasReplaced() const { return m_bReplaced; }
     CPoint ReplacedStart() const { return m_ptReplaced; }
@@ -63,6 +64,7 @@ private:
     bool m_bInRange = false;
     bool m_bHaveMatch = false;
     CPoint m_ptMatch; // the current match; where the next search starts
+    int m_nMatchLength = 0;
     bool m_bRangeAllowed = false;
     CPoint m_ptRestart; // where a search starts when no match is current
     CPoint m_ptRangeStart;

@@ -1,5 +1,6 @@
 #include "search/CTextSearch.h"
 
+#include "base/CUtf8.h"
 #include "search/CPatternMatcher.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
@@ -19,17 +20,17 @@ const char* CTextSearch::CharsOf(int nLine) const
 }
 
 bool CTextSearch::FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap,
-                           CPoint& ptFound) const
+                             CPoint& ptFound, int* pnFoundLength) const
 {
     const int nLast = m_buffer.LineCount() - 1;
     if (nLast < 0)
         return false;
     return FindInRange(pszPattern, ptStart, CPoint(0, 0), CPoint(m_buffer.LineLength(nLast), nLast), dwOptions, bWrap,
-                       ptFound);
+                       ptFound, pnFoundLength);
 }
 
 bool CTextSearch::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
-                            uint32_t dwOptions, bool bWrap, CPoint& ptFound) const
+                              uint32_t dwOptions, bool bWrap, CPoint& ptFound, int* pnFoundLength) const
 {
     if (ptRangeStart == ptRangeEnd)
         return false;
@@ -37,15 +38,19 @@ bool CTextSearch::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptR
         ptStart = ptRangeStart;
     const CPatternMatcher matcher(pszPattern, dwOptions & SEARCH_MATCH_CASE);
     const bool bWholeWord = dwOptions & SEARCH_WHOLE_WORD;
-    if (dwOptions & SEARCH_UP)
-        return FindBackward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound);
-    return FindForward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound);
+    int nFoundLength = 0;
+    const bool bFound = dwOptions & SEARCH_UP
+        ? FindBackward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound, nFoundLength)
+        : FindForward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound, nFoundLength);
+    if (bFound && pnFoundLength)
+        *pnFoundLength = nFoundLength;
+    return bFound;
 }
 
 // A match is accepted when it starts before the range end; it may run past
 // it. With bWrap the range is searched once more from its start.
 bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
-                            CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const
+                              CPoint ptRangeEnd, bool bWrap, CPoint& ptFound, int& nFoundLength) const
 {
     int x = ptStart.x;
     int y = ptStart.y;
@@ -54,7 +59,7 @@ bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, C
             const int n = LengthOf(y);
             if (n - x <= 0)
                 continue;
-            const int c = matcher.FindInPart(CharsOf(y), n, x, bWholeWord);
+            const int c = matcher.FindInPart(CharsOf(y), n, x, bWholeWord, nFoundLength);
             if (c < 0)
                 continue;
             if (y == ptRangeEnd.y && c >= ptRangeEnd.x)
@@ -74,7 +79,7 @@ bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, C
 // on its line, then the last one of each line above, down to the range
 // start; with bWrap once more from the range end.
 bool CTextSearch::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
-                             CPoint ptRangeEnd, bool bWrap, CPoint& ptFound) const
+                               CPoint ptRangeEnd, bool bWrap, CPoint& ptFound, int& nFoundLength) const
 {
     if (ptRangeEnd < ptStart)
         ptStart = ptRangeEnd;
@@ -83,7 +88,7 @@ bool CTextSearch::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, 
     for (;;) {
         for (; y >= ptRangeStart.y; --y, nBefore = -1) {
             const int nFrom = y == ptRangeStart.y ? ptRangeStart.x : 0;
-            const int c = LastMatchBefore(matcher, bWholeWord, y, nFrom, nBefore);
+            const int c = LastMatchBefore(matcher, bWholeWord, y, nFrom, nBefore, nFoundLength);
             if (c >= 0) {
                 ptFound = CPoint(c, y);
                 return true;
@@ -101,7 +106,7 @@ bool CTextSearch::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, 
 // meets stepping one character past each; the last that starts before
 // nBefore (-1: anywhere in the line), or -1.
 int CTextSearch::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom,
-                               int nBefore) const
+                                 int nBefore, int& nFoundLength) const
 {
     const char* pChars = CharsOf(nLine);
     int nLen = LengthOf(nLine);
@@ -113,17 +118,20 @@ int CTextSearch::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord
         nBefore = nLen;
     int nLastFound = -1;
     for (int x = nFrom; x < nBefore;) {
-        const int c = matcher.FindInPart(pChars, nLen, x, bWholeWord);
+        int nLength;
+        const int c = matcher.FindInPart(pChars, nLen, x, bWholeWord, nLength);
         if (c < 0 || c >= nBefore)
             break;
         nLastFound = c;
-        x = c + 1;
+        nFoundLength = nLength;
+        x = CUtf8::NextChar(pChars, nLen, c);
     }
     return nLastFound;
 }
 
 int CTextSearch::FindInLine(const char* pszLine, const char* pszPattern, bool bWholeWord)
 {
+    int nLength;
     return CPatternMatcher(pszPattern, true).FindInPart(pszLine, static_cast<int>(std::strlen(pszLine)), 0,
-                                                       bWholeWord);
+                                                       bWholeWord, nLength);
 }

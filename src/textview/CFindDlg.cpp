@@ -88,9 +88,11 @@ void CFindDlg::OnFindNext()
         | (m_nFindDirection == 0 ? SEARCH_UP : 0);
     const CPoint ptFrom = m_nFindDirection == 0 ? m_ptSearchFromUp : m_ptSearchFrom;
     CPoint ptFound;
+    int nFoundLength;
     const CTextBuffer* pBuffer = m_pView->GetBuffer();
-    if (pBuffer && CTextSearch(*pBuffer).FindInText(m_strPattern.c_str(), ptFrom, dwOptions, true, ptFound)) {
-        m_pView->HighlightRange(ptFound, static_cast<int>(m_strPattern.size()));
+    if (pBuffer
+        && CTextSearch(*pBuffer).FindInText(m_strPattern.c_str(), ptFrom, dwOptions, true, ptFound, &nFoundLength)) {
+        m_pView->HighlightRange(ptFound, nFoundLength);
         accept();
         return;
     }

@@ -5,26 +5,34 @@
 
 namespace {
 
-bool IsPunct(char ch)
+// The class of a character for word moves: a word character, white space
+// (one byte) or any other character.
+enum class CharKind { WORD, BLANK, OTHER };
+
+CharKind KindAt(const char* pChars, int nLen, int nPos)
 {
-    return !CWordRule::IsWordChar(ch) && !CTextSteps::IsWhiteSpace(ch);
+    if (CWordRule::IsWordCharAt(pChars, nLen, nPos))
+        return CharKind::WORD;
+    return CTextSteps::IsWhiteSpace(pChars[nPos]) ? CharKind::BLANK : CharKind::OTHER;
+}
+
+CharKind KindBefore(const char* pChars, int nPos)
+{
+    if (CWordRule::IsWordCharBefore(pChars, nPos))
+        return CharKind::WORD;
+    return CTextSteps::IsWhiteSpace(pChars[nPos - 1]) ? CharKind::BLANK : CharKind::OTHER;
 }
 
 } // namespace
 
 int CTextSteps::NextChar(const char* pChars, int nLen, int nPos)
 {
-    return nPos < nLen ? nPos + CUtf8::CharLength(pChars + nPos, pChars + nLen) : nLen;
+    return CUtf8::NextChar(pChars, nLen, nPos);
 }
 
-// A lead byte never continues another sequence, so the longest sequence that
-// starts on a lead byte and ends exactly at nPos is the character before it.
 int CTextSteps::PrevChar(const char* pChars, int nPos)
 {
-    for (int n = nPos < 4 ? nPos : 4; n > 1; --n)
-        if (CUtf8::CharLength(pChars + nPos - n, pChars + nPos) == n)
-            return nPos - n;
-    return nPos > 0 ? nPos - 1 : 0;
+    return CUtf8::PrevChar(pChars, nPos);
 }
 
 bool CTextSteps::IsWhiteSpace(char ch)
@@ -39,19 +47,19 @@ int CTextSteps::WordLeftStop(const char* pChars, int nPos)
         --x;
     if (x == 0)
         return x;
-    const bool bWord = CWordRule::IsWordChar(pChars[x - 1]);
-    while (x > 0 && (bWord ? CWordRule::IsWordChar(pChars[x - 1]) : IsPunct(pChars[x - 1])))
-        --x;
+    const CharKind kind = KindBefore(pChars, x);
+    while (x > 0 && KindBefore(pChars, x) == kind)
+        x = PrevChar(pChars, x);
     return x;
 }
 
 int CTextSteps::WordRightStop(const char* pChars, int nLen, int nPos)
 {
     int x = nPos;
-    if (x < nLen) {
-        const bool bWord = CWordRule::IsWordChar(pChars[x]);
-        while (x < nLen && (bWord ? CWordRule::IsWordChar(pChars[x]) : IsPunct(pChars[x])))
-            ++x;
+    if (x < nLen && !IsWhiteSpace(pChars[x])) {
+        const CharKind kind = KindAt(pChars, nLen, x);
+        while (x < nLen && KindAt(pChars, nLen, x) == kind)
+            x = NextChar(pChars, nLen, x);
     }
     while (x < nLen && IsWhiteSpace(pChars[x]))
         ++x;
@@ -61,15 +69,15 @@ int CTextSteps::WordRightStop(const char* pChars, int nLen, int nPos)
 int CTextSteps::WordStart(const char* pChars, int nPos)
 {
     int x = nPos;
-    while (x > 0 && CWordRule::IsWordChar(pChars[x - 1]))
-        --x;
+    while (x > 0 && CWordRule::IsWordCharBefore(pChars, x))
+        x = PrevChar(pChars, x);
     return x;
 }
 
 int CTextSteps::WordEnd(const char* pChars, int nLen, int nPos)
 {
     int x = nPos;
-    while (x < nLen && CWordRule::IsWordChar(pChars[x]))
-        ++x;
+    while (x < nLen && CWordRule::IsWordCharAt(pChars, nLen, x))
+        x = NextChar(pChars, nLen, x);
     return x;
 }

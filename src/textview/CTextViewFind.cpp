@@ -84,10 +84,11 @@ void CTextView::OnEditRepeat()
     if (!m_bHaveLastSearch)
         return;
     CPoint ptFound;
+    int nFoundLength;
     if (m_pBuffer
         && CTextSearch(*m_pBuffer).FindInText(m_strLastPattern.c_str(), SearchStart(m_dwLastSearchOptions),
-                                              m_dwLastSearchOptions, true, ptFound))
-        HighlightRange(ptFound, static_cast<int>(m_strLastPattern.size()));
+                                              m_dwLastSearchOptions, true, ptFound, &nFoundLength))
+        HighlightRange(ptFound, nFoundLength);
     else
         ReportNotFound(m_strLastPattern);
 }

@@ -1,5 +1,6 @@
 #include "search/CPatternMatcher.h"
 #include "search/CTextSearch.h"
+#include "search/CUnicode.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,7 +63,8 @@ TEST_F(TextSearchTest, FindsTheAcceptedMatchInEachDirection)
         {"pattern longer than every line", "ab\nabc", "abcd", {0, 0}, 0, true, NONE},
         {"without match case both sides fold", "ITEM item Item", "Item", {1, 0}, 0, false, {5, 0}},
         {"with match case only the same letters", "ITEM item Item", "Item", {0, 0}, CASE, false, {10, 0}},
-        {"folding leaves UTF-8 bytes alone", "\xC3\xA9 \xC3\x89 e", "\xC3\xA9", {1, 0}, 0, true, {0, 0}},
+        {"without case a non-ASCII letter finds its capital", "\xC3\xA9 \xC3\x89 e", "\xC3\xA9", {1, 0}, 0, true,
+         {3, 0}},
         {"a UTF-8 pattern finds its bytes", "caf\xC3\xA9 CAF\xC3\xA9", "Caf\xC3\xA9", {1, 0}, 0, false, {6, 0}},
         {"folded letters of a long line", std::string(40, 'x') + "NeEdLe" + std::string(40, 'y'), "needle", {0, 0}, 0,
          false, {40, 0}},
@@ -106,6 +110,58 @@ TEST_F(TextSearchTest, FindsTheAcceptedMatchInEachDirection)
     }
 }
 
+// Without case both sides are compared by Unicode's simple case folding,
+// whole characters; a match may differ in length from the pattern, and a
+// byte that is not UTF-8 matches only itself.
+TEST_F(TextSearchTest, ComparesCharactersOfEveryScript)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* pattern;
+        uint32_t options;
+        int found; // -1: none
+        int length;
+    };
+    const Case cases[] = {
+        {"MUELLER finds Mueller", "Herr M\xC3\xBCller", "M\xC3\x9CLLER", 0, 5, 7},
+        {"with case it does not", "Herr M\xC3\xBCller", "M\xC3\x9CLLER", CASE, -1, 0},
+        {"CAFE finds Cafe", "le Caf\xC3\xA9", "CAF\xC3\x89", 0, 3, 5},
+        {"small finds capital beyond Latin", "\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80", 0, 0, 6},
+        {"final sigma folds to sigma", "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x9F\xCE\xA3", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82",
+         0, 0, 10},
+        {"a Kelvin sign is found by k, longer than it", "5 \xE2\x84\xAA!", "k", 0, 2, 3},
+        {"a long s is found by s", "Kla\xC5\xBF", "KLAS", 0, 0, 5},
+        {"k finds k on a line with other characters", "\xC3\xA9 k", "K", 0, 3, 1},
+        {"sharp s is found by capital sharp s", "Stra\xC3\x9F" "e", "STRA\xE1\xBA\x9E" "E", 0, 0, 7},
+        {"simple folding: ss does not find sharp s", "Stra\xC3\x9F" "e", "strasse", 0, -1, 0},
+        {"whole word: ller is inside Mueller", "M\xC3\xBCller", "ller", WORD, -1, 0},
+        {"whole word: letters beyond ASCII are word characters", "\xC3\xA9t\xC3\xA9 t", "t", WORD, 6, 1},
+        {"whole word: a symbol beyond ASCII is not", "\xE2\x82\xAC" "ab\xE2\x82\xAC", "AB", WORD, 3, 2},
+        {"whole word after a passed-over match of two bytes", "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\x89\xC3\x89", WORD,
+         2, 4},
+        {"a byte that is not UTF-8 is not the letter", "M\xFCller", "M\xC3\xBCller", 0, -1, 0},
+        {"nor is the letter that byte", "M\xC3\xBCller", "M\xFCller", 0, -1, 0},
+        {"that byte finds itself", "x M\xFCller", "m\xFCLLER", 0, 2, 6},
+        {"a lone continuation byte is not found inside a character", "\xC3\xBC \xBC", "\xBC", CASE, 3, 1},
+        {"nor without case", "\xC3\xBC \xBC", "\xBC", 0, 3, 1},
+        {"a long line, past sixteen-byte steps", std::string(40, 'x') + "M\xC3\x9CLLER" + std::string(30, 'y'),
+         "m\xC3\xBCller", 0, 40, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.line);
+        CPoint found(-1, -1);
+        int nLength = 0;
+        const bool bFound = m_search.FindInText(c.pattern, CPoint(0, 0), c.options, false, found, &nLength);
+        EXPECT_EQ(bFound, c.found >= 0);
+        if (bFound) {
+            EXPECT_EQ(found, CPoint(c.found, 0));
+            EXPECT_EQ(nLength, c.length);
+        }
+    }
+}
+
 // Stepping backward from each match finds the one before it, so repeated
 // presses walk back through every match once and then wrap.
 TEST_F(TextSearchTest, BackwardStepsVisitEveryMatchInReverse)
@@ -128,42 +184,73 @@ TEST(FindInLineTest, AppliesTheWholeWordRuleToAStoredLine)
     EXPECT_EQ(CTextSearch::FindInLine("AB", "ab", false), -1);
 }
 
-int NaiveFind(const std::string& strLine, const std::string& strPattern, int nFrom, bool bMatchCase)
+// Every character of a line with its first byte, decoded from the start.
+std::vector<std::pair<int, char32_t>> CharsOf(const std::string& strLine, bool bFold)
 {
-    const auto fold = [bMatchCase](char ch) { return !bMatchCase && ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; };
-    for (int i = nFrom; i + int(strPattern.size()) <= int(strLine.size()); ++i) {
-        int k = 0;
-        while (k < int(strPattern.size()) && fold(strLine[i + k]) == fold(strPattern[k]))
-            ++k;
-        if (k == int(strPattern.size()))
-            return i;
+    std::vector<std::pair<int, char32_t>> arrChars;
+    const char* p = strLine.data();
+    for (int i = 0; i < int(strLine.size());) {
+        int nLen;
+        const char32_t ch = CUnicode::CharAt(p + i, p + strLine.size(), nLen);
+        arrChars.emplace_back(i, bFold ? CUnicode::SimpleFold(ch) : ch);
+        i += nLen;
     }
-    return -1;
+    return arrChars;
 }
 
-// Lines of every length around the sixteen-byte steps, over an alphabet
-// with letters of both cases, '@' and '`' (which differ from letters only in
-// bit 0x20) and a UTF-8 byte.
+// The first place at or after nFrom where the pattern's characters stand,
+// compared one by one; its start and length, or -1.
+std::pair<int, int> NaiveFind(const std::string& strLine, const std::string& strPattern, int nFrom, bool bMatchCase)
+{
+    const auto arrLine = CharsOf(strLine, !bMatchCase);
+    const auto arrPattern = CharsOf(strPattern, !bMatchCase);
+    for (size_t i = 0; i < arrLine.size(); ++i) {
+        if (arrLine[i].first < nFrom || i + arrPattern.size() > arrLine.size())
+            continue;
+        size_t k = 0;
+        while (k < arrPattern.size() && arrLine[i + k].second == arrPattern[k].second)
+            ++k;
+        if (k == arrPattern.size()) {
+            const int nEnd = i + k < arrLine.size() ? arrLine[i + k].first : int(strLine.size());
+            return {arrLine[i].first, nEnd - arrLine[i].first};
+        }
+    }
+    return {-1, 0};
+}
+
+// Lines of every length around the sixteen-byte steps, over letters of both
+// cases, '@' and '`' (which differ from letters only in bit 0x20), letters
+// of two and three bytes whose capitals differ in length, and bytes that are
+// not UTF-8 (a lone lead byte, a lone continuation byte).
 TEST(PatternMatcherTest, FindsWhatAPlainComparisonFinds)
 {
-    const char alphabet[] = {'a', 'A', 'b', 'B', '@', '`', '\xC3'};
+    const char* const alphabet[] = {"a", "A", "k", "K", "\xE2\x84\xAA", "s", "\xC5\xBF", "\xC3\xBC", "\xC3\x9C",
+                                    "@", "`", "\xC3", "\xBC", "b"};
+    const int nLetters = int(std::size(alphabet));
     unsigned nSeed = 7;
     const auto next = [&nSeed](int n) {
         nSeed = nSeed * 1103515245u + 12345u;
         return int((nSeed >> 16) % unsigned(n));
     };
-    for (int nRound = 0; nRound < 3000; ++nRound) {
-        std::string strLine(next(70), ' ');
-        for (char& ch : strLine)
-            ch = alphabet[next(7)];
-        std::string strPattern(1 + next(4), ' ');
-        for (char& ch : strPattern)
-            ch = alphabet[next(7)];
+    for (int nRound = 0; nRound < 6000; ++nRound) {
+        std::string strLine;
+        for (int n = next(50); n > 0; --n)
+            strLine += alphabet[next(nLetters)];
+        std::string strPattern;
+        for (int n = 1 + next(4); n > 0; --n)
+            strPattern += alphabet[next(nLetters)];
         const bool bMatchCase = next(2);
-        const int nFrom = strLine.empty() ? 0 : next(int(strLine.size()));
-        SCOPED_TRACE(strLine + " / " + strPattern);
-        EXPECT_EQ(CPatternMatcher(strPattern.c_str(), bMatchCase).FindFrom(strLine.data(), int(strLine.size()), nFrom),
-                  NaiveFind(strLine, strPattern, nFrom, bMatchCase));
+        const auto arrStarts = CharsOf(strLine, false);
+        const int nFrom = arrStarts.empty() ? 0 : arrStarts[next(int(arrStarts.size()))].first;
+        SCOPED_TRACE(strLine + " / " + strPattern + (bMatchCase ? " / case" : ""));
+        int nMatchLen = 0;
+        const int nFound = CPatternMatcher(strPattern.c_str(), bMatchCase)
+                               .FindFrom(strLine.data(), int(strLine.size()), nFrom, nMatchLen);
+        const std::pair<int, int> expected = NaiveFind(strLine, strPattern, nFrom, bMatchCase);
+        EXPECT_EQ(nFound, expected.first);
+        if (nFound >= 0) {
+            EXPECT_EQ(nMatchLen, expected.second);
+        }
     }
 }
 

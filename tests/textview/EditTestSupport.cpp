@@ -15,14 +15,19 @@ void EditFixture::SetUp()
 
 void EditFixture::Type(const char* pszText)
 {
+    TypeKeys(m_view.GetWidget(), pszText);
+}
+
+void EditFixture::TypeKeys(QWidget* pWidget, const char* pszText)
+{
     // Keys of other scripts have no key code of their own in the test's
     // key map; they come with their text only, as from an input method.
     for (const uint nChar : QString::fromUtf8(pszText).toUcs4()) {
         const QString strChar = QString::fromUcs4(reinterpret_cast<const char32_t*>(&nChar), 1);
         if (nChar < 0x80)
-            QTest::keyClick(m_view.GetWidget(), char(nChar));
+            QTest::keyClick(pWidget, char(nChar));
         else
-            QTest::sendKeyEvent(QTest::Click, m_view.GetWidget(), Qt::Key_unknown, strChar, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown, strChar, Qt::NoModifier);
     }
 }
 

@@ -30,8 +30,10 @@ protected:
     // Typing is refused while a mouse button is down, so no button an
     // earlier test left pressed may still count as held.
     void SetUp() override;
-    // Types the characters of the UTF-8 text, one key each.
+    // Types the characters of the UTF-8 text, one key each, into the view
+    // (into pWidget).
     void Type(const char* pszText);
+    static void TypeKeys(QWidget* pWidget, const char* pszText);
     // The buffer's lines joined with "\n".
     std::string Text() const;
     // The state the update handler gives command nID shown as nKind.

@@ -39,6 +39,47 @@ TEST_F(FindDialogTest, FindSelectsTheMatchAndF3StepsThroughTheRest)
     EXPECT_TRUE(m_arrMessages.empty());
 }
 
+// Without Match case letters of every script are compared by their case
+// folding, whole characters only; the selected match may be longer or
+// shorter than the pattern.
+TEST_F(FindDialogTest, LettersBeyondAsciiMatchWithoutCase)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* pattern;
+        bool wholeWord;
+        Sel found; // equal ends: not found
+    };
+    const Case cases[] = {
+        {"capitals find small letters", "Herr M\xC3\xBCller", "M\xC3\x9CLLER", false, {{5, 0}, {12, 0}}},
+        {"an accented capital", "Caf\xC3\xA9 x", "CAF\xC3\x89", false, {{0, 0}, {5, 0}}},
+        {"a Kelvin sign is a k, three bytes long", "5 \xE2\x84\xAA", "k", false, {{2, 0}, {5, 0}}},
+        {"a whole word is not found inside a word of any script", "M\xC3\xBCller", "ller", true,
+         {{0, 0}, {0, 0}}},
+        {"a byte that is not UTF-8 is not the letter", "M\xFCller", "M\xC3\xBCller", false, {{0, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        m_arrMessages.clear();
+        PressWithDialog("Ctrl+F", [&c](QDialog& dlg) {
+            TypeInto(dlg, IDC_FIND_WHAT, c.pattern);
+            if (Button(dlg, IDC_WHOLE_WORD)->isChecked() != c.wholeWord)
+                Click(dlg, IDC_WHOLE_WORD);
+            Click(dlg, IDOK);
+            if (dlg.isVisible())
+                Click(dlg, IDCANCEL);
+        });
+        if (c.found.first == c.found.second) {
+            EXPECT_EQ(m_arrMessages.size(), 1u);
+        } else {
+            EXPECT_TRUE(m_arrMessages.empty());
+            EXPECT_EQ(Selection(), c.found);
+        }
+    }
+}
+
 TEST_F(FindDialogTest, UpwardFindStartsAtTheSelectionStart)
 {
     Load("ab ab ab");

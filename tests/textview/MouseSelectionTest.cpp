@@ -150,6 +150,23 @@ TEST_F(MouseFixture, CtrlClicksAndDoubleClicksSelectWords)
     }
 }
 
+TEST_F(MouseFixture, DoubleClickSelectsAWordOfAnyScript)
+{
+    struct Case { const char* what; const char* text; int x; CPoint low; CPoint high; };
+    const Case cases[] = {
+        {"a German word", "die Stra\xC3\x9F" "e hier", 6, {4, 0}, {11, 0}},
+        {"a Greek word", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82.", 2, {0, 0}, {10, 0}},
+        {"a letter after a byte that is not UTF-8", "\xFF" "ab", 2, {1, 0}, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        DoubleClick(At({c.x, 0}));
+        EXPECT_EQ(Low(), c.low);
+        EXPECT_EQ(High(), c.high);
+    }
+}
+
 TEST_F(MouseFixture, WordDragsGrowByWholeWordsAndKeepTheCaretAtTheEnd)
 {
     Load("one two three four");

@@ -53,7 +53,7 @@ void SearchDialogFixture::TypeInto(QDialog& dlg, UINT nID, const char* pszText)
     QLineEdit* pEdit = Edit(dlg, nID);
     pEdit->selectAll();
     QTest::keyClick(pEdit, Qt::Key_Delete);
-    QTest::keyClicks(pEdit, QString::fromUtf8(pszText));
+    TypeKeys(pEdit, pszText);
 }
 
 void SearchDialogFixture::Click(QDialog& dlg, UINT nID)
