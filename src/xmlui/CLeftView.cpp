@@ -7,6 +7,7 @@
 #include "xml/CShowXmlLineMessage.h"
 #include "xmlui/CElementTreeModel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleFactory>
@@ -96,14 +97,38 @@ void CLeftView::SelectItem(HTREEITEM hItem)
 // The XML view selects the item's line once the event loop gets to it.
 void CLeftView::OnSelChanged(HTREEITEM hNewItem)
 {
-    if (!hNewItem)
+    ShowItemLine(hNewItem, false);
+}
+
+void CLeftView::ShowItemLine(HTREEITEM hItem, bool bTakeFocus)
+{
+    if (!hItem)
         return;
     CView* pView = GetDocument()->FindXmlView();
     if (!pView)
         return;
-    const int nLine = GetDocument()->m_ElementTree.GetItemData(hNewItem) - 1;
+    const int nLine = GetDocument()->m_ElementTree.GetItemData(hItem) - 1;
     const SHOWLINEINFO info = {pView, CPoint(0, nLine), GetDocument()->XmlViewLineLength(nLine)};
-    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, nullptr));
+    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, nullptr, bTakeFocus));
+}
+
+void CLeftView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    QTreeView::mouseDoubleClickEvent(pEvent);
+    const QModelIndex index = indexAt(pEvent->position().toPoint());
+    if (pEvent->button() == Qt::LeftButton && index.isValid() && m_pModel)
+        ShowItemLine(m_pModel->ItemOf(index), true);
+}
+
+void CLeftView::keyPressEvent(QKeyEvent* pEvent)
+{
+    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
+    if (!bEnter || pEvent->modifiers() != Qt::NoModifier) {
+        QTreeView::keyPressEvent(pEvent);
+        return;
+    }
+    pEvent->accept();
+    ShowItemLine(GetSelectedItem(), true);
 }
 
 void CLeftView::mousePressEvent(QMouseEvent* pEvent)

@@ -13,8 +13,9 @@ class CQuilletDoc;
 class QStyle;
 
 // The left pane: the element tree of the document's last parse. Selecting
-// an item moves the XML view to the item's line; a right click offers the
-// "Tree" pop-up menu.
+// an item shows the item's line in the XML view, the keyboard staying in the
+// tree; Enter or a double-click on an item moves the focus to that line. A
+// right click offers the "Tree" pop-up menu.
 class CLeftView : public QTreeView, public CView {
     Q_OBJECT
 
@@ -32,7 +33,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void OnSelChanged(HTREEITEM hNewItem);
+    // Asks the XML view to select the item's line, taking the focus or not.
+    void ShowItemLine(HTREEITEM hItem, bool bTakeFocus);
     void OnRightClick(CPoint ptScreen);
 
 private:

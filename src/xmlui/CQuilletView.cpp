@@ -85,12 +85,17 @@ void CQuilletView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
 }
 
 // The record may be older than the text: its line may be gone or shorter
-// now, so the span is clamped to the text and to whole characters.
+// now, so the span is clamped to the text and to whole characters. A line
+// shown for the tree leaves the keyboard in the tree, its selection showing.
 void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
 {
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame)
+    if (pFrame && message.TakesFocus()) {
         pFrame->SetActiveView(this);
+    } else if (!m_bHasFocus) {
+        m_bShowingLineForOthers = true;
+        ShowSelectionAlways(true);
+    }
 
     const SHOWLINEINFO& info = message.Info();
     const int nLine = std::clamp(info.ptStart.y, 0, LineCount() - 1);
@@ -103,6 +108,15 @@ void CQuilletView::OnShowXmlLine(const CShowXmlLineMessage& message)
 
     if (message.Text() && pFrame)
         pFrame->SetMessageText(*message.Text());
+}
+
+void CQuilletView::OnSetFocus()
+{
+    CTextEditView::OnSetFocus();
+    if (m_bShowingLineForOthers) {
+        m_bShowingLineForOthers = false;
+        ShowSelectionAlways(false);
+    }
 }
 
 // The lines per notch follow the desktop; a part of a notch too small for

@@ -27,10 +27,15 @@ protected:
     void OnShowXmlLine(const CShowXmlLineMessage& message);
     bool OnMouseWheel(unsigned nFlags, int nDelta, CPoint pt) override;
     void OnContextMenu(CPoint ptScreen) override;
+    void OnSetFocus() override;
     void OnUpdateModifiedPane(CCmdUI* pCmdUI);
     void OnFindInTree();
     void OnUpdateFindInTree(CCmdUI* pCmdUI);
 
 private:
     CLeftView* FindTreePane() const;
+
+    // A line was selected for another pane, which kept the focus: the
+    // selection shows until this view gets the focus.
+    bool m_bShowingLineForOthers = false;
 };

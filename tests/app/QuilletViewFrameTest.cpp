@@ -12,6 +12,7 @@
 #include "xmlui/CQuilletView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QKeySequence>
@@ -108,22 +109,70 @@ const char* const BOOKS =
     "  </book>\n"
     "</library>";
 
-TEST_F(QuilletViewFrameTest, SelectingATreeItemSelectsItsLineAndFocusesTheText)
+// Selecting in the tree, by mouse or by key, shows the item's line selected
+// in the text and leaves the keyboard in the tree; Enter or a double-click
+// on an item moves it to the text.
+TEST_F(QuilletViewFrameTest, ATreeItemShowsItsLineAndOnlyEnterOrADoubleClickMoveTheFocus)
 {
-    Show(BOOKS);
-    m_frame.GetSplitter()->SetActivePane(0);
-    ASSERT_TRUE(Tree().hasFocus());
-    Tree().expandAll();
-    const QModelIndex title = Tree().GetModel()->match(Tree().GetModel()->index(0, 0, {}), Qt::DisplayRole,
-                                                        "title", 1, Qt::MatchExactly | Qt::MatchRecursive)
-                                  .value(0);
-    ASSERT_TRUE(title.isValid());
-    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(title).center());
-    QApplication::processEvents();
-
-    EXPECT_EQ(m_frame.GetActiveView(), &Xml());
-    EXPECT_TRUE(XmlWidget()->hasFocus());
-    ExpectSelection({0, 3}, {22, 3});
+    enum Act { CLICK, DOWN_KEY, ENTER_KEY, DOUBLE_CLICK };
+    struct Case {
+        const char* what;
+        Act act;
+        bool textFocused;
+        CPoint low, high;
+    };
+    const Case cases[] = {
+        {"a click on an item", CLICK, false, {0, 3}, {22, 3}},
+        {"the Down key, over the attribute to the next element", DOWN_KEY, false, {0, 3}, {22, 3}},
+        {"Enter on the current item", ENTER_KEY, true, {0, 2}, {16, 2}},
+        {"a double-click on an item", DOUBLE_CLICK, true, {0, 3}, {22, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(BOOKS);
+        m_frame.GetSplitter()->SetActivePane(0);
+        ASSERT_TRUE(Tree().hasFocus());
+        Tree().expandAll();
+        const auto item = [&](const char* pszLabel) {
+            return Tree().GetModel()->match(Tree().GetModel()->index(0, 0, {}), Qt::DisplayRole, pszLabel, 1,
+                                            Qt::MatchStartsWith | Qt::MatchRecursive).value(0);
+        };
+        const QModelIndex book = item("book");
+        const QModelIndex title = item("title");
+        ASSERT_TRUE(book.isValid() && title.isValid());
+        Tree().setCurrentIndex(book);
+        QApplication::processEvents();
+        switch (c.act) {
+        case CLICK: QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(title).center()); break;
+        case DOWN_KEY:
+            QTest::keyClick(&Tree(), Qt::Key_Down);
+            QTest::keyClick(&Tree(), Qt::Key_Down);
+            break;
+        case ENTER_KEY: QTest::keyClick(&Tree(), Qt::Key_Return); break;
+        case DOUBLE_CLICK:
+            QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(title).center());
+            // The test's double-click leaves the button down as far as the application knows.
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+                QTest::mouseRelease(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(title).center());
+            break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(XmlWidget()->hasFocus(), c.textFocused);
+        EXPECT_EQ(Tree().hasFocus(), !c.textFocused);
+        ExpectSelection(c.low, c.high);
+        // The selected line shows, whichever pane has the keyboard.
+        QWidget* pViewport = Xml().GetWnd()->viewport();
+        pViewport->repaint();
+        const CPoint pt = Xml().PosToPoint(CPoint(1, c.low.y));
+        EXPECT_EQ(pViewport->grab().toImage().pixelColor(pt.x + 2, pt.y + 2),
+                  CDC::ToQColor(Xml().ColourOf(CI_SEL_BACK)));
+        // Keys typed in the tree stay there.
+        if (!c.textFocused) {
+            const std::string strBefore = Text();
+            QTest::keyClicks(&Tree(), QStringLiteral("zz"));
+            EXPECT_EQ(Text(), strBefore);
+        }
+    }
 }
 
 // The tree pane takes a current item when it first gets the focus; that is
@@ -158,7 +207,7 @@ TEST_F(QuilletViewFrameTest, F6OnlyMovesTheFocusToTheTree)
     ASSERT_EQ(Tree().currentIndex(), root);
     QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualRect(root).center());
     QApplication::processEvents();
-    EXPECT_TRUE(XmlWidget()->hasFocus());
+    EXPECT_TRUE(Tree().hasFocus());
     ExpectSelection({0, 1}, {9, 1});
 }
 
@@ -530,6 +579,7 @@ TEST_F(QuilletViewFrameTest, FindInTreeSelectsTheItemOfTheCaretLineAndShowsItsPa
         EXPECT_TRUE(Tree().selectionModel()->isSelected(Tree().currentIndex()));
         EXPECT_EQ(m_frame.GetMessageText(), c.path);
         EXPECT_EQ(m_frame.GetActiveView(), &Xml());
+        EXPECT_TRUE(XmlWidget()->hasFocus());
         EXPECT_EQ(Xml().CaretPos(), c.caretAfter);
     }
 }
