@@ -181,6 +181,8 @@ constexpr UINT IDS_CMDLINE_HELP = 8706;
 constexpr UINT IDS_CMDLINE_VERSION = 8707;
 constexpr UINT IDS_SAVE_IN_PLACE_INCOMPLETE = 8708;
 constexpr UINT IDS_SAVE_IN_PLACE_UNSAFE = 8709;
+constexpr UINT IDS_PARSE_CANCELLED = 8780;
+constexpr UINT IDS_PARSE_CANCELLED_EMPTY = 8781;
 // Names that assistive tools read for the panes.
 constexpr UINT IDS_NAME_XML_TEXT = 8750;
 constexpr UINT IDS_NAME_ELEMENT_TREE = 8751;

@@ -34,6 +34,8 @@ const STRINGENTRY s_aStrings[] = {
                           "before it are recovered; those after it are lost."},
     {IDS_OPENING, "Opening %1"},
     {IDS_PARSING, "Parsing %1"},
+    {IDS_PARSE_CANCELLED, "Parse cancelled: the tree ends at line %1"},
+    {IDS_PARSE_CANCELLED_EMPTY, "Parse cancelled: the tree is empty"},
     {IDS_VALIDATING, "Validating %1"},
     {IDS_NOT_REGULAR_FILE, "It is not a regular file."},
     {IDS_NEW_FILE_TITLE, "%1 (new file)"},

@@ -7,6 +7,7 @@
 #include "platform/CView.h"
 #include "platform/CWaitCursor.h"
 #include "platform/Prompts.h"
+#include "res/StringTable.h"
 #include "textbuffer/ContentHash.h"
 #include "xml/CLibXmlReader.h"
 #include "xml/CPacedInputSource.h"
@@ -47,11 +48,12 @@ public:
     CReportHold(const CReportHold&) = delete;
     CReportHold& operator=(const CReportHold&) = delete;
 
-    void Post()
+    // True when there was a report to post.
+    bool Post()
     {
-        if (m_pHandler)
-            m_pHandler->ReleaseReports(true);
+        const bool bPosted = m_pHandler && m_pHandler->ReleaseReports(true);
         m_pHandler = nullptr;
+        return bPosted;
     }
 
 private:
@@ -257,11 +259,27 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
         bCompleted = ParseApart(m_TextBuffer, tree, depths, bWellFormed, step);
     }
     TakeParse(tree, depths);
-    if (!bCompleted)
+    if (!bCompleted) {
+        ReportPartialTree();
         return false;
+    }
     StampParse(bWellFormed);
-    reports.Post();
+    // A parse without reports leaves no earlier parse's report standing.
+    if (!reports.Post())
+        SetMessageText(GetPathName());
     return bWellFormed;
+}
+
+// A cancelled parse keeps the part of the tree it read.
+void CQuilletDoc::ReportPartialTree() const
+{
+    const size_t nItems = m_ElementTree.GetCount();
+    if (nItems == 0) {
+        SetMessageText(LoadResString(IDS_PARSE_CANCELLED_EMPTY));
+        return;
+    }
+    const int nLastLine = m_ElementTree.GetItemData(static_cast<HTREEITEM>(nItems));
+    SetMessageText(FormatPrompt(IDS_PARSE_CANCELLED, std::to_string(nLastLine)));
 }
 
 // The parse builds a tree and map of its own and gives the event loop a

@@ -82,6 +82,7 @@ private:
                     const ParseStep& step);
     void TakeParse(CElementTree& tree, CLineDepthMap& depths);
     void StampParse(bool bWellFormed);
+    void ReportPartialTree() const;
 
     // The hash of the bytes the last save wrote.
     uint64_t m_nSavedHash = 0;

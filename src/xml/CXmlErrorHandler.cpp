@@ -62,15 +62,16 @@ void CXmlErrorHandler::HoldReports(const CTextBuffer& text)
     m_arrHeld.clear();
 }
 
-void CXmlErrorHandler::ReleaseReports(bool bPost)
+bool CXmlErrorHandler::ReleaseReports(bool bPost)
 {
     m_pHeldFor = nullptr;
     std::vector<HELDREPORT> arrHeld;
     arrHeld.swap(m_arrHeld);
     if (!bPost)
-        return;
+        return false;
     for (HELDREPORT& report : arrHeld)
         Post(report.nLine, report.nLength, std::move(report.strText));
+    return !arrHeld.empty();
 }
 
 void CXmlErrorHandler::PostReport(const ISAXLocator& locator, const std::string& strText)

@@ -21,8 +21,9 @@ public:
     // During a parse of text (the document's, or a file being opened),
     // reports are kept, with the lengths of text's lines, until the parse
     // ends: posted when it completes, dropped when it is abandoned.
+    // ReleaseReports tells whether it posted any.
     void HoldReports(const CTextBuffer& text);
-    void ReleaseReports(bool bPost);
+    bool ReleaseReports(bool bPost);
 
 private:
     struct HELDREPORT {

@@ -227,7 +227,14 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledKeepsWhatItReadAndTypedKeysWait)
     int nDepth = 0;
     ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(3, nDepth));
     EXPECT_EQ(nDepth, 1);
-    EXPECT_EQ(StatusPane(ID_SEPARATOR), strMessage);
+    // The status bar says the tree is partial, and where it ends.
+    const size_t nKept = Doc()->m_ElementTree.GetCount();
+    ASSERT_GT(nKept, 0u);
+    const int nLastLine = Doc()->m_ElementTree.GetItemData(static_cast<HTREEITEM>(nKept));
+    EXPECT_GT(nLastLine, 1);
+    EXPECT_LT(nLastLine, Doc()->m_TextBuffer.LineCount());
+    EXPECT_NE(StatusPane(ID_SEPARATOR), strMessage);
+    EXPECT_EQ(StatusPane(ID_SEPARATOR), "Parse cancelled: the tree ends at line " + std::to_string(nLastLine));
 
     // Typed during the parse: held, then typed where the caret is.
     const std::string strBefore = Text();

@@ -225,6 +225,39 @@ TEST_F(QuilletViewFrameTest, AParseErrorSelectsItsLineAndShowsItsReport)
     EXPECT_NE(strMessage.find(" Line 3, Column "), std::string::npos) << strMessage;
 }
 
+// Each parse's report replaces the last one; a parse without any leaves the
+// path of the document in the message pane.
+TEST_F(QuilletViewFrameTest, AParseWithoutReportsClearsAnEarlierReport)
+{
+    struct Case {
+        const char* what;
+        const char* typed; // at the end of line 2, before the parse
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"the error fixed", "</b>", nullptr},
+        {"another error", "</c>", "Fatal XML error: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("<a>\n<b>\n</a>\n");
+        ASSERT_EQ(m_frame.GetMessageText().rfind("Fatal XML error: ", 0), 0u);
+        const std::string strFirst = m_frame.GetMessageText();
+        Press("Ctrl+Home Down End");
+        Type(c.typed);
+        m_frame.ExecuteCommand(ID_XML_PARSE);
+        QApplication::processEvents();
+        const std::string strMessage = m_frame.GetMessageText();
+        if (c.messageStart) {
+            EXPECT_EQ(strMessage.rfind(c.messageStart, 0), 0u) << strMessage;
+            EXPECT_NE(strMessage, strFirst);
+        } else {
+            EXPECT_EQ(strMessage, Path("doc.xml"));
+            EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 2u);
+        }
+    }
+}
+
 TEST_F(QuilletViewFrameTest, BytesTheDeclaredEncodingLacksAreAFatalErrorAtTheirLine)
 {
     Open("<?xml version=\"1.0\" encoding=\"TIS-620\"?>\n<r>\n<a>ok</a>\n<b>x\xDB\xDCy</b>\n</r>\n");
