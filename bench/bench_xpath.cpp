@@ -86,6 +86,7 @@ void RunQuery(benchmark::State& state, int nMegabytes, const char* pszQuery)
     CXPathResults results;
     XPATHOUTCOME outcome;
     double dStall = 0;
+    double dStallCpu = 0;
     double dCpu = 0;
     double dPeakMiB = 0;
     for (auto _ : state) {
@@ -99,6 +100,7 @@ void RunQuery(benchmark::State& state, int nMegabytes, const char* pszQuery)
         }
         dCpu = ProcessCpuSeconds() - dCpuStart;
         dStall = stalls.LongestSeconds();
+        dStallCpu = stalls.LongestCpuSeconds();
         // The tree is freed on a thread of its own once the results are in.
         state.PauseTiming();
         CTreeDisposal::Wait();
@@ -116,7 +118,11 @@ void RunQuery(benchmark::State& state, int nMegabytes, const char* pszQuery)
     state.counters["cpu_s"] = dCpu;
     // Above what the open document holds.
     state.counters["peak_above_open_MiB"] = dPeakMiB;
+    // The longest time the window went without a turn of the event loop, in
+    // wall time and in this thread's processor time (which a busy machine
+    // does not stretch).
     state.counters["longest_stall_ms"] = dStall * 1000;
+    state.counters["longest_stall_cpu_ms"] = dStallCpu * 1000;
 }
 
 void RunXmllint(benchmark::State& state, int nMegabytes, const std::vector<std::string>& arrOptions)

@@ -33,7 +33,7 @@ CBufferPushParser* CBufferPushParser::Of(void* pCtx)
     return static_cast<CBufferPushParser*>(static_cast<xmlParserCtxtPtr>(pCtx)->_private);
 }
 
-bool CBufferPushParser::Run(xmlSAXHandler sax, int nOptions, const Step& step)
+bool CBufferPushParser::Run(xmlSAXHandler sax, int nOptions, size_t nTotal, const Step& step)
 {
     sax.serror = OnError;
     sax.warning = nullptr;
@@ -44,11 +44,10 @@ bool CBufferPushParser::Run(xmlSAXHandler sax, int nOptions, const Step& step)
         throw std::bad_alloc();
     xmlCtxtUseOptions(m_pCtxt, nOptions);
     m_pCtxt->_private = this;
-    const size_t nTotal = m_source.Length();
     std::vector<char> vecChunk(CHUNK_SIZE);
     size_t nDone = 0;
     for (;;) {
-        if (step && !step(nDone, nTotal)) {
+        if (step && !step(std::min(nDone, nTotal), nTotal)) {
             m_bCancelled = true;
             xmlStopParser(m_pCtxt);
             return false;

@@ -23,9 +23,10 @@ public:
     CBufferPushParser(const CBufferPushParser&) = delete;
     CBufferPushParser& operator=(const CBufferPushParser&) = delete;
 
-    // Parses the whole text; false when step abandoned it (IsCancelled) or
-    // the text has an error (Error). sax's serror is the parser's own.
-    bool Run(xmlSAXHandler sax, int nOptions, const Step& step);
+    // Parses the whole text, nTotal bytes or about, which step hears of;
+    // false when step abandoned it (IsCancelled) or the text has an error
+    // (Error). sax's serror is the parser's own.
+    bool Run(xmlSAXHandler sax, int nOptions, size_t nTotal, const Step& step);
     bool IsCancelled() const { return m_bCancelled; }
     const std::string& Error() const { return m_strError; }
     // The document a tree-building parse made, now the caller's.

@@ -87,7 +87,10 @@ bool CStreamQuery::IsStreamable(std::string_view strQuery)
     return bStreams;
 }
 
-CStreamQuery::CStreamQuery(const CTextBuffer& text) : m_text(text), m_parser(text, this) {}
+CStreamQuery::CStreamQuery(const CTextBuffer& text, size_t nTextBytes)
+    : m_text(text), m_nTextBytes(nTextBytes), m_parser(text, this)
+{
+}
 
 CStreamQuery::~CStreamQuery()
 {
@@ -114,7 +117,7 @@ XPATHOUTCOME CStreamQuery::Run(std::string_view strQuery, CXPathResults& results
     sax.comment = nullptr;
     sax.processingInstruction = nullptr;
     sax.reference = nullptr;
-    const bool bParsed = m_parser.Run(sax, XML_PARSE_NONET | XML_PARSE_BIG_LINES, step);
+    const bool bParsed = m_parser.Run(sax, XML_PARSE_NONET | XML_PARSE_BIG_LINES, m_nTextBytes, step);
     if (m_bFailed)
         return m_failure;
     if (m_parser.IsCancelled())

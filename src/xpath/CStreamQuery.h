@@ -26,7 +26,8 @@ public:
     // Whether a query (of sound syntax) lies within the streaming part.
     static bool IsStreamable(std::string_view strQuery);
 
-    explicit CStreamQuery(const CTextBuffer& text);
+    // nTextBytes: the text's length, or about, for the progress shown.
+    CStreamQuery(const CTextBuffer& text, size_t nTextBytes);
     ~CStreamQuery();
     CStreamQuery(const CStreamQuery&) = delete;
     CStreamQuery& operator=(const CStreamQuery&) = delete;
@@ -46,6 +47,7 @@ private:
     void Fail(void* pCtx, XPATHOUTCOME outcome);
 
     const CTextBuffer& m_text;
+    const size_t m_nTextBytes;
     CBufferPushParser m_parser;
     std::string m_strPattern;
     bool m_bWantsAttributes = false;

@@ -105,7 +105,10 @@ template <class Call> void MarkMade(void* pCtx, xmlElementType type, std::string
 
 } // namespace
 
-CTreeQuery::CTreeQuery(const CTextBuffer& text) : m_text(text), m_parser(text, this) {}
+CTreeQuery::CTreeQuery(const CTextBuffer& text, size_t nTextBytes)
+    : m_text(text), m_nTextBytes(nTextBytes), m_parser(text, this)
+{
+}
 
 CTreeQuery::~CTreeQuery()
 {
@@ -133,7 +136,8 @@ bool CTreeQuery::Build(const Step& step, XPATHOUTCOME& outcome)
     sax.reference = OnReference;
     // The options of xmllint's own tree; no entity is substituted and
     // nothing outside the text is read.
-    const bool bParsed = m_parser.Run(sax, XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT, step);
+    const bool bParsed = m_parser.Run(sax, XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT,
+                                        m_nTextBytes, step);
     m_pDoc = m_parser.TakeDocument();
     if (m_parser.IsCancelled()) {
         outcome = {XPathStatus::Cancelled, {}, -1};

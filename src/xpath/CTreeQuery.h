@@ -20,7 +20,8 @@ class CTreeQuery {
 public:
     using Step = CBufferPushParser::Step;
 
-    explicit CTreeQuery(const CTextBuffer& text);
+    // nTextBytes: the text's length, or about, for the progress shown.
+    CTreeQuery(const CTextBuffer& text, size_t nTextBytes);
     ~CTreeQuery();
     CTreeQuery(const CTreeQuery&) = delete;
     CTreeQuery& operator=(const CTreeQuery&) = delete;
@@ -48,6 +49,7 @@ private:
     HTREEITEM ItemOf(const xmlNode* pElement) const;
 
     const CTextBuffer& m_text;
+    const size_t m_nTextBytes;
     CBufferPushParser m_parser;
     xmlDocPtr m_pDoc = nullptr;
     HTREEITEM m_hNextItem = 1;

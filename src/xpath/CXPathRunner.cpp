@@ -68,15 +68,25 @@ XPATHOUTCOME CXPathRunner::Run(std::string_view strQuery, CXPathResults& results
             return XPathError("The query did not run: the text is not well-formed (the status bar shows why)");
     }
     const CTextBuffer& text = m_doc.m_TextBuffer;
-    const size_t nTextBytes = CTextBufferSource(text).Length();
+    const size_t nTextBytes = TextBytes();
     if (m_budget.TreeFits(nTextBytes)) {
         m_lastEngine = XPathEngine::Tree;
-        return CTreeQuery(text).Run(strText, results, step);
+        return CTreeQuery(text, nTextBytes).Run(strText, results, step);
     }
     if (!CStreamQuery::IsStreamable(strText))
         return XPathError(TooBigMessage(nTextBytes));
     m_lastEngine = XPathEngine::Stream;
-    return CStreamQuery(text).Run(strText, results, step);
+    return CStreamQuery(text, nTextBytes).Run(strText, results, step);
+}
+
+// Adding up the lengths of millions of lines would hold the window up; the
+// text of an unchanged file is about as long as the file.
+size_t CXPathRunner::TextBytes() const
+{
+    const CTextBuffer& text = m_doc.m_TextBuffer;
+    if (!text.IsDirty() && text.LoadedFile().nSize > 0)
+        return static_cast<size_t>(text.LoadedFile().nSize);
+    return CTextBufferSource(text).Length();
 }
 
 bool CXPathRunner::IsEmptyText() const

@@ -29,6 +29,7 @@ public:
 
 private:
     bool IsEmptyText() const;
+    size_t TextBytes() const;
     std::string TooBigMessage(size_t nTextBytes) const;
 
     CQuilletDoc& m_doc;
