@@ -128,7 +128,7 @@ int CLineWidthCache::Width(int i, const LineText& text)
 int CLineWidthCache::Measure(int nLine, std::string_view strLine)
 {
     const int nLen = static_cast<int>(strLine.size());
-    if (nLen < kLongLine)
+    if (nLen < kLongForWidth)
         return CLineLayout::LineColumns(strLine.data(), nLen, m_nTabWidth);
     const ODDBYTES odd = FindOddBytes(strLine);
     const LONGLINE line {nLine, odd.nFirst, odd.nLast, odd.nLastTab, odd.bFirstIsTab};

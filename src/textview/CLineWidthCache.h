@@ -19,7 +19,7 @@ public:
 
     // Lines at least this long keep where their tabs and multi-byte
     // characters lie; shorter ones are cheap to measure again.
-    static constexpr int kLongLine = 4096;
+    static constexpr int kLongForWidth = 4096;
 
     bool IsAllocated() const { return m_bAllocated; }
     void Allocate(int nLines, int nTabWidth);

@@ -9,7 +9,7 @@
 class CLongLineTable {
 public:
     // Lines at least this long get checkpoints; shorter ones are walked.
-    static constexpr int kLongLine = 4 * CLineCheckpoints::kSpacing;
+    static constexpr int kLongForCheckpoints = 4 * CLineCheckpoints::kSpacing;
 
     CLineCheckpoints& For(int nLine) { return m_mapLines[nLine]; }
     void Clear() { m_mapLines.clear(); }

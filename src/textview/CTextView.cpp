@@ -257,7 +257,7 @@ int CTextView::WidestLine()
 // A long line is walked from its checkpoint before the place asked about.
 CLineCheckpoints* CTextView::Checkpoints(int nLine) const
 {
-    return LineLength(nLine) >= CLongLineTable::kLongLine ? &m_LongLines.For(nLine) : nullptr;
+    return LineLength(nLine) >= CLongLineTable::kLongForCheckpoints ? &m_LongLines.For(nLine) : nullptr;
 }
 
 int CTextView::ColumnOfChar(int nLine, int nChar) const

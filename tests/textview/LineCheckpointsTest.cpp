@@ -126,7 +126,7 @@ TEST_P(LongLineEdits, AnswersMatchAPlainWalk)
 {
     std::mt19937 rng(2024);
     const bool bSparseTabs = GetParam();
-    const std::string strLong = RandomText(rng, 5 * CLongLineTable::kLongLine, bSparseTabs);
+    const std::string strLong = RandomText(rng, 5 * CLongLineTable::kLongForCheckpoints, bSparseTabs);
     Load("short\tline\r\n" + strLong + "\r\nlast");
     ExpectPlainAnswers(1, rng, 200);
 

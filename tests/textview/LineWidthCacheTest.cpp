@@ -63,7 +63,7 @@ void AddRandomLines(std::mt19937& rng, CModel& m)
 {
     for (int i = 0; i < 12; ++i) {
         const bool bLong = i % 3 == 0;
-        m.lines.push_back(RandomText(rng, bLong ? CLineWidthCache::kLongLine + int(rng() % 2000) : int(rng() % 60),
+        m.lines.push_back(RandomText(rng, bLong ? CLineWidthCache::kLongForWidth + int(rng() % 2000) : int(rng() % 60),
                                      bLong ? int(rng() % 3) : 50));
     }
     m.lines[6].insert(0, std::string(0xFFFE - m.lines[6].size() - 4, 'w'));
@@ -213,7 +213,7 @@ TEST(LineWidthCache, EditsBeforeTheFirstTabOfALongLineDoNotMeasureItAgain)
 // join it into one character; a tab after an insertion may absorb it.
 TEST(LineWidthCache, InsertionsThatChangeTheirNeighboursColumns)
 {
-    const std::string x(CLineWidthCache::kLongLine, 'x');
+    const std::string x(CLineWidthCache::kLongForWidth, 'x');
     struct Case {
         std::string line;
         int at;

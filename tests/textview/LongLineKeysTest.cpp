@@ -18,7 +18,7 @@ constexpr int kTab = 4;
 TEST_F(EditFixture, KeysAndEditsOnALongLineMatchAWalkFromItsStart)
 {
     std::string strLong = "  ";
-    while (strLong.size() < size_t(20 * CLongLineTable::kLongLine))
+    while (strLong.size() < size_t(20 * CLongLineTable::kLongForCheckpoints))
         strLong += "<a x=\"1\">t\xC3\xA9xt\t\xE4\xB8\xAD</a>";
     const std::string strText = strLong + "\nshort\tline\n" + strLong;
     Load(strText.c_str());
