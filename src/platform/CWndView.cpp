@@ -141,24 +141,9 @@ void CWndView::SetScrollPos(int nBar, int nPos)
     m_bSyncingBar = false;
 }
 
-int CWndView::GetScrollPos(int nBar) const
-{
-    return m_aScrollPos[nBar];
-}
-
 int CWndView::GetScrollPage(int nBar) const
 {
     return Bar(nBar)->pageStep();
-}
-
-int CWndView::GetScrollTrackPos(int nBar) const
-{
-    return Bar(nBar)->sliderPosition();
-}
-
-bool CWndView::IsScrollBarEnabled(int nBar) const
-{
-    return Bar(nBar)->isEnabled();
 }
 
 // The scroll bar only asks; the view decides where to go and sets the thumb.

@@ -105,10 +105,7 @@ public:
     // visible at once; disabled rather than hidden when everything fits.
     void SetScrollInfo(int nBar, int nMin, int nMax, int nPage, int nPos);
     void SetScrollPos(int nBar, int nPos);
-    int GetScrollPos(int nBar) const;
     int GetScrollPage(int nBar) const;
-    int GetScrollTrackPos(int nBar) const;
-    bool IsScrollBarEnabled(int nBar) const;
 
     void SetCapture();
     void ReleaseCapture();
