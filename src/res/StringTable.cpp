@@ -32,6 +32,10 @@ const STRINGENTRY s_aStrings[] = {
                            "there: they are offered again whenever the file is opened."},
     {IDS_RECOVER_DAMAGED, "The record of unsaved changes to %1 is damaged from byte %2 on. The changes recorded "
                           "before it are recovered; those after it are lost."},
+    {IDS_NO_SAX_READER, "Can't create SAX Reader!"},
+    {IDS_XML_ERROR_TITLE, "XML Error"},
+    {IDS_PANE_READ_ONLY, "Read-only"},
+    {IDS_PANE_MODIFIED, "Modified"},
     {IDS_OPENING, "Opening %1"},
     {IDS_PARSING, "Parsing %1"},
     {IDS_PARSE_CANCELLED, "Parse cancelled: the tree ends at line %1"},

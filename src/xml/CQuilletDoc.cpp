@@ -93,7 +93,8 @@ CQuilletDoc::CQuilletDoc() : m_TextBuffer(this)
     m_lfEditor.lfWeight = 400;
     std::strcpy(m_lfEditor.lfFaceName, "Courier");
     if (!CreateReader())
-        MessageBoxWithTitle("Can't create SAX Reader!", "XML Error", MB_OK | MB_ICONERROR);
+        MessageBoxWithTitle(LoadResString(IDS_NO_SAX_READER), LoadResString(IDS_XML_ERROR_TITLE),
+                            MB_OK | MB_ICONERROR);
 }
 
 CQuilletDoc::~CQuilletDoc()

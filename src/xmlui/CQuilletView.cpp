@@ -143,9 +143,9 @@ void CQuilletView::OnContextMenu(CPoint ptScreen)
 void CQuilletView::OnUpdateModifiedPane(CCmdUI* pCmdUI)
 {
     if (m_pBuffer && m_pBuffer->IsReadOnly())
-        pCmdUI->SetText("Read-only");
+        pCmdUI->SetText(LoadResString(IDS_PANE_READ_ONLY));
     else if (m_pBuffer && GetDocument()->IsModified())
-        pCmdUI->SetText("Modified");
+        pCmdUI->SetText(LoadResString(IDS_PANE_MODIFIED));
     else {
         pCmdUI->Enable(false);
         return;
