@@ -460,10 +460,10 @@ COLORREF CTextView::ColourOf(int nColourIndex) const
     case CI_SEL_TEXT: return RGB(255, 255, 255);
     case CI_KEYWORD: return RGB(0, 0, 255);
     case CI_COMMENT: return RGB(128, 128, 128);
-    case 8: return RGB(128, 0, 0);
-    case 9: return RGB(0, 0, 0);
+    case CI_SPARE_8: return RGB(128, 0, 0);
+    case CI_SPARE_9: return RGB(0, 0, 0);
     case CI_STRING: return RGB(0, 128, 0);
-    case 11: return RGB(0, 128, 192);
+    case CI_SPARE_11: return RGB(0, 128, 192);
     case CI_TAG: return RGB(128, 0, 0);
     default: return RGB(255, 0, 0);
     }

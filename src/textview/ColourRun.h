@@ -39,6 +39,11 @@ enum : int {
     CI_SEL_TEXT = 5,
     CI_KEYWORD = 6,
     CI_COMMENT = 7,
+    // Kept in the table with their colours; no scanner of this program
+    // uses them.
+    CI_SPARE_8 = 8,
+    CI_SPARE_9 = 9,
     CI_STRING = 10,
+    CI_SPARE_11 = 11,
     CI_TAG = 18,
 };
