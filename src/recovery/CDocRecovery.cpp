@@ -79,6 +79,13 @@ bool MayHoldOriginal(const RECOVERYHEADER& header)
     return n == 0 && hash.Value() == header.nOriginalHash;
 }
 
+// A snapshot's new file is whole when its snapshot record is.
+bool IsWholeJournal(std::string_view bytes)
+{
+    const CJournalReader reader(bytes);
+    return reader.HasHeader() && reader.HasSnapshot();
+}
+
 } // namespace
 
 CDocRecovery::CDocRecovery(CTextBuffer& buffer)
@@ -116,7 +123,7 @@ bool CDocRecovery::OfferLeftovers(const std::string& strPath)
         if (Offer(pAccepted, strPath, false))
             return true;
     }
-    for (auto& pLeftover : CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath))) {
+    for (auto& pLeftover : CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath), IsWholeJournal)) {
         if (Offer(pLeftover, strPath, true))
             return true;
     }
@@ -130,7 +137,7 @@ void CDocRecovery::OfferAtStartUp(const OpenFunc& fnOpen)
         RecoverAcceptedAsUntitled();
         return;
     }
-    for (auto& pLeftover : CRecoveryFile::FindLeftovers({})) {
+    for (auto& pLeftover : CRecoveryFile::FindLeftovers({}, IsWholeJournal)) {
         std::string strBytes;
         if (!pLeftover->ReadAll(strBytes))
             continue;

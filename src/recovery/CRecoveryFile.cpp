@@ -191,6 +191,19 @@ bool CRecoveryFile::CommitRewrite()
     return true;
 }
 
+bool CRecoveryFile::AppendToRewrite(std::string_view bytes)
+{
+    if (!WriteAll(m_fdNew, bytes.data(), bytes.size())) {
+        const int nError = errno;
+        if (ftruncate(m_fdNew, static_cast<off_t>(m_nNewSize)) == 0)
+            lseek(m_fdNew, static_cast<off_t>(m_nNewSize), SEEK_SET);
+        errno = nError;
+        return false;
+    }
+    m_nNewSize += bytes.size();
+    return true;
+}
+
 // On the worker thread: touches only the new file and how the rewrite
 // ended, and renames the new file over the old one's name.
 void CRecoveryFile::SyncReplacement()
@@ -300,26 +313,54 @@ bool CRecoveryFile::TakeLeftover(const std::string& strPath)
     return true;
 }
 
-std::vector<std::unique_ptr<CRecoveryFile>> CRecoveryFile::FindLeftovers(const std::string& strKey)
+// A rewrite's new file left whole by a writer that is gone holds a newer
+// content than the old file: it is made durable and takes the old name.
+bool CRecoveryFile::TakeNewFileName()
+{
+    const std::string strPlain = m_strPath.substr(0, m_strPath.size() - std::strlen(kTempSuffix)) + kSuffix;
+    if (fdatasync(m_fd) != 0 || rename(m_strPath.c_str(), strPlain.c_str()) != 0)
+        return false;
+    m_strPath = strPlain;
+    SyncFolder(Directory());
+    return true;
+}
+
+std::vector<std::unique_ptr<CRecoveryFile>> CRecoveryFile::FindLeftovers(const std::string& strKey,
+                                                                         const WholeTest& fnIsWhole)
 {
     std::vector<std::unique_ptr<CRecoveryFile>> arrFound;
     const std::string strFolder = Directory();
-    const std::unique_ptr<DIR, int (*)(DIR*)> pDir(opendir(strFolder.c_str()), closedir);
-    if (!pDir)
-        return arrFound;
-    const std::string strPrefix = strKey.empty() ? std::string() : strKey + "-";
-    while (const dirent* pEntry = readdir(pDir.get())) {
-        const std::string strName = pEntry->d_name;
-        if (strName.compare(0, strPrefix.size(), strPrefix) != 0)
-            continue;
-        const std::string strPath = strFolder + "/" + strName;
-        auto pFile = std::make_unique<CRecoveryFile>();
-        if (EndsWith(strName, kTempSuffix)) {
-            if (pFile->TakeLeftover(strPath))
-                pFile->Remove(); // a rewrite that was cut short; the old file still holds everything
-        } else if ((EndsWith(strName, kSuffix) || EndsWith(strName, kAsideSuffix)) && pFile->TakeLeftover(strPath)) {
-            arrFound.push_back(std::move(pFile));
+    std::vector<std::string> arrNames;
+    {
+        const std::unique_ptr<DIR, int (*)(DIR*)> pDir(opendir(strFolder.c_str()), closedir);
+        if (!pDir)
+            return arrFound;
+        const std::string strPrefix = strKey.empty() ? std::string() : strKey + "-";
+        while (const dirent* pEntry = readdir(pDir.get())) {
+            if (std::string_view(pEntry->d_name).substr(0, strPrefix.size()) == strPrefix)
+                arrNames.emplace_back(pEntry->d_name);
         }
+    }
+    // New files first: one that takes its old file's place is then found
+    // under that name.
+    for (const std::string& strName : arrNames) {
+        CRecoveryFile file;
+        if (!EndsWith(strName, kTempSuffix) || !file.TakeLeftover(strFolder + "/" + strName))
+            continue;
+        std::string strBytes;
+        if (!file.ReadAll(strBytes) || !fnIsWhole(strBytes) || !file.TakeNewFileName())
+            file.Remove(); // cut short: the old file still holds everything
+    }
+    for (std::string& strName : arrNames) {
+        if (EndsWith(strName, kTempSuffix))
+            strName.replace(strName.size() - std::strlen(kTempSuffix), std::strlen(kTempSuffix), kSuffix);
+    }
+    std::sort(arrNames.begin(), arrNames.end());
+    arrNames.erase(std::unique(arrNames.begin(), arrNames.end()), arrNames.end());
+    for (const std::string& strName : arrNames) {
+        auto pFile = std::make_unique<CRecoveryFile>();
+        if ((EndsWith(strName, kSuffix) || EndsWith(strName, kAsideSuffix)) && pFile->TakeLeftover(strFolder + "/" + strName))
+            arrFound.push_back(std::move(pFile));
     }
     std::stable_sort(arrFound.begin(), arrFound.end(),
                      [](const auto& a, const auto& b) { return a->ModifiedTime() > b->ModifiedTime(); });

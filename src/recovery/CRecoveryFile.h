@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,10 +28,14 @@ public:
     static std::string Directory();
     // What the file names of an original start with; "untitled" for none.
     static std::string KeyOf(const std::string& strOriginal);
+    // Whether the bytes of a rewrite's new file hold a whole new content.
+    using WholeTest = std::function<bool(std::string_view bytes)>;
     // The leftovers whose names start with strKey (all when it is empty),
     // newest first, each open and locked by this process, those set aside
-    // included.
-    static std::vector<std::unique_ptr<CRecoveryFile>> FindLeftovers(const std::string& strKey);
+    // included. The new file of a rewrite cut short takes the old one's
+    // place when fnIsWhole says it is whole, and is deleted otherwise.
+    static std::vector<std::unique_ptr<CRecoveryFile>> FindLeftovers(const std::string& strKey,
+                                                                     const WholeTest& fnIsWhole);
 
     // A new file of this process for strKey, holding bytes, durable on return.
     bool Create(const std::string& strKey, std::string_view bytes);
@@ -46,6 +51,10 @@ public:
     bool StartRewrite();
     bool WriteRewrite(const char* pch, size_t nLen);
     bool CommitRewrite();
+    // While the worker waits for the disk: adds bytes after the new content,
+    // in the system's cache (the first Append after FinishRewrite makes them
+    // durable); on failure the new file keeps its old end.
+    bool AppendToRewrite(std::string_view bytes);
     bool IsRewriting() const { return m_rewrite.joinable(); }
     uint64_t RewriteSize() const { return m_nNewSize; }
     // The worker has ended: FinishRewrite will not wait.
@@ -70,6 +79,7 @@ public:
 
 private:
     bool TakeLeftover(const std::string& strPath);
+    bool TakeNewFileName();
     void Close();
     std::string NameWith(const char* pszSuffix) const;
     void SyncReplacement();

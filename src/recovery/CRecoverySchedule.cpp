@@ -107,15 +107,18 @@ void CRecoverySchedule::OnTimer()
         AfterWrite(WriteSnapshotSlice(kSnapshotSlice));
         return;
     }
-    if (m_file.IsRewriting()) {
-        if (m_file.IsRewriteDone())
-            AfterWrite(EndSnapshot() && WriteRecords());
-        else
+    if (m_file.IsRewriting() && m_file.IsRewriteDone()) {
+        AfterWrite(EndSnapshot() && WriteRecords());
+        return;
+    }
+    // While the worker syncs a snapshot, edits follow it in the new file;
+    // another snapshot waits for the end of this one.
+    const bool bWaiting = m_file.IsRewriting() && m_recorder.IsSnapshotDue();
+    if (bWaiting || (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue())) {
+        if (m_file.IsRewriting())
             m_timer.Start(kLook);
         return;
     }
-    if (!m_recorder.HasPending() && !m_recorder.IsSnapshotDue())
-        return;
     const uint64_t nEdits = m_recorder.EditCount();
     const bool bPaused = nEdits == m_nEditsAtLook;
     m_nEditsAtLook = nEdits;
@@ -153,8 +156,7 @@ bool CRecoverySchedule::WriteSnapshotNow()
 
 void CRecoverySchedule::WritePending()
 {
-    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_recorder.IsSnapshotDue() && !m_pSnapshot &&
-        !m_file.IsRewriting())
+    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_recorder.IsSnapshotDue() && !m_pSnapshot)
         AfterWrite(WriteRecords());
 }
 
@@ -181,7 +183,7 @@ void CRecoverySchedule::BeginRewrite()
 {
     // What was typed before goes to the file first, unless a snapshot is
     // due or under way, which holds it.
-    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_pSnapshot && !m_file.IsRewriting())
+    if (m_recorder.IsRecording() && m_recorder.HasPending() && !m_pSnapshot)
         AfterWrite(WriteRecords());
     m_timer.Stop();
     m_recorder.RequireSnapshot();
@@ -213,8 +215,13 @@ bool CRecoverySchedule::WriteRecords()
     if (!m_file.IsOpen())
         strBytes = HeaderRecord() + m_strCarried;
     m_recorder.TakePending(strBytes);
-    const bool bWritten = m_file.IsOpen() ? m_file.Append(strBytes)
-                                          : m_file.Create(CRecoveryFile::KeyOf(m_strPath), strBytes);
+    bool bWritten = false;
+    if (m_file.IsRewriting())
+        bWritten = m_file.AppendToRewrite(strBytes); // a crash leaves the new file whole
+    else if (m_file.IsOpen())
+        bWritten = m_file.Append(strBytes);
+    else
+        bWritten = m_file.Create(CRecoveryFile::KeyOf(m_strPath), strBytes);
     if (bWritten) {
         m_strCarried.clear();
         m_nOldestUnwritten = -1;

@@ -555,7 +555,7 @@ TEST_F(RecoveryTest, TwoCopiesEditingOneFileNeverShareARecoveryFile)
     }
     EXPECT_NE(firstRecovery.FilePath(), secondRecovery.FilePath());
     EXPECT_EQ(RecoveryFiles().size(), 2);
-    EXPECT_TRUE(CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath)).empty());
+    EXPECT_TRUE(CRecoveryFile::FindLeftovers(CRecoveryFile::KeyOf(strPath), [](std::string_view) { return false; }).empty());
     for (const QString& strName : RecoveryFiles())
         EXPECT_EQ(strName.toStdString().find("doc.xml"), std::string::npos);
 }
