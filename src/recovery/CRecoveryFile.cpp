@@ -55,6 +55,21 @@ bool WriteAll(int fd, const char* pch, size_t nLen)
     return true;
 }
 
+// Adds bytes at the end of a file of nSize bytes, durable on return when
+// bSync; on failure the file keeps its old end.
+bool AppendBytes(int fd, uint64_t& nSize, std::string_view bytes, bool bSync)
+{
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || (bSync && fdatasync(fd) != 0)) {
+        const int nError = errno;
+        if (ftruncate(fd, static_cast<off_t>(nSize)) == 0)
+            lseek(fd, static_cast<off_t>(nSize), SEEK_SET);
+        errno = nError;
+        return false;
+    }
+    nSize += bytes.size();
+    return true;
+}
+
 // A new entry in a folder survives a power cut only once the folder is synced.
 void SyncFolder(const std::string& strFolder)
 {
@@ -143,17 +158,7 @@ bool CRecoveryFile::Create(const std::string& strKey, std::string_view bytes)
 
 bool CRecoveryFile::Append(std::string_view bytes)
 {
-    if (bytes.empty())
-        return true;
-    if (!WriteAll(m_fd, bytes.data(), bytes.size()) || fdatasync(m_fd) != 0) {
-        const int nError = errno;
-        if (ftruncate(m_fd, static_cast<off_t>(m_nSize)) == 0)
-            lseek(m_fd, static_cast<off_t>(m_nSize), SEEK_SET);
-        errno = nError;
-        return false;
-    }
-    m_nSize += bytes.size();
-    return true;
+    return bytes.empty() || AppendBytes(m_fd, m_nSize, bytes, true);
 }
 
 // The file's own name with another suffix.
@@ -193,15 +198,7 @@ bool CRecoveryFile::CommitRewrite()
 
 bool CRecoveryFile::AppendToRewrite(std::string_view bytes)
 {
-    if (!WriteAll(m_fdNew, bytes.data(), bytes.size())) {
-        const int nError = errno;
-        if (ftruncate(m_fdNew, static_cast<off_t>(m_nNewSize)) == 0)
-            lseek(m_fdNew, static_cast<off_t>(m_nNewSize), SEEK_SET);
-        errno = nError;
-        return false;
-    }
-    m_nNewSize += bytes.size();
-    return true;
+    return AppendBytes(m_fdNew, m_nNewSize, bytes, false);
 }
 
 // On the worker thread: touches only the new file and how the rewrite
