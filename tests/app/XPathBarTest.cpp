@@ -4,10 +4,15 @@
 #include "xmlui/CLeftView.h"
 #include "xmlui/CXPathBar.h"
 
+#include "platform/CPumpSlice.h"
+#include "platform/CTaskProgress.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string>
 
 namespace {
@@ -197,6 +202,41 @@ TEST_F(XPathBarTest, ABigDocumentStreamsAndRefusesWhatDoesNotStream)
     Query("//_:book[1]");
     ASSERT_EQ(List().model()->rowCount(), 1);
     EXPECT_NE(Cell(0, 2).find("Only streaming queries run"), std::string::npos) << Cell(0, 2);
+}
+
+// Rows show while the query runs, and Esc stops it keeping them.
+TEST_F(XPathBarTest, RowsComeAsTheyAreFoundAndEscCancels)
+{
+    std::string strText = "<r>\n";
+    for (int i = 0; i < 200000; ++i)
+        strText += "  <item n=\"" + std::to_string(i) + "\">text of the item</item>\n";
+    SetText(m_doc, (strText + "</r>").c_str());
+    ASSERT_TRUE(m_doc.ParseDocument());
+    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_XPATH));
+    m_frame.GetXPathBar()->SetBudget(CMemoryBudget(0));
+    CTaskProgress::SetShowDelay(std::chrono::milliseconds(0));
+    int nSeenDuring = 0;
+    CTaskProgress::SetStepHook([&] {
+        std::this_thread::sleep_for(CPumpSlice::kSlice + std::chrono::milliseconds(2));
+        nSeenDuring = List().model()->rowCount();
+        if (nSeenDuring > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(&Field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&Field(), "//item/@n");
+    QTest::keyClick(&Field(), Qt::Key_Return);
+    CTaskProgress::SetStepHook({});
+    CTaskProgress::SetShowDelay(CTaskProgress::kShowAfter);
+    QApplication::processEvents();
+    EXPECT_GT(nSeenDuring, 0);
+    const int nListed = List().model()->rowCount();
+    EXPECT_GE(nListed, nSeenDuring);
+    EXPECT_LT(nListed, 200000);
+    const std::string strTitle = Pane().GetTitle();
+    EXPECT_EQ(strTitle.rfind("XPath: //item/@n \xE2\x80\x94 cancelled, ", 0), 0u) << strTitle;
+    EXPECT_EQ(strTitle.substr(strTitle.size() - 7), " listed") << strTitle;
+    EXPECT_EQ(Cell(0, 2), "/r/item/n=\"0\"  0");
+    EXPECT_TRUE(Pane().IsOpen());
 }
 
 } // namespace
