@@ -1,5 +1,6 @@
-// Align Document on big documents as the user runs it: the command parses
-// the text, the progress dialog opens and Start is pressed, the pass
+// Align Document on big documents as the user runs it, on the file just
+// opened (its open parsed it) and after a blank typed near the top (the
+// command parses the text again): the progress dialog opens and Start is pressed, the pass
 // re-indents every line (two spaces a level) while pumping messages, the
 // dialog closes itself; then Save writes the file. On the generated file,
 // xmllint --format does the same job in the same run, for comparison.
@@ -75,9 +76,10 @@ struct ALIGNRUN {
     bool bOk = false;
 };
 
-// Opens strPath (not timed), then runs Align Document and Save as the user
-// would, saving to strOut.
-ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
+// Opens strPath (not timed), types a blank near the top when bEdit (so that
+// the text must be parsed again), then runs Align Document and Save as the
+// user would, saving to strOut.
+ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut, bool bEdit = false)
 {
     ALIGNRUN run;
     CQuilletApp app({strPath});
@@ -87,6 +89,10 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut)
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
     pDoc->SetPathName(strOut, false);
     run.nLines = pDoc->m_TextBuffer.LineCount();
+    int nLine = 0;
+    int nChar = 0;
+    if (bEdit && !pDoc->m_TextBuffer.InsertString(nullptr, std::min(1, run.nLines - 1), 0, " ", nLine, nChar, EA_TYPING))
+        return run;
     Clock::time_point tStart;
     const CPromptHookScope hooks({nullptr, nullptr,
                                   [&run, &tStart](QDialog& dlg) {
@@ -158,7 +164,7 @@ void BM_AlignDocumentAndSave(benchmark::State& state)
         dLint = SecondsSince(tLint);
         dLintCpu = CpuSeconds(RUSAGE_CHILDREN) - dLintCpuStart;
         QFile::remove(QString::fromStdString(strLint));
-        run = AlignAndSave(strPath, strOut);
+        run = AlignAndSave(strPath, strOut, state.range(1) != 0);
         if (!run.bOk) {
             state.SkipWithError("Align Document or Save did not run");
             return;
@@ -176,7 +182,12 @@ void BM_AlignDocumentAndSave(benchmark::State& state)
     state.counters["cpu_per_xmllint"] = run.dCpu / dLintCpu;
     state.SetBytesProcessed(state.iterations() * nSize);
 }
-BENCHMARK(BM_AlignDocumentAndSave)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AlignDocumentAndSave)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({1000, 0})
+    ->ArgNames({"MB", "edited"})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Texts that would stall a window that does not pump: five million
 // one-character lines, and one line of 50 MB.

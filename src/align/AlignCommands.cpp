@@ -18,7 +18,7 @@ QWidget* MainWindow()
 
 void OnAlignDocument(CQuilletDoc& doc)
 {
-    if (!doc.ParseDocument())
+    if (!doc.ParseUnlessParsed())
         return;
     CAlignProgress dlg(&doc, MainWindow());
     DoModal(dlg);

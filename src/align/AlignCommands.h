@@ -2,7 +2,8 @@
 
 class CQuilletDoc;
 
-// Align Document: parses the document and, only when it is well-formed,
+// Align Document: parses the document (unless a parse of the text as it is
+// found nothing to report) and, only when it is well-formed,
 // runs the "Alignment Progress" dialog over it. A parse error has been
 // reported by the parse itself.
 void OnAlignDocument(CQuilletDoc& doc);

@@ -48,6 +48,8 @@ public:
     CReportHold(const CReportHold&) = delete;
     CReportHold& operator=(const CReportHold&) = delete;
 
+    bool Any() const { return m_pHandler && m_pHandler->HoldsReports(); }
+
     // True when there was a report to post.
     bool Post()
     {
@@ -156,7 +158,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     ClearForOpen();
     m_TextBuffer.TakeText(loaded);
     TakeParse(tree, depths);
-    StampParse(bWellFormed);
+    StampParse(bWellFormed, !reports.Any());
     const std::string strFile = CFilePath::Absolute(strPath);
     if (m_Recovery.OfferLeftovers(strFile)) {
         ParseDocument(); // the recovered text, with its own reports
@@ -247,7 +249,7 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     CElementTree tree;
     m_ElementTree.SwapItems(tree);
     tree.DeleteAllItems();
-    StampParse(false);
+    StampParse(false, false);
     CLineDepthMap depths;
     CReportHold reports(m_pErrorHandler.get(), m_TextBuffer);
     bool bWellFormed = false;
@@ -264,7 +266,7 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
         ReportPartialTree();
         return false;
     }
-    StampParse(bWellFormed);
+    StampParse(bWellFormed, !reports.Any());
     // A parse without reports leaves no earlier parse's report standing.
     if (!reports.Post())
         SetMessageText(GetPathName());
@@ -305,14 +307,22 @@ void CQuilletDoc::TakeParse(CElementTree& tree, CLineDepthMap& depths)
     m_mapLineDepth.TakeParse(std::move(depths));
 }
 
-void CQuilletDoc::StampParse(bool bWellFormed)
+void CQuilletDoc::StampParse(bool bWellFormed, bool bQuiet)
 {
     m_nParsedChanges = bWellFormed ? m_TextBuffer.ChangeCount() : UINT64_MAX;
+    m_nQuietChanges = bWellFormed && bQuiet ? m_nParsedChanges : UINT64_MAX;
 }
 
 bool CQuilletDoc::IsTextParsed() const
 {
     return m_nParsedChanges == m_TextBuffer.ChangeCount();
+}
+
+bool CQuilletDoc::ParseUnlessParsed()
+{
+    if (m_nQuietChanges == m_TextBuffer.ChangeCount())
+        return true;
+    return ParseDocument();
 }
 
 void CQuilletDoc::OnParseDocument()

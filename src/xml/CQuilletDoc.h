@@ -45,6 +45,9 @@ public:
     // The element tree and the depth map come from a complete parse of the
     // text as it is now, which found it well-formed.
     bool IsTextParsed() const;
+    // ParseDocument, unless the text has not changed since a complete parse
+    // that reported nothing: the tree and the depth map would be the same.
+    bool ParseUnlessParsed();
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
     int XmlViewLineLength(int nLine) const;
@@ -81,7 +84,7 @@ private:
     bool ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
                     const ParseStep& step);
     void TakeParse(CElementTree& tree, CLineDepthMap& depths);
-    void StampParse(bool bWellFormed);
+    void StampParse(bool bWellFormed, bool bQuiet);
     void ReportPartialTree() const;
 
     // The hash of the bytes the last save wrote.
@@ -90,6 +93,8 @@ private:
     bool m_bBusy = false;
     // The buffer's change count when a parse last found its text well-formed.
     uint64_t m_nParsedChanges = UINT64_MAX;
+    // The same, when that parse also reported nothing.
+    uint64_t m_nQuietChanges = UINT64_MAX;
     std::unique_ptr<CXmlContentHandler> m_pContentHandler;
     std::unique_ptr<CXmlErrorHandler> m_pErrorHandler;
     // Declared last, so it goes first: it may still hold the handlers.

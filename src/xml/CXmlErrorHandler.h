@@ -24,6 +24,7 @@ public:
     // ReleaseReports tells whether it posted any.
     void HoldReports(const CTextBuffer& text);
     bool ReleaseReports(bool bPost);
+    bool HoldsReports() const { return !m_arrHeld.empty(); }
 
 private:
     struct HELDREPORT {
