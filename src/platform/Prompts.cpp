@@ -87,6 +87,8 @@ int MessageBoxWithTitle(const std::string& strText, const std::string& strTitle,
         return Hooks().pfnMessageBox(strText, nType);
     QMessageBox box(IconOf(nType), QString::fromStdString(strTitle), CFilePath::Display(strText),
                     ButtonsOf(nType), QApplication::activeWindow());
+    if (nType & MB_DEFBUTTON2)
+        box.setDefaultButton((nType & 0x0F) == MB_OKCANCEL ? QMessageBox::Cancel : QMessageBox::No);
     return AnswerOf(box.exec());
 }
 

@@ -196,7 +196,7 @@ bool CDocRecovery::AskWithoutOriginal(CRecoveryFile& leftover, const CJournalRea
     if (reader.HasSnapshot())
         return AskUntitled(leftover, strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_UNTITLED, strPath, strTime));
     const int nAnswer = AfxMessageBox(strUnreadable + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_DISCARD, strPath, strTime),
-                                      MB_YESNO | MB_ICONWARNING);
+                                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     if (nAnswer == IDYES)
         leftover.Remove();
     else if (nAnswer == IDNO)
@@ -217,7 +217,7 @@ bool CDocRecovery::AskChanged(CRecoveryFile& leftover, const CJournalReader& rea
         return AskUntitled(leftover, strChanged + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_UNTITLED, strPath, strTime));
     leftover.SetAside();
     const int nAnswer = AfxMessageBox(strChanged + "\n\n" + FormatPrompt(IDS_RECOVER_ASK_KEPT, leftover.Path(), strTime),
-                                      MB_YESNO | MB_ICONWARNING);
+                                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     if (nAnswer == IDYES)
         leftover.Remove();
     return false;
