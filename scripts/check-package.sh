@@ -7,7 +7,8 @@ build=${1:-build}
 deb=$(realpath "$build"/quillet_*_amd64.deb)
 fail() { echo "check-package: $*" >&2; exit 1; }
 
-dpkg-deb -I "$deb" | grep -q 'Depends: .*libqt6widgets6' || fail "no Qt dependency in $deb"
+info=$(dpkg-deb -I "$deb")
+grep -q 'Depends: .*libqt6widgets6' <<<"$info" || fail "no Qt dependency in $deb"
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/quillet usr/share/applications/quillet.desktop \
          usr/share/metainfo/org.orrinquillet.quillet.metainfo.xml \
@@ -28,7 +29,8 @@ if [ "$(id -u)" -ne 0 ] || dpkg-query -W quillet >/dev/null 2>&1; then
 fi
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >/dev/null
 files=$(dpkg -L quillet | while read -r p; do [ -f "$p" ] && echo "$p"; done)
-quillet --version | grep -q "Quillet" || fail "quillet --version printed no version"
+version=$(quillet --version)
+grep -q "Quillet" <<<"$version" || fail "quillet --version printed no version"
 sample=$(mktemp --suffix=.xml)
 echo '<a/>' > "$sample"
 status=0

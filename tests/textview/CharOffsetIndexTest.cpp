@@ -99,8 +99,9 @@ TEST(CharOffsetIndexTest, OffsetsFollowRandomEditsAcrossManyBlocks)
             const int nPieces = nStep % 10 == 0 ? 3000 : 4;
             buffer.InsertNoUndo(nullptr, pos.y, pos.x, RandomText(rng, nPieces).c_str(), nLine, nChar);
         }
-        if (nStep % 20 == 0)
+        if (nStep % 20 == 0) {
             ASSERT_EQ(index.Length(), ModelLength(buffer));
+        }
         const CPoint probe = RandomPos(rng, buffer);
         const int64_t nOffset = index.OffsetOf(probe);
         ASSERT_EQ(nOffset, ModelOffset(buffer, probe));
