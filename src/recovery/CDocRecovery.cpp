@@ -68,15 +68,21 @@ bool MayHoldOriginal(const RECOVERYHEADER& header)
     const int fd = open(header.strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Never more than one byte past the recorded size: what stands there
+    // now may be a device that never ends.
     CContentHash hash;
     std::vector<char> arrPiece(size_t(1) << 20);
+    uint64_t nRead = 0;
     ssize_t n = 0;
-    while ((n = read(fd, arrPiece.data(), arrPiece.size())) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0)
+    while (nRead <= header.original.nSize &&
+           ((n = read(fd, arrPiece.data(), arrPiece.size())) > 0 || (n < 0 && errno == EINTR))) {
+        if (n > 0) {
             hash.Add(arrPiece.data(), size_t(n));
+            nRead += uint64_t(n);
+        }
     }
     close(fd);
-    return n == 0 && hash.Value() == header.nOriginalHash;
+    return n == 0 && nRead == header.original.nSize && hash.Value() == header.nOriginalHash;
 }
 
 // A snapshot's new file is whole when its snapshot record is.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +209,26 @@ TEST_F(RecoveryTest, AFileWhoseContentIsUnchangedTakesItsEditsWhateverItsTime)
         m_pApp.reset();
         m_arrMessages.clear();
     }
+}
+
+// What stands at the file's path now is read to tell whether it still
+// holds the recorded bytes, but never past them: a device that never ends
+// is a changed file, not a start that hangs.
+TEST_F(RecoveryTest, AFileReplacedByAnEndlessDeviceIsAChangedFile)
+{
+    const std::string strPath = Path("empty.xml");
+    WriteFile(strPath, "");
+    Start({strPath});
+    TypeAt(0, 0, "<a/>");
+    Crash();
+    ASSERT_EQ(std::remove(strPath.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", strPath.c_str()), 0);
+
+    m_arrAnswers = {IDNO}; // Discard them? No
+    Start();
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0].rfind(strPath + " has changed on disk since its unsaved changes were recorded", 0), 0u);
+    EXPECT_EQ(RecoveryFiles().size(), 1);
 }
 
 // Edits that no longer fit their file are never thrown away unasked: they
