@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 #include "platform/Prompts.h"
 #include "search/CTextSearch.h"
+#include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextEditView.h"
@@ -37,6 +38,10 @@ const char* const LAST_LINE_PATTERN = "</CATALOG>";
 // Put in before the last line; the file holds no other "Müller".
 const char* const NON_ASCII_LINE = "<!-- M\xC3\xBCller -->\r\n";
 const char* const NON_ASCII_PATTERN = "M\xC3\x9CLLER";
+const char* const REGEX_PATTERN = "</CAT[a-z]+>";
+// The attribute below with its value as a group.
+const char* const REGEX_REPLACED = "unit=\"([^\"]*)\"";
+const char* const REGEX_REPLACEMENT = "size=\"$1\"";
 // An attribute name of about one element in nine.
 const char* const REPLACED = "unit=\"";
 const char* const REPLACEMENT = "size=\"";
@@ -189,10 +194,40 @@ void BM_GrepCountIgnoreCaseNonAscii(benchmark::State& state)
 }
 BENCHMARK(BM_GrepCountIgnoreCaseNonAscii)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Find Next of a regular expression without case; only the last line,
+// "</catalog>", matches it.
+void BM_FindNextRegex(benchmark::State& state)
+{
+    const long nSize = FileSize(BenchFile());
+    if (!NeedBenchFile(state, BenchFile(), nSize))
+        return;
+    LoadedView loaded;
+    if (!loaded.Load(state, BenchFile()))
+        return;
+    CPoint ptFound;
+    int nLength = 0;
+    for (auto _ : state) {
+        if (!CTextSearch(loaded.buffer).FindInText(REGEX_PATTERN, CPoint(0, 0), SEARCH_REGEX, true, ptFound, &nLength)) {
+            state.SkipWithError("pattern not found");
+            return;
+        }
+        loaded.view.HighlightRange(ptFound, nLength);
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["found_line"] = ptFound.y + 1;
+}
+BENCHMARK(BM_FindNextRegex)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_GrepPerlCountIgnoreCase(benchmark::State& state)
+{
+    TimeChild(state, std::string("grep -P -i -c '") + REGEX_PATTERN + "' " + BenchFile());
+}
+BENCHMARK(BM_GrepPerlCountIgnoreCase)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // Replace All through the Replace dialog over the whole file, from the top,
 // with the window shown; counts the replacements and the longest time the
 // window went without a repaint.
-void BM_ReplaceAll(benchmark::State& state)
+void ReplaceAllThroughTheDialog(benchmark::State& state, bool bRegex)
 {
     const long nSize = FileSize(BenchFile());
     if (!NeedBenchFile(state, BenchFile(), nSize))
@@ -214,10 +249,13 @@ void BM_ReplaceAll(benchmark::State& state)
         });
         PROMPTHOOKS hooks;
         hooks.pfnMessageBox = [](const std::string&, UINT) { return IDOK; };
-        hooks.pfnModal = [](QDialog& dlg) {
+        hooks.pfnModal = [bRegex](QDialog& dlg) {
             dlg.show();
-            dlg.findChild<QLineEdit*>(QString::number(IDC_FIND_WHAT))->setText(REPLACED);
-            dlg.findChild<QLineEdit*>(QString::number(IDC_REPLACE_WITH))->setText(REPLACEMENT);
+            auto* pRegex = dlg.findChild<QAbstractButton*>(QString::number(IDC_REGULAR_EXPRESSION));
+            pRegex->setChecked(bRegex);
+            dlg.findChild<QLineEdit*>(QString::number(IDC_FIND_WHAT))->setText(bRegex ? REGEX_REPLACED : REPLACED);
+            dlg.findChild<QLineEdit*>(QString::number(IDC_REPLACE_WITH))
+                ->setText(bRegex ? REGEX_REPLACEMENT : REPLACEMENT);
             dlg.findChild<QAbstractButton*>(QString::number(IDC_REPLACE_ALL))->click();
             dlg.findChild<QAbstractButton*>(QString::number(IDCANCEL))->click();
             return dlg.result();
@@ -236,12 +274,30 @@ void BM_ReplaceAll(benchmark::State& state)
     state.counters["paints"] = nPaints;
     state.counters["longest_paint_gap_ms"] = static_cast<double>(nLongestGapMs);
 }
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    ReplaceAllThroughTheDialog(state, false);
+}
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
+
+// The same attributes by a regular expression with a group.
+void BM_ReplaceAllRegex(benchmark::State& state)
+{
+    ReplaceAllThroughTheDialog(state, true);
+}
+BENCHMARK(BM_ReplaceAllRegex)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
 
 void BM_SedReplaceAll(benchmark::State& state)
 {
     TimeChild(state, std::string("sed 's/") + REPLACED + "/" + REPLACEMENT + "/g' " + BenchFile());
 }
 BENCHMARK(BM_SedReplaceAll)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_SedExtendedReplaceAll(benchmark::State& state)
+{
+    TimeChild(state, std::string("sed -E 's/unit=\"([^\"]*)\"/size=\"\\1\"/g' ") + BenchFile());
+}
+BENCHMARK(BM_SedExtendedReplaceAll)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -14,6 +14,8 @@ const STRINGENTRY s_aStrings[] = {
     {IDD_ABOUTBOX, "Quillet could not start its components."},
     {IDR_MAINFRAME, "Quillet\n\nQuillet\nQuillet Files (*.xml)\n.xml\nQuillet.Document\nQuillet.Document"},
     {IDS_FIND_NOT_FOUND, "Cannot find string\"%s\""},
+    {IDS_REGEX_INVALID, "The regular expression is not valid: %s."},
+    {IDS_REPLACEMENT_INVALID, "The replacement cannot be made: %s."},
     {IDS_PAGE_SETUP_NOT_SAVED, "The page margins could not be saved in the settings."},
     {IDS_MENU_UNDO_FORMAT, "&Undo %s\tCtrl+Z"},
     {IDS_MENU_REDO_FORMAT, "&Redo %s\tCtrl+Y"},

@@ -305,8 +305,11 @@ bool CPatternMatcher::IsWholeWord(const char* pChars, int nEnd, int nPartStart, 
 // The NUL byte that ends the part is looked for only once an occurrence is
 // found, so lines without one cost a single pass. After a passed-over
 // occurrence the search goes on one character after its start.
-int CPatternMatcher::FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen) const
+int CPatternMatcher::FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen,
+                                bool bNotEmptyAtFrom) const
 {
+    if (bNotEmptyAtFrom && m_strPattern.empty())
+        nFrom = CUtf8::NextChar(pChars, nLen, nFrom);
     int nEnd = nLen;
     bool bEndKnown = false;
     int s = nFrom;

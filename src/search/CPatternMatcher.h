@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/CLineMatcher.h"
+
 #include <string>
 #include <vector>
 
@@ -9,7 +11,7 @@
 // that is not UTF-8 matches only itself. A match never starts or ends inside
 // a character. Prepared once per search and used on every line, so no line
 // is copied or converted.
-class CPatternMatcher {
+class CPatternMatcher : public CLineMatcher {
 public:
     CPatternMatcher(const char* pszPattern, bool bMatchCase);
 
@@ -17,12 +19,8 @@ public:
     // first nLen bytes of pChars, or -1; nMatchLen receives its bytes.
     int FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen) const;
 
-    // The occurrence accepted in the part of a line that starts at nFrom and
-    // ends before the line's first NUL byte after nFrom, or -1. With
-    // bWholeWord an occurrence next to a word character is passed over; its
-    // left side is looked at only when something of the part lies before
-    // it that is not the start of a passed-over occurrence.
-    int FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen) const;
+    int FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen,
+                   bool bNotEmptyAtFrom = false) const override;
 
 private:
     enum class Mode {

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+class CLineMatcher;
+class CRegexMatcher;
 class CTextBuffer;
 class ITextBufferView;
 
@@ -21,7 +24,8 @@ public:
     using StepFunc = std::function<bool()>;
 
     // pSource is the view the edits are made for (or null).
-    CReplaceSession(CTextBuffer& buffer, ITextBufferView* pSource) : m_buffer(buffer), m_pSource(pSource) {}
+    CReplaceSession(CTextBuffer& buffer, ITextBufferView* pSource);
+    ~CReplaceSession();
 
     // The scope the session was opened with: a range, whose ends follow
     // the replacements made in it, or a point the first search starts at.
@@ -30,9 +34,16 @@ public:
     bool IsRangeAllowed() const { return m_bRangeAllowed; }
 
     // What the next step searches for, and where: bInRange chooses the
-    // range (when one was given) over the whole text.
+    // range (when one was given) over the whole text. With SEARCH_REGEX the
+    // replacement may hold $0 to $9.
     void SetSearch(const std::string& strPattern, const std::string& strReplacement, uint32_t dwOptions,
                    bool bInRange);
+    // Why the pattern cannot be searched for (a regular expression that
+    // does not compile), or empty; no step searches then.
+    const std::string& PatternError() const { return m_strPatternError; }
+    // Why the last replacement could not be made, or empty; the match it
+    // was to replace stays current.
+    const std::string& ReplacementError() const { return m_strReplacementError; }
 
     // Each step returns whether a match is now current. Find Next starts one
     // character after the current match's start, so overlapping matches are
@@ -50,17 +61,21 @@ public:
     // The text the last replacement put in, while no match is current.
     bool HasReplaced() const { return m_bReplaced; }
     CPoint ReplacedStart() const { return m_ptReplaced; }
-    int ReplacedLength() const { return static_cast<int>(m_strReplacement.size()); }
+    int ReplacedLength() const { return m_nReplacedLength; }
 
 private:
-    bool SearchStep();
-    void ReplaceMatch();
+    bool SearchStep(bool bNotEmptyAtStart);
+    bool ReplaceMatch();
 
     CTextBuffer& m_buffer;
     ITextBufferView* m_pSource;
     std::string m_strPattern;
     std::string m_strReplacement;
     uint32_t m_dwOptions = 0;
+    std::unique_ptr<CLineMatcher> m_pMatcher;
+    const CRegexMatcher* m_pRegex = nullptr; // m_pMatcher when it is a regular expression
+    std::string m_strPatternError;
+    std::string m_strReplacementError;
     bool m_bInRange = false;
     bool m_bHaveMatch = false;
     CPoint m_ptMatch; // the current match; where the next search starts
@@ -71,4 +86,8 @@ private:
     CPoint m_ptRangeEnd;
     bool m_bReplaced = false;
     CPoint m_ptReplaced;
+    int m_nReplacedLength = 0;
+    // The last replacement took the place of a match of no characters: the
+    // next search does not take one where it starts.
+    bool m_bReplacedEmpty = false;
 };

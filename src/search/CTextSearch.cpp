@@ -2,10 +2,13 @@
 
 #include "base/CUtf8.h"
 #include "search/CPatternMatcher.h"
+#include "search/CRegexMatcher.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 // A line outside the text reads as empty, so a range or start that an edit
 // left behind finds nothing there instead of failing.
@@ -19,29 +22,56 @@ const char* CTextSearch::CharsOf(int nLine) const
     return nLine >= 0 && nLine < m_buffer.LineCount() ? m_buffer.LineChars(nLine) : "";
 }
 
+std::unique_ptr<CLineMatcher> CTextSearch::MakeMatcher(const std::string& strPattern, uint32_t dwOptions,
+                                                      std::string* pstrError)
+{
+    if (!(dwOptions & SEARCH_REGEX))
+        return std::make_unique<CPatternMatcher>(strPattern.c_str(), dwOptions & SEARCH_MATCH_CASE);
+    auto pRegex = std::make_unique<CRegexMatcher>(strPattern, dwOptions & SEARCH_MATCH_CASE);
+    if (pRegex->IsValid())
+        return pRegex;
+    if (pstrError)
+        *pstrError = pRegex->ErrorText();
+    return nullptr;
+}
+
 bool CTextSearch::FindInText(const char* pszPattern, CPoint ptStart, uint32_t dwOptions, bool bWrap,
+                             CPoint& ptFound, int* pnFoundLength) const
+{
+    const std::unique_ptr<CLineMatcher> pMatcher = MakeMatcher(pszPattern, dwOptions);
+    return pMatcher && FindInText(*pMatcher, ptStart, dwOptions, bWrap, ptFound, pnFoundLength);
+}
+
+bool CTextSearch::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
+                              uint32_t dwOptions, bool bWrap, CPoint& ptFound, int* pnFoundLength) const
+{
+    const std::unique_ptr<CLineMatcher> pMatcher = MakeMatcher(pszPattern, dwOptions);
+    return pMatcher
+        && FindInRange(*pMatcher, ptStart, ptRangeStart, ptRangeEnd, dwOptions, bWrap, ptFound, pnFoundLength);
+}
+
+bool CTextSearch::FindInText(const CLineMatcher& matcher, CPoint ptStart, uint32_t dwOptions, bool bWrap,
                              CPoint& ptFound, int* pnFoundLength) const
 {
     const int nLast = m_buffer.LineCount() - 1;
     if (nLast < 0)
         return false;
-    return FindInRange(pszPattern, ptStart, CPoint(0, 0), CPoint(m_buffer.LineLength(nLast), nLast), dwOptions, bWrap,
+    return FindInRange(matcher, ptStart, CPoint(0, 0), CPoint(m_buffer.LineLength(nLast), nLast), dwOptions, bWrap,
                        ptFound, pnFoundLength);
 }
 
-bool CTextSearch::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
+bool CTextSearch::FindInRange(const CLineMatcher& matcher, CPoint ptStart, CPoint ptRangeStart, CPoint ptRangeEnd,
                               uint32_t dwOptions, bool bWrap, CPoint& ptFound, int* pnFoundLength) const
 {
     if (ptRangeStart == ptRangeEnd)
         return false;
     if (ptStart < ptRangeStart)
         ptStart = ptRangeStart;
-    const CPatternMatcher matcher(pszPattern, dwOptions & SEARCH_MATCH_CASE);
     const bool bWholeWord = dwOptions & SEARCH_WHOLE_WORD;
     int nFoundLength = 0;
     const bool bFound = dwOptions & SEARCH_UP
         ? FindBackward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound, nFoundLength)
-        : FindForward(matcher, bWholeWord, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound, nFoundLength);
+        : FindForward(matcher, dwOptions, ptStart, ptRangeStart, ptRangeEnd, bWrap, ptFound, nFoundLength);
     if (bFound && pnFoundLength)
         *pnFoundLength = nFoundLength;
     return bFound;
@@ -49,20 +79,25 @@ bool CTextSearch::FindInRange(const char* pszPattern, CPoint ptStart, CPoint ptR
 
 // A match is accepted when it starts before the range end; it may run past
 // it. With bWrap the range is searched once more from its start.
-bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+bool CTextSearch::FindForward(const CLineMatcher& matcher, uint32_t dwOptions, CPoint ptStart, CPoint ptRangeStart,
                               CPoint ptRangeEnd, bool bWrap, CPoint& ptFound, int& nFoundLength) const
 {
+    const bool bWholeWord = dwOptions & SEARCH_WHOLE_WORD;
     int x = ptStart.x;
     int y = ptStart.y;
+    bool bFirstPass = true;
     for (;;) {
         for (; y <= ptRangeEnd.y; x = 0, ++y) {
             const int n = LengthOf(y);
-            if (n - x <= 0)
+            if (n - x <= 0 && !(dwOptions & SEARCH_REGEX))
                 continue;
-            const int c = matcher.FindInPart(CharsOf(y), n, x, bWholeWord, nFoundLength);
+            const bool bNotEmpty = (dwOptions & SEARCH_NOT_EMPTY_AT_START) && bFirstPass && CPoint(x, y) == ptStart;
+            const int c = matcher.FindInPart(CharsOf(y), n, std::min(x, n), bWholeWord, nFoundLength, bNotEmpty);
             if (c < 0)
                 continue;
-            if (y == ptRangeEnd.y && c >= ptRangeEnd.x)
+            // A match of no characters at a range end that ends its line
+            // (such as $) is the line's last place, not beyond the range.
+            if (y == ptRangeEnd.y && c >= ptRangeEnd.x && !(c == n && nFoundLength == 0 && ptRangeEnd.x == n))
                 break;
             ptFound = CPoint(c, y);
             return true;
@@ -70,6 +105,7 @@ bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, C
         if (!bWrap)
             return false;
         bWrap = false;
+        bFirstPass = false;
         x = ptRangeStart.x;
         y = ptRangeStart.y;
     }
@@ -78,7 +114,7 @@ bool CTextSearch::FindForward(const CPatternMatcher& matcher, bool bWholeWord, C
 // The previous match: the last one that starts before the start position
 // on its line, then the last one of each line above, down to the range
 // start; with bWrap once more from the range end.
-bool CTextSearch::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
+bool CTextSearch::FindBackward(const CLineMatcher& matcher, bool bWholeWord, CPoint ptStart, CPoint ptRangeStart,
                                CPoint ptRangeEnd, bool bWrap, CPoint& ptFound, int& nFoundLength) const
 {
     if (ptRangeEnd < ptStart)
@@ -105,7 +141,7 @@ bool CTextSearch::FindBackward(const CPatternMatcher& matcher, bool bWholeWord, 
 // Accepted matches of line nLine from nFrom on are those a forward search
 // meets stepping one character past each; the last that starts before
 // nBefore (-1: anywhere in the line), or -1.
-int CTextSearch::LastMatchBefore(const CPatternMatcher& matcher, bool bWholeWord, int nLine, int nFrom,
+int CTextSearch::LastMatchBefore(const CLineMatcher& matcher, bool bWholeWord, int nLine, int nFrom,
                                  int nBefore, int& nFoundLength) const
 {
     const char* pChars = CharsOf(nLine);

@@ -2,6 +2,7 @@
 
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
+#include "search/CLineMatcher.h"
 #include "search/CTextSearch.h"
 #include "search/SearchOptions.h"
 #include "textview/CSearchControls.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 CFindDlg::CFindDlg(CTextView* pView) : QDialog(CSearchControls::OwnerOf(pView)), m_pView(pView)
 {
     setObjectName(QString::number(IDD_FIND));
@@ -24,6 +27,7 @@ CFindDlg::CFindDlg(CTextView* pView) : QDialog(CSearchControls::OwnerOf(pView)),
     m_pPattern = CSearchControls::PatternEdit(this, IDC_FIND_WHAT);
     m_pWholeWord = CSearchControls::CheckBox(this, IDC_WHOLE_WORD, tr("Match &whole word only"));
     m_pMatchCase = CSearchControls::CheckBox(this, IDC_MATCH_CASE, tr("Match &case"));
+    m_pRegex = CSearchControls::CheckBox(this, IDC_REGULAR_EXPRESSION, tr("Regular e&xpression"));
     m_pUp = CSearchControls::RadioButton(this, IDC_DIRECTION_UP, tr("&Up"));
     m_pDown = CSearchControls::RadioButton(this, IDC_DIRECTION_DOWN, tr("&Down"));
     m_pFindNext = CSearchControls::Button(this, IDOK, tr("&Find Next"));
@@ -43,7 +47,8 @@ CFindDlg::CFindDlg(CTextView* pView) : QDialog(CSearchControls::OwnerOf(pView)),
     pGrid->addWidget(pDirection, 1, 2, 2, 1);
     pGrid->addWidget(pCancel, 1, 3);
     pGrid->addWidget(m_pMatchCase, 2, 0, 1, 2);
-    pGrid->setRowStretch(3, 1);
+    pGrid->addWidget(m_pRegex, 3, 0, 1, 2);
+    pGrid->setRowStretch(4, 1);
 
     connect(m_pPattern, &QLineEdit::textChanged, this, &CFindDlg::OnChangePattern);
     connect(m_pFindNext, &QPushButton::clicked, this, &CFindDlg::OnFindNext);
@@ -66,12 +71,14 @@ void CFindDlg::UpdateData(bool bSaveAndValidate)
         m_bCaseSensitive = m_pMatchCase->isChecked();
         m_strPattern = m_pPattern->text().toStdString();
         m_bWholeWords = m_pWholeWord->isChecked();
+        m_bRegex = m_pRegex->isChecked();
         return;
     }
     (m_nFindDirection == 0 ? m_pUp : m_pDown)->setChecked(true);
     m_pMatchCase->setChecked(m_bCaseSensitive);
     m_pPattern->setText(QString::fromStdString(m_strPattern));
     m_pWholeWord->setChecked(m_bWholeWords);
+    m_pRegex->setChecked(m_bRegex);
 }
 
 void CFindDlg::OnChangePattern()
@@ -85,13 +92,19 @@ void CFindDlg::OnFindNext()
     if (m_strPattern.empty())
         return;
     const uint32_t dwOptions = (m_bWholeWords ? SEARCH_WHOLE_WORD : 0) | (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0)
-        | (m_nFindDirection == 0 ? SEARCH_UP : 0);
+        | (m_nFindDirection == 0 ? SEARCH_UP : 0) | (m_bRegex ? SEARCH_REGEX : 0);
+    std::string strError;
+    const std::unique_ptr<CLineMatcher> pMatcher = CTextSearch::MakeMatcher(m_strPattern, dwOptions, &strError);
+    if (!pMatcher) {
+        CTextView::ReportBadPattern(IDS_REGEX_INVALID, strError);
+        m_pPattern->setFocus();
+        return;
+    }
     const CPoint ptFrom = m_nFindDirection == 0 ? m_ptSearchFromUp : m_ptSearchFrom;
     CPoint ptFound;
     int nFoundLength;
     const CTextBuffer* pBuffer = m_pView->GetBuffer();
-    if (pBuffer
-        && CTextSearch(*pBuffer).FindInText(m_strPattern.c_str(), ptFrom, dwOptions, true, ptFound, &nFoundLength)) {
+    if (pBuffer && CTextSearch(*pBuffer).FindInText(*pMatcher, ptFrom, dwOptions, true, ptFound, &nFoundLength)) {
         m_pView->HighlightRange(ptFound, nFoundLength);
         accept();
         return;

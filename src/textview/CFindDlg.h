@@ -12,7 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The Find dialog: a pattern, whole word, match case and a direction. Find
+// The Find dialog: a pattern (plain or a regular expression), whole word,
+// match case and a direction. Find
 // Next selects the match in the view and closes; a failed search keeps the
 // dialog open and starts the next attempt from the top.
 class CFindDlg : public QDialog {
@@ -32,6 +33,7 @@ public:
     bool m_bCaseSensitive = false;
     std::string m_strPattern;
     bool m_bWholeWords = false;
+    bool m_bRegex = false; // the pattern is a regular expression
 
 protected:
     void reject() override;
@@ -46,5 +48,6 @@ private:
     QCheckBox* m_pMatchCase;
     QLineEdit* m_pPattern;
     QCheckBox* m_pWholeWord;
+    QCheckBox* m_pRegex;
     QPushButton* m_pFindNext;
 };

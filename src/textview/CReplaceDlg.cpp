@@ -27,6 +27,7 @@ CReplaceDlg::CReplaceDlg(CTextEditView* pView)
     m_pReplacement = CSearchControls::PatternEdit(this, IDC_REPLACE_WITH);
     m_pWholeWord = CSearchControls::CheckBox(this, IDC_WHOLE_WORD, tr("Match &whole word only"));
     m_pMatchCase = CSearchControls::CheckBox(this, IDC_MATCH_CASE, tr("Match &case"));
+    m_pRegex = CSearchControls::CheckBox(this, IDC_REGULAR_EXPRESSION, tr("Regular e&xpression"));
     m_pSelection = CSearchControls::RadioButton(this, IDC_SCOPE_SELECTION, tr("&Selection"));
     m_pWholeFile = CSearchControls::RadioButton(this, IDC_SCOPE_WHOLE_FILE, tr("Wh&ole file"));
     m_pFindNext = CSearchControls::Button(this, IDC_FIND_NEXT, tr("&Find Next"));
@@ -52,7 +53,8 @@ CReplaceDlg::CReplaceDlg(CTextEditView* pView)
     pGrid->addWidget(m_pReplaceAll, 2, 3);
     pGrid->addWidget(m_pMatchCase, 3, 0, 1, 2);
     pGrid->addWidget(pCancel, 3, 3);
-    pGrid->setRowStretch(4, 1);
+    pGrid->addWidget(m_pRegex, 4, 0, 1, 2);
+    pGrid->setRowStretch(5, 1);
 
     connect(m_pPattern, &QLineEdit::textChanged, this, &CReplaceDlg::OnChangePattern);
     connect(m_pFindNext, &QPushButton::clicked, this, &CReplaceDlg::OnFindNext);
@@ -77,6 +79,7 @@ void CReplaceDlg::UpdateData(bool bSaveAndValidate)
     if (bSaveAndValidate) {
         m_bCaseSensitive = m_pMatchCase->isChecked();
         m_bWholeWords = m_pWholeWord->isChecked();
+        m_bRegex = m_pRegex->isChecked();
         m_strPattern = m_pPattern->text().toStdString();
         m_strReplacement = m_pReplacement->text().toStdString();
         m_nReplaceScope = m_pSelection->isChecked() ? 0 : m_pWholeFile->isChecked() ? 1 : -1;
@@ -84,6 +87,7 @@ void CReplaceDlg::UpdateData(bool bSaveAndValidate)
     }
     m_pMatchCase->setChecked(m_bCaseSensitive);
     m_pWholeWord->setChecked(m_bWholeWords);
+    m_pRegex->setChecked(m_bRegex);
     m_pPattern->setText(QString::fromStdString(m_strPattern));
     m_pReplacement->setText(QString::fromStdString(m_strReplacement));
     if (m_nReplaceScope == 0)
@@ -104,11 +108,30 @@ void CReplaceDlg::EnableSearch(bool bEnable)
         pButton->setEnabled(bCanSearch);
 }
 
-void CReplaceDlg::TakeSearch()
+// False, after saying why, for a regular expression that does not compile:
+// nothing is searched then.
+bool CReplaceDlg::TakeSearch()
 {
     UpdateData(true);
-    const uint32_t dwOptions = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWords ? SEARCH_WHOLE_WORD : 0);
+    const uint32_t dwOptions = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWords ? SEARCH_WHOLE_WORD : 0)
+        | (m_bRegex ? SEARCH_REGEX : 0);
     m_session.SetSearch(m_strPattern, m_strReplacement, dwOptions, m_nReplaceScope == 0);
+    if (m_session.PatternError().empty())
+        return true;
+    CTextView::ReportBadPattern(IDS_REGEX_INVALID, m_session.PatternError());
+    m_pPattern->setFocus();
+    return false;
+}
+
+// A replacement PCRE2 refuses leaves its match selected and says why.
+bool CReplaceDlg::ReportReplacementError()
+{
+    if (m_session.ReplacementError().empty())
+        return false;
+    m_pView->HighlightRange(m_session.MatchStart(), m_session.MatchLength());
+    CTextView::ReportBadPattern(IDS_REPLACEMENT_INVALID, m_session.ReplacementError());
+    m_pReplacement->setFocus();
+    return true;
 }
 
 // A found match is selected and kept clear of the dialog; otherwise the last
@@ -129,19 +152,23 @@ void CReplaceDlg::ShowStep(bool bFound)
 
 void CReplaceDlg::OnFindNext()
 {
-    TakeSearch();
-    ShowStep(m_session.FindNext());
+    if (TakeSearch())
+        ShowStep(m_session.FindNext());
 }
 
 void CReplaceDlg::OnReplace()
 {
-    TakeSearch();
-    ShowStep(m_session.Replace());
+    if (!TakeSearch())
+        return;
+    const bool bFound = m_session.Replace();
+    if (!ReportReplacementError())
+        ShowStep(bFound);
 }
 
 void CReplaceDlg::OnReplaceAll()
 {
-    TakeSearch();
+    if (!TakeSearch())
+        return;
     m_bReplacingAll = true;
     EnableSearch(false);
     m_pView->HoldScrolling(true);
@@ -151,7 +178,7 @@ void CReplaceDlg::OnReplaceAll()
     m_pView->HoldScrolling(false);
     m_bReplacingAll = false;
     EnableSearch(true);
-    if (bFound || !m_bStop)
+    if (!ReportReplacementError() && (bFound || !m_bStop))
         ShowStep(bFound);
 }
 

@@ -32,6 +32,7 @@ public:
     bool m_bStop = false; // Cancel stops Replace All
     bool m_bCaseSensitive = false;
     bool m_bWholeWords = false;
+    bool m_bRegex = false; // the pattern is a regular expression
     std::string m_strPattern;
     std::string m_strReplacement;
     int m_nReplaceScope = -1; // 0 the selection, 1 the whole file
@@ -42,7 +43,8 @@ protected:
 private:
     void UpdateData(bool bSaveAndValidate);
     void OnChangePattern();
-    void TakeSearch();
+    bool TakeSearch();
+    bool ReportReplacementError();
     void ShowStep(bool bFound);
     void OnFindNext();
     void OnReplace();
@@ -52,6 +54,7 @@ private:
 
     QCheckBox* m_pMatchCase;
     QCheckBox* m_pWholeWord;
+    QCheckBox* m_pRegex;
     QLineEdit* m_pPattern;
     QLineEdit* m_pReplacement;
     QRadioButton* m_pSelection;

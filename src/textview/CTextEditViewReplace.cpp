@@ -21,6 +21,7 @@ void CTextEditView::OnEditReplace()
     CReplaceDlg dlg(this);
     dlg.m_bCaseSensitive = GetProfileInt(REPLACE_SECTION, "MatchCase", 0) != 0;
     dlg.m_bWholeWords = GetProfileInt(REPLACE_SECTION, "WholeWord", 0) != 0;
+    dlg.m_bRegex = GetProfileInt(REPLACE_SECTION, "RegularExpression", 0) != 0;
     dlg.m_strPattern = GetProfileString(REPLACE_SECTION, "FindWhat");
     dlg.m_strReplacement = GetProfileString(REPLACE_SECTION, "ReplaceWith");
     if (HasSelection()) {
@@ -46,6 +47,7 @@ void CTextEditView::OnEditReplace()
     }
     WriteProfileInt(REPLACE_SECTION, "MatchCase", dlg.m_bCaseSensitive);
     WriteProfileInt(REPLACE_SECTION, "WholeWord", dlg.m_bWholeWords);
+    WriteProfileInt(REPLACE_SECTION, "RegularExpression", dlg.m_bRegex);
     WriteProfileString(REPLACE_SECTION, "FindWhat", dlg.m_strPattern);
     WriteProfileString(REPLACE_SECTION, "ReplaceWith", dlg.m_strReplacement);
 }

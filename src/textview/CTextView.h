@@ -180,6 +180,9 @@ public:
     CPoint SearchStart(uint32_t dwOptions);
     // The message of a failed search.
     static void ReportNotFound(const std::string& strPattern);
+    // The message of a pattern or replacement that cannot be used, with the
+    // reason (IDS_REGEX_INVALID or IDS_REPLACEMENT_INVALID).
+    static void ReportBadPattern(UINT nMessageID, const std::string& strReason);
 
     // Scrolling.
     void ScrollRowsTo(int nLine, bool bTrack);

@@ -80,6 +80,37 @@ TEST_F(FindDialogTest, LettersBeyondAsciiMatchWithoutCase)
     }
 }
 
+// Find and F3 with a regular expression: the match's own length is
+// selected, a match of no characters is passed over by the next F3, and an
+// expression that does not compile keeps the dialog open with the reason.
+TEST_F(FindDialogTest, FindsARegularExpression)
+{
+    Load("id=7 id=42\n\nend");
+    PressWithDialog("Ctrl+F", [this](QDialog& dlg) {
+        Click(dlg, IDC_REGULAR_EXPRESSION);
+        TypeInto(dlg, IDC_FIND_WHAT, "id=(");
+        Click(dlg, IDOK);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(m_arrMessages,
+                  std::vector<std::string>{"The regular expression is not valid: missing closing parenthesis at offset 4."});
+        TypeInto(dlg, IDC_FIND_WHAT, "id=\\d+");
+        Click(dlg, IDOK);
+    });
+    EXPECT_EQ(Selection(), Sel({0, 0}, {4, 0}));
+    Press("F3");
+    EXPECT_EQ(Selection(), Sel({5, 0}, {10, 0}));
+    EXPECT_EQ(GetProfileInt("Editor\\Find", "RegularExpression", 0), 1);
+    PressWithDialog("Ctrl+F", [](QDialog& dlg) {
+        EXPECT_TRUE(Button(dlg, IDC_REGULAR_EXPRESSION)->isChecked());
+        TypeInto(dlg, IDC_FIND_WHAT, "^$");
+        Click(dlg, IDOK);
+    });
+    EXPECT_EQ(Selection(), Sel({0, 1}, {0, 1}));
+    Press("F3"); // the empty line is the only match: found again, not stuck before it
+    EXPECT_EQ(Selection(), Sel({0, 1}, {0, 1}));
+    EXPECT_EQ(m_arrMessages.size(), 1u);
+}
+
 TEST_F(FindDialogTest, UpwardFindStartsAtTheSelectionStart)
 {
     Load("ab ab ab");

@@ -219,6 +219,49 @@ TEST_F(ReplaceDialogTest, CancelStopsReplaceAllBeforeTheNextReplacement)
     EXPECT_EQ(std::string(m_buffer.LineChars(39999), 2), "ab");
 }
 
+// With Regular expression the replacement takes the match's groups; each
+// replacement is still one undo step, and the option is remembered.
+TEST_F(ReplaceDialogTest, ARegularExpressionReplacesWithItsGroups)
+{
+    Load("<price>10</price>\n<price>7</price>");
+    PressWithDialog("Ctrl+H", [](QDialog& dlg) {
+        Click(dlg, IDC_REGULAR_EXPRESSION);
+        TypeInto(dlg, IDC_FIND_WHAT, "<(/?)price>");
+        TypeInto(dlg, IDC_REPLACE_WITH, "<$1cost>");
+        Click(dlg, IDC_REPLACE_ALL);
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(Text(), "<cost>10</cost>\n<cost>7</cost>");
+    EXPECT_EQ(m_arrMessages, std::vector<std::string>{"Cannot find string\"<(/?)price>\""});
+    Press("Ctrl+Z");
+    EXPECT_EQ(Text(), "<cost>10</cost>\n<cost>7</price>");
+    EXPECT_EQ(GetProfileInt("Editor\\Replace", "RegularExpression", 0), 1);
+    PressWithDialog("Ctrl+H", [](QDialog& dlg) {
+        EXPECT_TRUE(Button(dlg, IDC_REGULAR_EXPRESSION)->isChecked());
+        Click(dlg, IDCANCEL);
+    });
+}
+
+// An expression that does not compile is reported with PCRE2's reason and
+// its offset, and nothing is searched or replaced.
+TEST_F(ReplaceDialogTest, AnInvalidExpressionIsReportedAndNothingChanges)
+{
+    Load("a(b a(b");
+    Select({0, 0}, {0, 0});
+    PressWithDialog("Ctrl+H", [this](QDialog& dlg) {
+        Click(dlg, IDC_REGULAR_EXPRESSION);
+        TypeInto(dlg, IDC_FIND_WHAT, "a(b");
+        TypeInto(dlg, IDC_REPLACE_WITH, "x");
+        Click(dlg, IDC_REPLACE_ALL);
+        EXPECT_TRUE(dlg.isVisible());
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(m_arrMessages,
+              std::vector<std::string>{"The regular expression is not valid: missing closing parenthesis at offset 3."});
+    EXPECT_EQ(Text(), "a(b a(b");
+    EXPECT_EQ(Selection(), Sel({0, 0}, {0, 0}));
+}
+
 TEST_F(ReplaceDialogTest, AReadOnlyTextCannotBeReplaced)
 {
     Load("abc");

@@ -8,7 +8,7 @@ void SearchDialogFixture::SetUp()
 {
     EditFixture::SetUp();
     for (const char* pszSection : {"Editor\\Find", "Editor\\Replace"})
-        for (const char* pszEntry : {"MatchCase", "WholeWord", "FindWhat", "ReplaceWith"})
+        for (const char* pszEntry : {"MatchCase", "WholeWord", "RegularExpression", "FindWhat", "ReplaceWith"})
             RemoveProfileEntry(pszSection, pszEntry);
     PROMPTHOOKS hooks;
     hooks.pfnMessageBox = [this](const std::string& strText, UINT) {
