@@ -130,9 +130,10 @@ void TimeChild(benchmark::State& state, const std::string& strCommand)
     state.SetBytesProcessed(state.iterations() * nSize);
 }
 
-// Find Next from the top, without case, for a pattern on the last line
-// only: the whole text is searched and the match selected and shown.
-void BM_FindNextLastLine(benchmark::State& state)
+// Find Next from the top, without case, of a pattern with the SEARCH_
+// options, found only near the end (on the last line, or on pszLine put in
+// before it): the whole text is searched and the match selected and shown.
+void FindNextFromTop(benchmark::State& state, const char* pszPattern, uint32_t dwOptions, const char* pszLine)
 {
     const long nSize = FileSize(BenchFile());
     if (!NeedBenchFile(state, BenchFile(), nSize))
@@ -140,16 +141,27 @@ void BM_FindNextLastLine(benchmark::State& state)
     LoadedView loaded;
     if (!loaded.Load(state, BenchFile()))
         return;
+    if (pszLine) {
+        int nEndLine, nEndChar;
+        loaded.buffer.InsertString(nullptr, loaded.buffer.LineCount() - 1, 0, pszLine, nEndLine, nEndChar,
+                                   EA_TYPING);
+    }
     CPoint ptFound;
+    int nLength = 0;
     for (auto _ : state) {
-        if (!CTextSearch(loaded.buffer).FindInText(LAST_LINE_PATTERN, CPoint(0, 0), 0, true, ptFound)) {
+        if (!CTextSearch(loaded.buffer).FindInText(pszPattern, CPoint(0, 0), dwOptions, true, ptFound, &nLength)) {
             state.SkipWithError("pattern not found");
             return;
         }
-        loaded.view.HighlightRange(ptFound, 10);
+        loaded.view.HighlightRange(ptFound, nLength);
     }
     state.SetBytesProcessed(state.iterations() * nSize);
     state.counters["found_line"] = ptFound.y + 1;
+}
+
+void BM_FindNextLastLine(benchmark::State& state)
+{
+    FindNextFromTop(state, LAST_LINE_PATTERN, 0, nullptr);
 }
 BENCHMARK(BM_FindNextLastLine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -163,26 +175,7 @@ BENCHMARK(BM_GrepCountIgnoreCase)->Unit(benchmark::kMillisecond)->UseManualTime(
 // folding, on a line put in before the last one.
 void BM_FindNextNonAscii(benchmark::State& state)
 {
-    const long nSize = FileSize(BenchFile());
-    if (!NeedBenchFile(state, BenchFile(), nSize))
-        return;
-    LoadedView loaded;
-    if (!loaded.Load(state, BenchFile()))
-        return;
-    int nEndLine, nEndChar;
-    loaded.buffer.InsertString(nullptr, loaded.buffer.LineCount() - 1, 0, NON_ASCII_LINE, nEndLine, nEndChar,
-                               EA_TYPING);
-    CPoint ptFound;
-    int nLength = 0;
-    for (auto _ : state) {
-        if (!CTextSearch(loaded.buffer).FindInText(NON_ASCII_PATTERN, CPoint(0, 0), 0, true, ptFound, &nLength)) {
-            state.SkipWithError("pattern not found");
-            return;
-        }
-        loaded.view.HighlightRange(ptFound, nLength);
-    }
-    state.SetBytesProcessed(state.iterations() * nSize);
-    state.counters["found_line"] = ptFound.y + 1;
+    FindNextFromTop(state, NON_ASCII_PATTERN, 0, NON_ASCII_LINE);
 }
 BENCHMARK(BM_FindNextNonAscii)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -198,23 +191,7 @@ BENCHMARK(BM_GrepCountIgnoreCaseNonAscii)->Unit(benchmark::kMillisecond)->UseMan
 // "</catalog>", matches it.
 void BM_FindNextRegex(benchmark::State& state)
 {
-    const long nSize = FileSize(BenchFile());
-    if (!NeedBenchFile(state, BenchFile(), nSize))
-        return;
-    LoadedView loaded;
-    if (!loaded.Load(state, BenchFile()))
-        return;
-    CPoint ptFound;
-    int nLength = 0;
-    for (auto _ : state) {
-        if (!CTextSearch(loaded.buffer).FindInText(REGEX_PATTERN, CPoint(0, 0), SEARCH_REGEX, true, ptFound, &nLength)) {
-            state.SkipWithError("pattern not found");
-            return;
-        }
-        loaded.view.HighlightRange(ptFound, nLength);
-    }
-    state.SetBytesProcessed(state.iterations() * nSize);
-    state.counters["found_line"] = ptFound.y + 1;
+    FindNextFromTop(state, REGEX_PATTERN, SEARCH_REGEX, nullptr);
 }
 BENCHMARK(BM_FindNextRegex)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

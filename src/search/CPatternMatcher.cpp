@@ -2,7 +2,6 @@
 
 #include "base/CUtf8.h"
 #include "search/CUnicode.h"
-#include "search/CWordRule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -194,8 +193,10 @@ int CPatternMatcher::FindBytes(const char* pChars, int nLen, int nFrom) const
 // An ASCII match whose place could hold an earlier match through a Kelvin
 // sign or a long s is looked for again character by character, only where
 // the text has bytes above 0x7F up to it.
-int CPatternMatcher::FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen) const
+int CPatternMatcher::FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen, bool bNotEmptyAtFrom) const
 {
+    if (bNotEmptyAtFrom && m_strPattern.empty())
+        nFrom = nFrom < nLen ? CUtf8::NextChar(pChars, nLen, nFrom) : nLen + 1;
     if (m_mode == Mode::CHARACTERS)
         return FindCharacters(pChars, nLen, nFrom, nMatchLen);
     const int nFound = FindBytes(pChars, nLen, nFrom);
@@ -292,41 +293,4 @@ int CPatternMatcher::FindCharacters(const char* pChars, int nLen, int nFrom, int
             }
     }
     return -1;
-}
-
-bool CPatternMatcher::IsWholeWord(const char* pChars, int nEnd, int nPartStart, int nAt, int nMatchLen) const
-{
-    if (nAt > nPartStart && CWordRule::IsWordCharBefore(pChars, nAt))
-        return false;
-    const int nAfter = nAt + nMatchLen;
-    return nAfter >= nEnd || !CWordRule::IsWordCharAt(pChars, nEnd, nAfter);
-}
-
-// The NUL byte that ends the part is looked for only once an occurrence is
-// found, so lines without one cost a single pass. After a passed-over
-// occurrence the search goes on one character after its start.
-int CPatternMatcher::FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen,
-                                bool bNotEmptyAtFrom) const
-{
-    if (bNotEmptyAtFrom && m_strPattern.empty())
-        nFrom = CUtf8::NextChar(pChars, nLen, nFrom);
-    int nEnd = nLen;
-    bool bEndKnown = false;
-    int s = nFrom;
-    for (;;) {
-        const int p = FindFrom(pChars, nEnd, s, nMatchLen);
-        if (p < 0)
-            return -1;
-        if (!bEndKnown) {
-            bEndKnown = true;
-            if (const void* pNul = std::memchr(pChars + nFrom, 0, nLen - nFrom)) {
-                nEnd = static_cast<int>(static_cast<const char*>(pNul) - pChars);
-                if (p + nMatchLen > nEnd)
-                    continue;
-            }
-        }
-        if (!bWholeWord || IsWholeWord(pChars, nEnd, s, p, nMatchLen))
-            return p;
-        s = CUtf8::NextChar(pChars, nEnd, p);
-    }
 }

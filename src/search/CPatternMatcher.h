@@ -15,12 +15,8 @@ class CPatternMatcher : public CLineMatcher {
 public:
     CPatternMatcher(const char* pszPattern, bool bMatchCase);
 
-    // The first occurrence starting at or after nFrom and ending within the
-    // first nLen bytes of pChars, or -1; nMatchLen receives its bytes.
-    int FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen) const;
-
-    int FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen,
-                   bool bNotEmptyAtFrom = false) const override;
+    int FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen,
+                 bool bNotEmptyAtFrom = false) const override;
 
 private:
     enum class Mode {
@@ -33,7 +29,6 @@ private:
     bool BytesMatchAt(const char* pAt) const;
     int FindCharacters(const char* pChars, int nLen, int nFrom, int& nMatchLen) const;
     int CharactersMatchAt(const char* pChars, int nLen, int nAt) const;
-    bool IsWholeWord(const char* pChars, int nEnd, int nPartStart, int nAt, int nMatchLen) const;
 
     Mode m_mode = Mode::BYTES;
     std::string m_strPattern; // letters in lower case unless matching case

@@ -1,7 +1,6 @@
 #include "search/CRegexMatcher.h"
 
 #include "base/CUtf8.h"
-#include "search/CWordRule.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -59,7 +58,7 @@ std::string CRegexMatcher::MessageOf(int nError)
     return reinterpret_cast<const char*>(achMessage);
 }
 
-int CRegexMatcher::MatchFrom(const char* pChars, int nEnd, int nFrom, bool bNotEmptyAtFrom, int& nMatchLen) const
+int CRegexMatcher::FindFrom(const char* pChars, int nEnd, int nFrom, int& nMatchLen, bool bNotEmptyAtFrom) const
 {
     const uint32_t nOptions = bNotEmptyAtFrom ? PCRE2_NOTEMPTY_ATSTART : 0;
     const auto pSubject = reinterpret_cast<PCRE2_SPTR>(pChars);
@@ -75,39 +74,6 @@ int CRegexMatcher::MatchFrom(const char* pChars, int nEnd, int nFrom, bool bNotE
         return -1;
     nMatchLen = static_cast<int>(pOffsets[1] - pOffsets[0]);
     return static_cast<int>(pOffsets[0]);
-}
-
-// The NUL byte that ends the part is looked for only once a match is found,
-// so lines without one cost a single pass.
-int CRegexMatcher::FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen,
-                              bool bNotEmptyAtFrom) const
-{
-    int nEnd = nLen;
-    bool bEndKnown = false;
-    int s = nFrom;
-    bool bNotEmpty = bNotEmptyAtFrom;
-    for (;;) {
-        const int p = MatchFrom(pChars, nEnd, s, bNotEmpty, nMatchLen);
-        if (p < 0)
-            return -1;
-        if (!bEndKnown) {
-            bEndKnown = true;
-            if (const void* pNul = std::memchr(pChars + nFrom, 0, nLen - nFrom)) {
-                nEnd = static_cast<int>(static_cast<const char*>(pNul) - pChars);
-                if (p + nMatchLen > nEnd)
-                    continue;
-            }
-        }
-        const int nAfter = p + nMatchLen;
-        const bool bWhole = !(p > s && CWordRule::IsWordCharBefore(pChars, p))
-            && (nAfter >= nEnd || !CWordRule::IsWordCharAt(pChars, nEnd, nAfter));
-        if (!bWholeWord || bWhole)
-            return p;
-        if (p >= nEnd)
-            return -1;
-        s = CUtf8::NextChar(pChars, nEnd, p);
-        bNotEmpty = false;
-    }
 }
 
 // The match is found again where it stands, so that its groups are those of

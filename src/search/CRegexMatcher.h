@@ -22,8 +22,8 @@ public:
     bool IsValid() const { return m_pCode != nullptr; }
     const std::string& ErrorText() const { return m_strError; }
 
-    int FindInPart(const char* pChars, int nLen, int nFrom, bool bWholeWord, int& nMatchLen,
-                   bool bNotEmptyAtFrom = false) const override;
+    int FindFrom(const char* pChars, int nLen, int nFrom, int& nMatchLen,
+                 bool bNotEmptyAtFrom = false) const override;
 
     // The replacement for the match of nMatchLen bytes at nAt of the nLen
     // bytes at pChars: $0 the match, $1 to $9 its groups (empty when a group
@@ -33,8 +33,6 @@ public:
                 std::string& strOut, std::string& strError) const;
 
 private:
-    // The next match at or after nFrom within nEnd bytes, or -1.
-    int MatchFrom(const char* pChars, int nEnd, int nFrom, bool bNotEmptyAtFrom, int& nMatchLen) const;
     static std::string MessageOf(int nError);
 
     pcre2_real_code_8* m_pCode = nullptr;

@@ -1,3 +1,4 @@
+#include "LoadedBufferTest.h"
 #include "search/CRegexMatcher.h"
 #include "search/CReplaceSession.h"
 #include "search/CTextSearch.h"
@@ -5,40 +6,15 @@
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
 constexpr uint32_t RE = SEARCH_REGEX;
 
-// A buffer loaded from a file, so lines may hold NUL bytes; '\n' separates lines.
-class RegexSearchTest : public ::testing::Test {
-protected:
-    void Load(const std::string& strText)
-    {
-        std::string strBytes;
-        for (char ch : strText)
-            strBytes += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-        const std::string strPath = m_dir.filePath("text.txt").toStdString();
-        std::ofstream(strPath, std::ios::binary) << strBytes;
-        ASSERT_TRUE(m_buffer.LoadText(strPath.c_str(), LINEEND_DETECT));
-    }
-
-    std::string Text() const
-    {
-        std::string strText;
-        const int nLast = m_buffer.LineCount() - 1;
-        m_buffer.CopyText(0, 0, nLast, m_buffer.LineLength(nLast), strText, "\n");
-        return strText;
-    }
-
-    QTemporaryDir m_dir;
-    CTextBuffer m_buffer;
-};
+using RegexSearchTest = LoadedBufferTest;
 
 // Matching within one line: groups, matches of no characters, case, whole
 // words, bytes that are not UTF-8, and expressions that do not compile.
@@ -69,6 +45,7 @@ TEST_F(RegexSearchTest, MatchesWithinALine)
         {"\\xFC is the character, not the byte", "x\xFC \xC3\xBC", "\\xFC", RE, 0, 3, 2},
         {"a byte that is not UTF-8 is no character", "\xFFx", ".x", RE, 0, -1, 0},
         {". is a whole character", "\xE2\x82\xAC", "^.$", RE, 0, 0, 3},
+        {"a match passed over at the line's end ends the search", "ab", "$", RE | SEARCH_WHOLE_WORD, 0, -1, 0},
         {"text after a NUL is not searched", std::string("ab\0cd", 5), "cd", RE, 0, -1, 0},
         {"an expression that does not compile finds nothing", "a(b", "a(b", RE, 0, -1, 0},
     };

@@ -1,3 +1,4 @@
+#include "LoadedBufferTest.h"
 #include "search/CReplaceSession.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
@@ -13,31 +14,10 @@ namespace {
 constexpr CPoint NONE(-1, -1);
 
 // The session over a buffer alone: no view, no dialog.
-class ReplaceSessionTest : public ::testing::Test {
+class ReplaceSessionTest : public LoadedBufferTest {
 protected:
-    // Lines are separated by '\n'.
-    void Load(const std::string& strText)
-    {
-        std::string strLines;
-        for (char ch : strText)
-            strLines += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-        ASSERT_TRUE(m_buffer.CreateEmpty(LINEEND_CRLF));
-        int nEndLine, nEndChar;
-        ASSERT_TRUE(m_buffer.InsertString(nullptr, 0, 0, strLines.c_str(), nEndLine, nEndChar, EA_TYPING));
-        m_buffer.ClearSteps();
-    }
-
-    std::string Text() const
-    {
-        std::string strText;
-        for (int i = 0; i < m_buffer.LineCount(); ++i)
-            strText += (i ? "\n" : "") + std::string(m_buffer.LineChars(i), m_buffer.LineLength(i));
-        return strText;
-    }
-
     CPoint Current() const { return m_session.HaveMatch() ? m_session.MatchStart() : NONE; }
 
-    CTextBuffer m_buffer;
     CReplaceSession m_session {m_buffer, nullptr};
 };
 

@@ -1,3 +1,4 @@
+#include "LoadedBufferTest.h"
 #include "search/CPatternMatcher.h"
 #include "search/CTextSearch.h"
 #include "search/CUnicode.h"
@@ -5,10 +6,8 @@
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,21 +20,8 @@ constexpr uint32_t UP = SEARCH_UP;
 constexpr CPoint NONE(-1, -1);
 constexpr CPoint WHOLE(-2, -2); // the range is the whole text
 
-// A buffer loaded from a file, so lines may hold NUL bytes.
-class TextSearchTest : public ::testing::Test {
+class TextSearchTest : public LoadedBufferTest {
 protected:
-    void Load(const std::string& strText)
-    {
-        std::string strBytes;
-        for (char ch : strText)
-            strBytes += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-        const std::string strPath = m_dir.filePath("text.txt").toStdString();
-        std::ofstream(strPath, std::ios::binary) << strBytes;
-        ASSERT_TRUE(m_buffer.LoadText(strPath.c_str(), LINEEND_DETECT));
-    }
-
-    QTemporaryDir m_dir;
-    CTextBuffer m_buffer;
     CTextSearch m_search {m_buffer};
 };
 
