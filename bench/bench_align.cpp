@@ -50,12 +50,14 @@ double CpuSeconds(int nWho)
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The settings of the run stay in a folder of their own.
+// The settings and recovery files of the run stay in a folder of their own:
+// another program's leftovers would ask to be recovered.
 QTemporaryDir& RunDir()
 {
     static QTemporaryDir s_dir;
     static const bool s_bSet = [] {
         qputenv("XDG_CONFIG_HOME", s_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", s_dir.filePath(QStringLiteral("state")).toLocal8Bit());
         return true;
     }();
     (void)s_bSet;
