@@ -55,6 +55,28 @@ bool IsOriginalOf(const RECOVERYHEADER& header, const CTextBuffer& buffer)
     return header.original.nSize == buffer.LoadedFile().nSize && header.nOriginalHash == buffer.LoadedHash();
 }
 
+// Whether the file at strPath holds nSize bytes of content hash nHash,
+// reading no more than one byte past them: what stands there now may be a
+// device that never ends.
+bool HoldsBytes(const std::string& strPath, uint64_t nSize, uint64_t nHash)
+{
+    const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    CContentHash hash;
+    std::vector<char> arrPiece(size_t(1) << 20);
+    uint64_t nRead = 0;
+    ssize_t n = 0;
+    while (nRead <= nSize && ((n = read(fd, arrPiece.data(), arrPiece.size())) > 0 || (n < 0 && errno == EINTR))) {
+        if (n > 0) {
+            hash.Add(arrPiece.data(), size_t(n));
+            nRead += uint64_t(n);
+        }
+    }
+    close(fd);
+    return n == 0 && nRead == nSize && hash.Value() == nHash;
+}
+
 // Whether the file still holds the bytes the journal was made on, before it
 // is opened: a file of another size does not; one with the recorded time
 // may (opening it tells); one only touched is read to tell.
@@ -63,26 +85,16 @@ bool MayHoldOriginal(const RECOVERYHEADER& header)
     FILEIDENTITY now;
     if (!ReadFileIdentity(header.strPath.c_str(), now) || now.nSize != header.original.nSize)
         return false;
-    if (now.nModifiedNs == header.original.nModifiedNs)
-        return true;
-    const int fd = open(header.strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Never more than one byte past the recorded size: what stands there
-    // now may be a device that never ends.
-    CContentHash hash;
-    std::vector<char> arrPiece(size_t(1) << 20);
-    uint64_t nRead = 0;
-    ssize_t n = 0;
-    while (nRead <= header.original.nSize &&
-           ((n = read(fd, arrPiece.data(), arrPiece.size())) > 0 || (n < 0 && errno == EINTR))) {
-        if (n > 0) {
-            hash.Add(arrPiece.data(), size_t(n));
-            nRead += uint64_t(n);
-        }
-    }
-    close(fd);
-    return n == 0 && nRead == header.original.nSize && hash.Value() == header.nOriginalHash;
+    return now.nModifiedNs == header.original.nModifiedNs ||
+           HoldsBytes(header.strPath, header.original.nSize, header.nOriginalHash);
+}
+
+// A save was killed after its new file took the name, before the recovery
+// file went: the file holds everything recorded.
+bool WasSaved(const CJournalReader& reader)
+{
+    return reader.EndsWithSave() && !reader.Header().strPath.empty() &&
+           HoldsBytes(reader.Header().strPath, reader.SavedSize(), reader.SavedHash());
 }
 
 // A snapshot's new file is whole when its snapshot record is.
@@ -149,6 +161,10 @@ void CDocRecovery::OfferAtStartUp(const OpenFunc& fnOpen)
             continue;
         const CJournalReader reader(strBytes);
         if (!reader.HasHeader()) {
+            pLeftover->Remove();
+            continue;
+        }
+        if (WasSaved(reader)) {
             pLeftover->Remove();
             continue;
         }
@@ -258,6 +274,11 @@ bool CDocRecovery::Offer(std::unique_ptr<CRecoveryFile>& pLeftover, const std::s
     const RECOVERYHEADER& header = reader.Header();
     if (bAsk && header.strPath != strPath)
         return false; // another file whose path has the same hash
+    if (!strPath.empty() && reader.EndsWithSave() && reader.SavedSize() == m_buffer.LoadedFile().nSize &&
+        reader.SavedHash() == m_buffer.LoadedHash()) {
+        leftover.Remove(); // a save killed once its file was in place
+        return false;
+    }
     if (!strPath.empty() && !IsOriginalOf(header, m_buffer)) {
         // The file opens as it is now; the text recorded, if the user
         // wants it, comes next as a new untitled document.

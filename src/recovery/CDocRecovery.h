@@ -35,6 +35,7 @@ public:
     void Flush() { m_schedule.Flush(); }
     bool WriteSnapshotNow() { return m_schedule.WriteSnapshotNow(); }
     void WritePending() { m_schedule.WritePending(); }
+    void NoteSaving(uint64_t nSize, uint64_t nHash) { m_schedule.NoteSaving(nSize, nHash); }
     void BeginRewrite() { m_schedule.BeginRewrite(); }
     void EndRewrite() { m_schedule.EndRewrite(); }
     const std::string& FilePath() const { return m_schedule.FilePath(); }

@@ -253,10 +253,20 @@ void CJournalReader::ReadRecords(size_t nPos)
             m_nSnapshotEnd = nPos;
             continue;
         }
+        if (chType == REC_SAVING) {
+            CPayload p(payload);
+            if (!p.U64(m_nSavingSize) || !p.U64(m_nSavingHash) || !p.AtEnd()) {
+                m_bDamaged = true;
+                return;
+            }
+            m_bSavingLast = true;
+            continue;
+        }
         if (!IsSoundEdit(chType, payload)) {
             m_bDamaged = true;
             return;
         }
+        m_bSavingLast = false;
         m_arrEdits.push_back({chType, payload, nPos});
     }
 }

@@ -23,6 +23,11 @@ public:
     // Something after the last sound record was left unread.
     bool IsDamaged() const { return m_bDamaged; }
     size_t EditCount() const { return m_arrEdits.size(); }
+    // The last record tells of a save as SavedSize() bytes of content hash
+    // SavedHash(): a file holding those bytes holds all that was recorded.
+    bool EndsWithSave() const { return m_bSavingLast; }
+    uint64_t SavedSize() const { return m_nSavingSize; }
+    uint64_t SavedHash() const { return m_nSavingHash; }
 
     // Rebuilds the text in buffer: from the snapshot when there is one,
     // otherwise from the text the buffer holds (the original file's), then
@@ -49,6 +54,9 @@ private:
     std::string_view m_bytes;
     bool m_bHeader = false;
     bool m_bDamaged = false;
+    bool m_bSavingLast = false;
+    uint64_t m_nSavingSize = 0;
+    uint64_t m_nSavingHash = 0;
     RECOVERYHEADER m_header;
     size_t m_nHeaderEnd = 0;
     std::string_view m_snapshot;

@@ -160,6 +160,16 @@ void CRecoverySchedule::WritePending()
         AfterWrite(WriteRecords());
 }
 
+void CRecoverySchedule::NoteSaving(uint64_t nSize, uint64_t nHash)
+{
+    if (!m_recorder.IsRecording() || m_recorder.IsSnapshotDue() || m_pSnapshot ||
+        (!m_file.IsOpen() && !m_recorder.HasPending()))
+        return;
+    std::string strSaving;
+    AppendSavingRecord(strSaving, nSize, nHash);
+    AfterWrite(WriteRecords(strSaving));
+}
+
 // The slices of a snapshot follow each other at every turn of the event
 // loop; a snapshot being synced is looked at every kLook.
 void CRecoverySchedule::AfterWrite(bool bWritten)
@@ -209,12 +219,13 @@ std::string CRecoverySchedule::HeaderRecord() const
     return strBytes;
 }
 
-bool CRecoverySchedule::WriteRecords()
+bool CRecoverySchedule::WriteRecords(std::string_view after)
 {
     std::string strBytes;
     if (!m_file.IsOpen())
         strBytes = HeaderRecord() + m_strCarried;
     m_recorder.TakePending(strBytes);
+    strBytes.append(after);
     bool bWritten = false;
     if (m_file.IsRewriting())
         bWritten = m_file.AppendToRewrite(strBytes); // a crash leaves the new file whole

@@ -56,6 +56,10 @@ public:
     // under way, which the event loop's turns go on writing: before a save,
     // whose end the file of what was typed must outlive.
     void WritePending();
+    // The text was written whole as the new file (nSize bytes of content
+    // hash nHash), about to take its name: should the program be killed
+    // before the recovery file goes, the next start knows the save was done.
+    void NoteSaving(uint64_t nSize, uint64_t nHash);
     // A pass over the whole text is about to change most of its lines while
     // giving the event loop turns: its journal would be as long as the text
     // and held in memory meanwhile. Nothing is recorded or written until
@@ -77,7 +81,7 @@ private:
     void StartRecording(uint64_t nJournalBytes, uint64_t nBaseSize);
     std::string HeaderRecord() const;
     void AfterWrite(bool bWritten);
-    bool WriteRecords();
+    bool WriteRecords(std::string_view after = {});
     bool StartSnapshot();
     bool WriteSnapshotSlice(size_t nBytes);
     void DropSnapshot();

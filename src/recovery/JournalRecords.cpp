@@ -118,6 +118,14 @@ void AppendRemoveRecord(std::string& strOut, CPoint ptFrom, CPoint ptTo)
     EndRecord(strOut, nStart);
 }
 
+void AppendSavingRecord(std::string& strOut, uint64_t nSize, uint64_t nHash)
+{
+    const size_t nStart = BeginRecord(strOut, REC_SAVING);
+    PutU64(strOut, nSize);
+    PutU64(strOut, nHash);
+    EndRecord(strOut, nStart);
+}
+
 // Streamed, so that the text is never copied whole: the length is known
 // beforehand and the checksum follows the payload.
 CSnapshotRecordWriter::CSnapshotRecordWriter(const CTextBuffer& buffer) : m_buffer(buffer)

@@ -19,11 +19,15 @@ constexpr char REC_HEADER = 'H';
 constexpr char REC_SNAPSHOT = 'S';
 constexpr char REC_INSERT = 'I';
 constexpr char REC_REMOVE = 'R';
+constexpr char REC_SAVING = 'W';
 
 void AppendHeaderRecord(std::string& strOut, const RECOVERYHEADER& header);
 // The text between ptFrom and ptTo, just inserted into buffer.
 void AppendInsertRecord(std::string& strOut, const CTextBuffer& buffer, CPoint ptFrom, CPoint ptTo);
 void AppendRemoveRecord(std::string& strOut, CPoint ptFrom, CPoint ptTo);
+// The text is being saved as nSize bytes of content hash nHash: a file that
+// holds them afterwards holds everything recorded before.
+void AppendSavingRecord(std::string& strOut, uint64_t nSize, uint64_t nHash);
 // Writes the snapshot record of the whole text in slices, so that a big text
 // can be written over several turns of the event loop. The text must not
 // change from the first slice to the last.

@@ -109,11 +109,15 @@ void CQuilletDoc::Serialize(CArchive& ar)
     if (!ar.IsStoring())
         return; // the buffer reads the file itself
     CContentHash hash;
-    m_TextBuffer.WriteSavedText([&ar, &hash](const char* pch, size_t nLen) {
+    uint64_t nSize = 0;
+    const bool bWritten = m_TextBuffer.WriteSavedText([&ar, &hash, &nSize](const char* pch, size_t nLen) {
         hash.Add(pch, nLen);
+        nSize += nLen;
         return ar.Write(pch, nLen);
     });
     m_nSavedHash = hash.Value();
+    if (bWritten)
+        m_Recovery.NoteSaving(nSize, m_nSavedHash);
 }
 
 void CQuilletDoc::DeleteContents()

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "platform/CArchive.h"
 #include "recovery/CRecoveryFile.h"
 
 #include <QApplication>
@@ -208,6 +209,50 @@ TEST_F(RecoveryTest, AFileWhoseContentIsUnchangedTakesItsEditsWhateverItsTime)
         EXPECT_TRUE(Doc()->IsModified());
         m_pApp.reset();
         m_arrMessages.clear();
+    }
+}
+
+// A save killed once its new file had taken the name, before the recovery
+// file went, lost nothing: the next start says nothing and drops the file.
+// Killed before, the file is the old one and the edits are offered.
+TEST_F(RecoveryTest, ASaveKilledAfterItsFileWasInPlaceLeavesNothingToRecover)
+{
+    const struct {
+        bool bInPlace;
+        bool bNamed; // on the command line, or offered at start-up
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        const bool bInPlace = c.bInPlace;
+        SCOPED_TRACE(testing::Message() << "in place " << c.bInPlace << ", named " << c.bNamed);
+        const std::string strPath = Path("doc.xml");
+        WriteFile(strPath, "<a>\n</a>");
+        Start({strPath});
+        TypeAt(1, 0, "<b/>");
+        const std::string strTyped = Text();
+        // The save's writing, up to the moment its file would take the name.
+        QFile written(QString::fromStdString(Path("new.xml")));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        CArchive ar(&written, CArchive::store);
+        Doc()->Serialize(ar);
+        written.close();
+        Crash();
+        if (bInPlace) {
+            ASSERT_EQ(std::rename(Path("new.xml").c_str(), strPath.c_str()), 0);
+        }
+
+        m_arrAnswers = {IDYES};
+        Start(c.bNamed ? std::vector<std::string>{strPath} : std::vector<std::string>{});
+        EXPECT_EQ(Text(), c.bNamed ? strTyped : "");
+        if (bInPlace) {
+            EXPECT_TRUE(m_arrMessages.empty());
+            EXPECT_FALSE(Doc()->IsModified());
+        } else {
+            EXPECT_TRUE(AskedToRecover(0, strPath));
+            EXPECT_TRUE(Doc()->IsModified());
+        }
+        m_pApp.reset();
+        m_arrMessages.clear();
+        EXPECT_TRUE(RecoveryFiles().isEmpty());
     }
 }
 
