@@ -6,6 +6,7 @@
 #include "textbuffer/ITextBufferView.h"
 #include "textbuffer/LargeBlock.h"
 #include "textbuffer/TextBufferDefs.h"
+#include "textbuffer/TextEncoding.h"
 #include "textbuffer/TextFileReader.h"
 #include "textbuffer/TextLine.h"
 
@@ -57,12 +58,19 @@ public:
     const FILEIDENTITY& LoadedFile() const { return m_loadedFile; }
     uint64_t LoadedHash() const { return m_nLoadedHash; }
 
+    // The encoding the file was found in (LoadText decodes it into UTF-8
+    // when that is exact); saving writes the text in it again.
+    const TEXTENCODING& Encoding() const { return m_encoding; }
+    void SetEncoding(const TEXTENCODING& encoding) { m_encoding = encoding; }
+
     // Saving: every line followed by its own terminator, except the last;
-    // a single empty line is an empty file.
-    // WriteSavedText hands the bytes over in pieces and stops with false at
-    // the first piece fnWrite refuses.
+    // a single empty line is an empty file. SavedText is the text itself;
+    // WriteSavedText hands the file's bytes over in pieces, in the file's
+    // encoding after its byte-order mark, and stops with false at the first
+    // piece fnWrite refuses, or at a character the encoding cannot hold,
+    // whose position pUnencodable then receives.
     void SavedText(std::string& strText) const;
-    bool WriteSavedText(const WriteFunc& fnWrite) const;
+    bool WriteSavedText(const WriteFunc& fnWrite, CPoint* pUnencodable = nullptr) const;
     // The text as it stands now is the saved one; undoing or redoing away
     // from here marks the buffer modified.
     void MarkSaved();
@@ -171,6 +179,8 @@ private:
     char* FreeBytesBefore(int nLine);
     void MoveOutOfLoadedText(int nLine);
     void ReplaceText(TextLineTable&& arrLines, CLargeBytes&& bytes, int nLineEnd, bool bReadOnly);
+    bool WriteText(const WriteFunc& fnWrite) const;
+    CPoint PositionAfter(size_t nBytes) const;
     size_t TextLength(int nLine1, int nLine2, size_t nLineEndLen) const;
     template <class LineEnd>
     void CopyJoined(int nLine1, int nChar1, int nLine2, int nChar2, std::string& strText, size_t nMaxLineEnd,
@@ -215,4 +225,5 @@ private:
     CLargeBytes m_loadedText;
     FILEIDENTITY m_loadedFile;
     uint64_t m_nLoadedHash = 0;
+    TEXTENCODING m_encoding;
 };

@@ -2,9 +2,12 @@
 #include "textbuffer/CTextBuffer.h"
 
 #include "textbuffer/ContentHash.h"
+#include "textbuffer/CTextEncoder.h"
 #include "textbuffer/LineSplitter.h"
+#include "textbuffer/TextDecoding.h"
 #include "textbuffer/TextFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <stdexcept>
@@ -44,6 +47,31 @@ bool InPieces(size_t nLen, size_t nPass, const ReadStep& step, PieceFunc fnPiece
     return true;
 }
 
+// Finds the encoding of the file's bytes and, where it is not UTF-8 and
+// decodes exactly, replaces them with their text in UTF-8; otherwise they
+// stay as they are and the encoding says why. A byte-order mark is never
+// part of the text: it is written again before it.
+TEXTENCODING DecodeText(CLargeBytes& bytes, size_t& nLineFeeds)
+{
+    constexpr size_t kDeclarationLength = 1024;
+    const std::string_view file(bytes.data(), bytes.size());
+    TEXTENCODING encoding = DetectEncoding(file.substr(0, kDeclarationLength));
+    if (!encoding.IsConverted())
+        return encoding;
+    CLargeBytes text;
+    std::string strReason;
+    if (!DecodeToUtf8(file.substr(encoding.ByteOrderMarkLength()), encoding.strName, text, strReason)) {
+        encoding = TEXTENCODING();
+        encoding.bAsBytes = true;
+        encoding.strReason = strReason;
+        return encoding;
+    }
+    CLargeBytes().swap(bytes);
+    bytes.swap(text);
+    nLineFeeds = CLineSplitter::CountLineFeeds(bytes.data(), bytes.size());
+    return encoding;
+}
+
 } // namespace
 
 bool CTextBuffer::CreateEmpty(int nLineEnd)
@@ -52,6 +80,7 @@ bool CTextBuffer::CreateEmpty(int nLineEnd)
     TextLineTable arrLines;
     arrLines.emplace_back("", 0);
     ReplaceText(std::move(arrLines), CLargeBytes(), nLineEnd, false);
+    m_encoding = TEXTENCODING();
     return true;
 }
 
@@ -80,14 +109,19 @@ bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& st
         if (!InPieces(nLen, 1, step, scan))
             return false;
         loaded.nSize = nLen; // what the hash covers, should the file have grown meanwhile
+        const TEXTENCODING encoding = DecodeText(bytes, nLineFeeds);
+        const size_t nSkip = encoding.IsConverted() ? 0 : encoding.ByteOrderMarkLength();
+        char* const pText = bytes.data() + nSkip;
+        const size_t nText = bytes.size() - nSkip;
         if (nLineEnd == LINEEND_DETECT)
-            nLineEnd = CLineSplitter::DetectLineEnd(pch, nLen);
+            nLineEnd = CLineSplitter::DetectLineEnd(pText, nText);
         TextLineTable arrLines;
-        CLineSplitter splitter(pch, nLen, nLineEnd, arrLines);
+        CLineSplitter splitter(pText, nText, nLineEnd, arrLines);
         const auto split = [&splitter](size_t, size_t nTo) { return splitter.SplitTo(nTo); };
-        if (!splitter.Reserve(nLineFeeds) || !InPieces(nLen, 2, step, split))
+        if (!splitter.Reserve(nLineFeeds) || !InPieces(nText, 2, step, split))
             return false;
         ReplaceText(std::move(arrLines), std::move(bytes), nLineEnd, bReadOnly);
+        m_encoding = encoding;
         m_loadedFile = loaded;
         m_nLoadedHash = hash.Value();
     } catch (const std::bad_alloc&) {
@@ -101,6 +135,7 @@ void CTextBuffer::TakeText(CTextBuffer& loaded)
 {
     m_loadedFile = loaded.m_loadedFile;
     m_nLoadedHash = loaded.m_nLoadedHash;
+    m_encoding = loaded.m_encoding;
     ReplaceText(std::move(loaded.m_arrLines), std::move(loaded.m_loadedText), loaded.m_nLineEnd, loaded.m_bReadOnly);
     loaded.DiscardAll();
 }
@@ -138,7 +173,35 @@ void CTextBuffer::SavedText(std::string& strText) const
     CopyTextWithLineEnds(0, 0, nLines - 1, m_arrLines[nLines - 1].nTextLen, strText);
 }
 
-bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite) const
+bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite, CPoint* pUnencodable) const
+{
+    const std::string_view mark = m_encoding.ByteOrderMark();
+    if (!mark.empty() && !fnWrite(mark.data(), mark.size()))
+        return false;
+    if (!m_encoding.IsConverted())
+        return WriteText(fnWrite);
+    CTextEncoder encoder(m_encoding.strName, fnWrite);
+    if (WriteText([&encoder](const char* pch, size_t nLen) { return encoder.Write(pch, nLen); }) && encoder.Finish())
+        return true;
+    if (pUnencodable && encoder.Unencodable() >= 0)
+        *pUnencodable = PositionAfter(static_cast<size_t>(encoder.Unencodable()));
+    return false;
+}
+
+// The position nBytes into the saved text.
+CPoint CTextBuffer::PositionAfter(size_t nBytes) const
+{
+    const std::string_view docLineEnd = LineEndText();
+    for (int i = 0; i < LineCount(); ++i) {
+        const size_t nLen = static_cast<size_t>(m_arrLines[i].nTextLen);
+        if (nBytes <= nLen || i + 1 == LineCount())
+            return CPoint(static_cast<int>(std::min(nBytes, nLen)), i);
+        nBytes -= std::min(nBytes, nLen + LineEndTextIn(m_arrLines[i].dwLineFlags, docLineEnd).size());
+    }
+    return CPoint();
+}
+
+bool CTextBuffer::WriteText(const WriteFunc& fnWrite) const
 {
     const std::string_view docLineEnd = LineEndText();
     std::string strPiece;

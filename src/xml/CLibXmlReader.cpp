@@ -143,6 +143,11 @@ void CLibXmlReader::FeedParser(ISAXInputSource& input, char* pChunk, size_t nFir
     std::unique_ptr<xmlParserCtxt, ParserDeleter> pCtxt(CreateParser());
     if (!pCtxt)
         throw std::bad_alloc();
+    // Decoded text is UTF-8 whatever its declaration says.
+    if (input.IsDecodedText()) {
+        xmlCtxtUseOptions(pCtxt.get(), XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+        xmlSwitchEncoding(pCtxt.get(), XML_CHAR_ENCODING_UTF8);
+    }
     m_pCtxt = pCtxt.get();
     CHookFinish hookFinish(m_pHook, m_pCtxt);
     if (m_pHook)

@@ -19,6 +19,7 @@ public:
     bool HasLineFeedsWithinLines() const override { return m_source.HasLineFeedsWithinLines(); }
     void MapPosition(int& nLine, int& nColumn) override { m_source.MapPosition(nLine, nColumn); }
     int LineCount() const override { return m_source.LineCount(); }
+    bool IsDecodedText() const override { return m_source.IsDecodedText(); }
 
 private:
     ISAXInputSource& m_source;

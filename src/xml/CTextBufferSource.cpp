@@ -112,6 +112,11 @@ int CTextBufferSource::LineCount() const
     return m_buffer.LineCount();
 }
 
+bool CTextBufferSource::IsDecodedText() const
+{
+    return m_buffer.Encoding().IsConverted();
+}
+
 // Columns after a line feed within a line go on from the line's start, in
 // bytes, as the reader counts a tag's column.
 void CTextBufferSource::MapPosition(int& nLine, int& nColumn)

@@ -18,6 +18,7 @@ public:
     bool HasLineFeedsWithinLines() const override { return !m_lineFeeds.IsEmpty(); }
     void MapPosition(int& nLine, int& nColumn) override;
     int LineCount() const override;
+    bool IsDecodedText() const override;
     // The bytes Read hands over in all.
     size_t Length() const;
 

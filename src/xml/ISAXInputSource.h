@@ -17,4 +17,7 @@ public:
     virtual void MapPosition(int& /*nLine*/, int& /*nColumn*/) {}
     // The source's number of lines, when it counts lines.
     virtual int LineCount() const { return INT_MAX; }
+    // The bytes are UTF-8 decoded from another encoding, which the text's
+    // declaration still names: the parser must not decode them again.
+    virtual bool IsDecodedText() const { return false; }
 };

@@ -110,9 +110,17 @@ TEST_F(BadInputTest, TextThatIsNotXmlOpensWithAReport)
         {"empty", "", "Fatal XML error: Document is empty"},
         {"random", strRandom, "Fatal XML error: "},
         {"nul", std::string(4096, '\0'), "Fatal XML error: "},
+        // UTF-16 is decoded: the text is its UTF-8.
         {"utf16-bom", "\xff\xfe" + strUtf16Bytes, nullptr},
         {"utf16-declared", strDeclaredBytes, nullptr},
         {"utf16-bare", strUtf16Bytes, "Fatal XML error: "},
+    };
+    const auto textOf = [&](const std::string& strBytes) -> std::string {
+        if (strBytes == strDeclaredBytes)
+            return "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>";
+        if (strBytes == "\xff\xfe" + strUtf16Bytes)
+            return "<a>\xC3\xA9t\xC3\xA9</a>";
+        return strBytes;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -120,7 +128,7 @@ TEST_F(BadInputTest, TextThatIsNotXmlOpensWithAReport)
         const std::string strBefore = OpenWritten(strPath, c.strBytes);
         EXPECT_EQ(Doc()->GetPathName(), strPath);
         if (c.strBytes != strRandom) { // its lone LFs may become CR LF
-            EXPECT_EQ(Text(), c.strBytes);
+            EXPECT_EQ(Text(), textOf(c.strBytes));
         }
         ExpectOpenedCleanly(c.pszReport, strBefore);
     }

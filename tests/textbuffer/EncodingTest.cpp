@@ -1,0 +1,161 @@
+// Files in UTF-16 and legacy encodings: decoded into UTF-8, saved back in
+// their own encoding.
+#include "BufferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Fixture(const std::string& strName) { return std::string(QUILLET_TEST_DATA) + "/encodings/" + strName; }
+
+std::string FileBytes(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void Load(CTextBuffer& buffer, const std::string& strPath)
+{
+    ASSERT_TRUE(buffer.LoadText(strPath.c_str(), LINEEND_DETECT)) << strPath;
+}
+
+// Every fixture holds an XML declaration on its first line and CR LF line
+// ends; the wide ones hold characters with 0x0A bytes (U+010A, U+0A0A).
+struct ENCODEDFILE {
+    const char* pszFile;
+    const char* pszLabel;
+    int nLine;           // a line holding
+    const char* pszText; // this text, in UTF-8
+    const char* pszTyped; // characters the encoding holds
+};
+
+const ENCODEDFILE kEncodedFiles[] = {
+    {"utf16le-bom.xml", "UTF-16LE", 2, "<t>\u65e5\u672c\u8a9e \u010a\u0a0a \U0001F600</t>", "\u00fc\U0001F600"},
+    {"utf16be-bom.xml", "UTF-16BE", 2, "<t>\u65e5\u672c\u8a9e \u010a\u0a0a \U0001F600</t>", "\u00fc"},
+    {"utf16le.xml", "UTF-16LE", 1, "<r a=\"caf\u00e9\">", "\u00fc"},
+    {"utf16be.xml", "UTF-16BE", 3, "<u/>", "\u00fc"},
+    {"iso-8859-1.xml", "ISO-8859-1", 2, "<t>na\u00efve \u00bd</t>", "\u00fc"},
+    {"windows-1252.xml", "windows-1252", 2, "\u20ac \u201cquoted\u201d \u2013 caf\u00e9", "\u2014"},
+    {"koi8-r.xml", "KOI8-R", 2, "<t>\u041f\u0440\u0438\u0432\u0435\u0442</t>", "\u0434"},
+    {"shift_jis.xml", "Shift_JIS", 2, "<t>\u65e5\u672c\u8a9e\u3068\uff76\uff85</t>", "\u8a9e"},
+    {"euc-jp.xml", "EUC-JP", 2, "<t>\u65e5\u672c\u8a9e\u3068\u304b\u306a</t>", "\u304b"},
+    {"iso-2022-jp.xml", "ISO-2022-JP", 2, "<t>\u65e5\u672c\u8a9e</t> <t>abc</t>", "\u8a9e"},
+    {"big5.xml", "Big5", 2, "<t>\u4e2d\u6587\u5b57</t>", "\u6587"},
+};
+
+TEST(Encoding, EncodedFilesAreDecodedAndSavedBackByteForByte)
+{
+    for (const ENCODEDFILE& f : kEncodedFiles) {
+        SCOPED_TRACE(f.pszFile);
+        CTextBuffer buffer;
+        Load(buffer, Fixture(f.pszFile));
+        EXPECT_EQ(buffer.Encoding().Label(), f.pszLabel);
+        EXPECT_FALSE(buffer.Encoding().bAsBytes);
+        EXPECT_EQ(buffer.LineEndStyle(), LINEEND_CRLF);
+        ASSERT_GT(buffer.LineCount(), f.nLine);
+        EXPECT_EQ(Lines(buffer)[0].rfind("<?xml version=\"1.0\" encoding=", 0), 0u);
+        EXPECT_NE(Lines(buffer)[f.nLine].find(f.pszText), std::string::npos) << Lines(buffer)[f.nLine];
+        EXPECT_TRUE(Written(buffer) == FileBytes(Fixture(f.pszFile))) << "not saved back byte for byte";
+    }
+}
+
+// What is typed is saved in the file's encoding: the saved file decodes to
+// the edited text, in the same encoding.
+TEST(Encoding, TypedCharactersAreSavedInTheFilesEncoding)
+{
+    CTempDir dir;
+    for (const ENCODEDFILE& f : kEncodedFiles) {
+        SCOPED_TRACE(f.pszFile);
+        CTextBuffer buffer;
+        Load(buffer, Fixture(f.pszFile));
+        int nEndLine = 0;
+        int nEndChar = 0;
+        ASSERT_TRUE(buffer.InsertString(nullptr, f.nLine, 0, f.pszTyped, nEndLine, nEndChar, EA_TYPING));
+        ASSERT_TRUE(buffer.InsertString(nullptr, 1, 0, "\r", nEndLine, nEndChar, EA_TYPING));
+        const std::string strSaved = Written(buffer);
+        CTextBuffer reloaded;
+        Load(reloaded, dir.Write(f.pszFile, strSaved));
+        EXPECT_EQ(reloaded.Encoding().Label(), f.pszLabel);
+        EXPECT_EQ(Lines(reloaded), Lines(buffer));
+    }
+    // Latin-1 holds ü as the one byte 0xFC.
+    CTextBuffer buffer;
+    Load(buffer, Fixture("iso-8859-1.xml"));
+    int nEndLine = 0;
+    int nEndChar = 0;
+    ASSERT_TRUE(buffer.InsertString(nullptr, 2, 0, "\u00fc", nEndLine, nEndChar, EA_TYPING));
+    const std::string strSaved = Written(buffer);
+    std::string strExpected = FileBytes(Fixture("iso-8859-1.xml"));
+    strExpected.insert(strExpected.find("  <t>"), "\xFC");
+    EXPECT_EQ(strSaved, strExpected);
+}
+
+TEST(Encoding, ACharacterTheEncodingLacksStopsTheSaveAndIsNamed)
+{
+    CTextBuffer buffer;
+    Load(buffer, Fixture("iso-8859-1.xml"));
+    int nEndLine = 0;
+    int nEndChar = 0;
+    ASSERT_TRUE(buffer.InsertString(nullptr, 2, 5, "x\u65e5y\u672c", nEndLine, nEndChar, EA_TYPING));
+    std::string strWritten;
+    CPoint ptUnencodable(-1, -1);
+    EXPECT_FALSE(buffer.WriteSavedText(
+        [&strWritten](const char* pch, size_t nLen) {
+            strWritten.append(pch, nLen);
+            return true;
+        },
+        &ptUnencodable));
+    EXPECT_EQ(ptUnencodable, CPoint(6, 2));
+    EXPECT_EQ(strWritten.find("\xE6\x97\xA5"), std::string::npos) << "UTF-8 bytes written into a Latin-1 file";
+}
+
+TEST(Encoding, BytesThatDoNotDecodeExactlyStayBytesAndSayWhy)
+{
+    const struct {
+        const char* pszFile;
+        const char* pszReason;
+    } cases[] = {
+        {"tis-620-invalid.xml", "Shown as bytes: byte 0xDB at line 4 is not valid TIS-620"},
+        {"unknown-encoding.xml", "Shown as bytes: the encoding X-NO-SUCH is not known"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        CTextBuffer buffer;
+        Load(buffer, Fixture(c.pszFile));
+        EXPECT_TRUE(buffer.Encoding().bAsBytes);
+        EXPECT_EQ(buffer.Encoding().Label(), "bytes");
+        EXPECT_EQ(buffer.Encoding().strReason, c.pszReason);
+        EXPECT_TRUE(Written(buffer) == FileBytes(Fixture(c.pszFile)));
+    }
+}
+
+// UTF-8, with or without a byte-order mark, and ASCII load as their bytes;
+// the mark is not part of the text but is written again.
+TEST(Encoding, Utf8AndAsciiKeepTheirBytes)
+{
+    const struct {
+        std::string strBytes;
+        const char* pszLabel;
+        const char* pszFirstLine;
+    } cases[] = {
+        {"<?xml version='1.0' encoding='utf-8'?>\n<r>\xC3\xA9</r>", "UTF-8", "<?xml version='1.0' encoding='utf-8'?>"},
+        {"\xEF\xBB\xBF<r>\xC3\xA9</r>\n", "UTF-8 BOM", "<r>\xC3\xA9</r>"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r/>", "UTF-8", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r/>"},
+        {"<r>\xFF</r>", "UTF-8", "<r>\xFF</r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszLabel);
+        CTextBuffer buffer;
+        LoadBytes(buffer, c.strBytes, LINEEND_DETECT);
+        EXPECT_EQ(buffer.Encoding().Label(), c.pszLabel);
+        EXPECT_EQ(Lines(buffer)[0], c.pszFirstLine);
+        EXPECT_TRUE(Written(buffer) == c.strBytes);
+    }
+}
+
+} // namespace
