@@ -110,6 +110,30 @@ TEST_F(ContentHandlerTest, MixedLineEndsGiveTheTreeTheBuffersLines)
     }
 }
 
+// Files in other encodings are parsed as their decoded text: a UTF-16
+// character whose bytes hold 0x0A ends no line, and the declaration's
+// encoding does not decode the text again.
+TEST_F(ContentHandlerTest, EncodedFilesGiveTheTreeTheirOwnLines)
+{
+    const char* const arrFiles[] = {"utf16le-bom.xml", "utf16be-bom.xml", "utf16le.xml", "utf16be.xml",
+                                    "shift_jis.xml", "iso-2022-jp.xml", "koi8-r.xml"};
+    for (const char* pszFile : arrFiles) {
+        SCOPED_TRACE(pszFile);
+        const std::string strPath = std::string(QUILLET_TEST_DATA) + "/encodings/" + pszFile;
+        ASSERT_TRUE(m_doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+        EXPECT_TRUE(m_doc.ParseDocument());
+        const std::string strTree = DumpTree(m_doc.m_ElementTree);
+        EXPECT_EQ(strTree.rfind("r", 0), 0u) << strTree;
+        EXPECT_NE(strTree.find("  t @3 0/1\n"), std::string::npos) << strTree;
+    }
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "r @2 0/1\n  t @3 0/1\n");
+    const std::string strPath = std::string(QUILLET_TEST_DATA) + "/encodings/utf16le.xml";
+    ASSERT_TRUE(m_doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+    EXPECT_TRUE(m_doc.ParseDocument());
+    EXPECT_EQ(DumpTree(m_doc.m_ElementTree),
+              "r @2 0/1\n  a=\"caf\xC3\xA9\" @2 3/3\n  t @3 0/1\n  u @4 0/1\n");
+}
+
 // A line of the text may hold line feeds of its own (typed in: a lone LF
 // inserted is a character), and its elements still get its line.
 TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
