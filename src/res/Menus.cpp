@@ -15,6 +15,7 @@ const MENUENTRY s_aMainMenu[] = {
         Item(ID_FILE_OPEN, "&Open...\tCtrl+O"),
         Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
         Item(ID_FILE_SAVE_AS, "Save &As..."),
+        Item(ID_FILE_CONVERT_UTF8, "Con&vert to UTF-8"),
         Separator(),
         Item(ID_FILE_PRINT, "&Print...\tCtrl+P"),
         Item(ID_FILE_PRINT_PREVIEW, "Print Preview"),

@@ -59,6 +59,8 @@ const STRINGENTRY s_aStrings[] = {
                        "\n"
                        "Qt's own options, such as -platform, -style or -display, are accepted too."},
     {IDS_CMDLINE_VERSION, "quillet (Quillet) %1"},
+    {IDS_SAVE_UNENCODABLE, "The character %1 cannot be saved in %2, so nothing was written. Save the file in UTF-8 "
+                           "instead?"},
     {IDS_SAVE_IN_PLACE_UNSAFE, "Its folder does not allow new files, so it would be written in place, but its text "
                                "could not be kept safe from a crash first: "},
     {IDS_SAVE_IN_PLACE_INCOMPLETE, "\nIts folder does not allow new files, so it was being written in place and "
@@ -94,6 +96,7 @@ const STRINGENTRY s_aStrings[] = {
     {ID_EDIT_CLEAR_ALL_BOOKMARKS, "Clear All Bookmarks\nClear All Bookmarks"},
     {ID_INDICATOR_READ, "Read-only"},
     {ID_INDICATOR_CRLF, "========"},
+    {ID_INDICATOR_ENCODING, "========"},
     {ID_INDICATOR_POSITION, "============"},
     {AFX_IDS_APP_TITLE, "Quillet"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
@@ -102,6 +105,7 @@ const STRINGENTRY s_aStrings[] = {
     {ID_FILE_CLOSE, "Close the document\nClose"},
     {ID_FILE_SAVE, "Save the document\nSave"},
     {ID_FILE_SAVE_AS, "Save the document under a new name\nSave As"},
+    {ID_FILE_CONVERT_UTF8, "Change the document's encoding and its declaration to UTF-8\nConvert to UTF-8"},
     {ID_FILE_PAGE_SETUP, "Change the page margins\nPage Setup"},
     {ID_FILE_PRINT_SETUP, "Choose the printer and its options\nPrint Setup"},
     {ID_FILE_PRINT, "Print the document\nPrint"},

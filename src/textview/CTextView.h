@@ -311,6 +311,7 @@ protected:
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdatePositionPane(CCmdUI* pCmdUI);
     void OnUpdateLineEndPane(CCmdUI* pCmdUI);
+    void OnUpdateEncodingPane(CCmdUI* pCmdUI);
     void OnEditFind();
     void OnEditRepeat();
     void OnFindPrevious();

@@ -63,6 +63,7 @@ const CMDMAP* CTextView::GetCommandMap() const
         OnCommand(ID_EDIT_FIND_PREVIOUS, &CTextView::OnFindPrevious, &CTextView::OnUpdateEditRepeat),
         OnUpdateCommand(ID_INDICATOR_POSITION, &CTextView::OnUpdatePositionPane),
         OnUpdateCommand(ID_INDICATOR_CRLF, &CTextView::OnUpdateLineEndPane),
+        OnUpdateCommand(ID_INDICATOR_ENCODING, &CTextView::OnUpdateEncodingPane),
         OnCommandRange(ID_EDIT_TOGGLE_BOOKMARK0, ID_EDIT_TOGGLE_BOOKMARK0 + 9, &CTextView::OnToggleNumberedBookmark),
         OnCommandRange(ID_EDIT_GO_BOOKMARK0, ID_EDIT_GO_BOOKMARK0 + 9, &CTextView::OnGoToNumberedBookmark),
         OnCommand(ID_EDIT_CLEAR_BOOKMARKS, &CTextView::OnClearNumberedBookmarks),

@@ -100,3 +100,9 @@ void CTextView::OnUpdateLineEndPane(CCmdUI* pCmdUI)
     pCmdUI->SetText(pszStyle ? pszStyle : "");
     pCmdUI->Enable(pszStyle != nullptr);
 }
+
+void CTextView::OnUpdateEncodingPane(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetText(m_pBuffer ? m_pBuffer->Encoding().Label() : "");
+    pCmdUI->Enable(m_pBuffer != nullptr);
+}

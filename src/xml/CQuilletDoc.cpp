@@ -1,6 +1,8 @@
 #include "xml/CQuilletDoc.h"
 
+#include "base/CUtf8.h"
 #include "platform/CArchive.h"
+#include "platform/CCmdUI.h"
 #include "platform/CFilePath.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CTaskProgress.h"
@@ -9,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "textbuffer/ContentHash.h"
+#include "textbuffer/TextEncoding.h"
 #include "xml/CLibXmlReader.h"
 #include "xml/CPacedInputSource.h"
 #include "xml/CTextBufferSource.h"
@@ -16,12 +19,31 @@
 #include "xml/CXmlErrorHandler.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <utility>
 
 namespace {
+
+// The character at pt of strLine for a message: itself, its code point and
+// where it stands, the column counting characters as the status bar does.
+std::string DescribeCharacterAt(const std::string& strLine, CPoint pt)
+{
+    const char* const pBegin = strLine.data();
+    const char* const pEnd = pBegin + strLine.size();
+    int nColumn = 1;
+    for (const char* p = pBegin; p < pBegin + pt.x; p += CUtf8::CharLength(p, pEnd))
+        ++nColumn;
+    const char* pChar = pBegin + pt.x;
+    const int nLen = pChar < pEnd ? CUtf8::CharLength(pChar, pEnd) : 0;
+    char szCode[16] = "";
+    if (nLen > 0)
+        std::snprintf(szCode, sizeof szCode, "U+%04X", static_cast<unsigned>(CUtf8::Decode(pChar, nLen)));
+    return "\u201c" + std::string(pChar, static_cast<size_t>(nLen)) + "\u201d (" + szCode + ") at line " +
+           std::to_string(pt.y + 1) + ", column " + std::to_string(nColumn);
+}
 
 // The file just saved as the next journal's original; unknown when it
 // cannot be looked at.
@@ -200,7 +222,7 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
     // Until the new file is in place, what was typed is safe only in the
     // recovery file.
     m_Recovery.WritePending();
-    if (!CDocument::OnSaveDocument(strPath))
+    if (!AllowSaveInEncoding() || !CDocument::OnSaveDocument(strPath))
         return false;
     // Undo or redo away from the text just written marks the document
     // modified again.
@@ -214,6 +236,54 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
     m_TextBuffer.SetReadOnlyFlag(false);
     m_Recovery.Restart(CFilePath::Absolute(strPath), SavedFile(strPath), m_nSavedHash);
     return true;
+}
+
+// A text that its file's encoding cannot hold is not written at all: the
+// user may save it in UTF-8 instead.
+bool CQuilletDoc::AllowSaveInEncoding()
+{
+    const TEXTENCODING& encoding = m_TextBuffer.Encoding();
+    CPoint pt(-1, -1);
+    if (!encoding.IsConverted() || m_TextBuffer.WriteSavedText([](const char*, size_t) { return true; }, &pt))
+        return true;
+    if (pt.y < 0)
+        return false;
+    const std::string strLine(m_TextBuffer.LineChars(pt.y), m_TextBuffer.LineLength(pt.y));
+    if (AfxMessageBox(FormatPrompt(IDS_SAVE_UNENCODABLE, DescribeCharacterAt(strLine, pt), encoding.strName),
+                      MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    ConvertToUtf8();
+    return true;
+}
+
+void CQuilletDoc::OnFileConvertUtf8() { ConvertToUtf8(); }
+
+void CQuilletDoc::OnUpdateFileConvertUtf8(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_TextBuffer.Encoding().IsConverted() && !m_TextBuffer.IsReadOnly());
+}
+
+// The declaration's encoding is replaced in one step, so that one undo
+// gives it back; the text itself is UTF-8 already.
+void CQuilletDoc::ConvertToUtf8()
+{
+    if (m_TextBuffer.LineCount() > 0) {
+        size_t nAt = 0;
+        const std::string_view line(m_TextBuffer.LineChars(0), m_TextBuffer.LineLength(0));
+        const std::string_view name = DeclaredEncoding(line, nAt);
+        if (!name.empty()) {
+            const int nFrom = static_cast<int>(nAt);
+            const int nTo = static_cast<int>(nAt + name.size());
+            int nEndLine = 0;
+            int nEndChar = 0;
+            m_TextBuffer.OpenStepGroup(false);
+            m_TextBuffer.RemoveRange(nullptr, 0, nFrom, 0, nTo, EA_REPLACE);
+            m_TextBuffer.InsertString(nullptr, 0, nFrom, "UTF-8", nEndLine, nEndChar, EA_REPLACE);
+            m_TextBuffer.CloseStepGroup(nullptr);
+        }
+    }
+    m_TextBuffer.SetEncoding(TEXTENCODING());
+    SetModifiedFlag(true);
 }
 
 // Parsing
@@ -358,6 +428,7 @@ const CMDMAP* CQuilletDoc::GetCommandMap() const
 {
     static const CMDENTRY s_aEntries[] = {
         OnCommand(ID_XML_PARSE, &CQuilletDoc::OnParseDocument),
+        OnCommand(ID_FILE_CONVERT_UTF8, &CQuilletDoc::OnFileConvertUtf8, &CQuilletDoc::OnUpdateFileConvertUtf8),
     };
     static const CMDMAP s_map = {CDocument::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;

@@ -58,6 +58,9 @@ public:
     std::string ItemPath(HTREEITEM hItem) const;
     // The XML view as the text buffer knows it, or null.
     ITextBufferView* XmlTextView() const;
+    // File > Convert to UTF-8: the declaration's encoding becomes UTF-8 in
+    // one undoable edit, and saving writes UTF-8 from then on.
+    void ConvertToUtf8();
 
     CDocTextBuffer m_TextBuffer;
     // Keeps the unsaved edits of m_TextBuffer safe from a crash.
@@ -74,6 +77,8 @@ public:
 protected:
     const CMDMAP* GetCommandMap() const override;
     void OnParseDocument();
+    void OnFileConvertUtf8();
+    void OnUpdateFileConvertUtf8(CCmdUI* pCmdUI);
 
 private:
     using ParseStep = std::function<bool(size_t nDone, size_t nTotal)>;
@@ -84,6 +89,7 @@ private:
     bool ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
                     const ParseStep& step);
     void TakeParse(CElementTree& tree, CLineDepthMap& depths);
+    bool AllowSaveInEncoding();
     void StampParse(bool bWellFormed, bool bQuiet);
     void ReportPartialTree() const;
 

@@ -129,19 +129,21 @@ TEST_F(MainFrameTest, ToolbarHasTwentyButtonsInSixGroups)
     }
 }
 
-TEST_F(MainFrameTest, StatusBarHasEightPanesSizedByTheirTexts)
+// The encoding's pane stands beside the line end's.
+TEST_F(MainFrameTest, StatusBarHasNinePanesSizedByTheirTexts)
 {
     Start();
     const CStatusBar* pStatus = Frame()->GetStatusBar();
-    const std::vector<UINT> arrExpected = {0,     37903, 37902, 59140, 37901, 59137, 59138, 59139};
+    const std::vector<UINT> arrExpected = {0, 37903, 37902, 37904, 59140, 37901, 59137, 59138, 59139};
     std::vector<UINT> arrIDs;
     for (int i = 0; i < pStatus->GetCount(); ++i)
         arrIDs.push_back(pStatus->GetItemID(i));
     EXPECT_EQ(arrIDs, arrExpected);
-    // "============" > "========" > "OVR" < "Read-only"
+    // "============" > "========" = "========" > "OVR" < "Read-only"
     EXPECT_GT(pStatus->GetPaneWidth(1), pStatus->GetPaneWidth(2));
-    EXPECT_GT(pStatus->GetPaneWidth(2), pStatus->GetPaneWidth(3));
-    EXPECT_GT(pStatus->GetPaneWidth(4), pStatus->GetPaneWidth(3));
+    EXPECT_EQ(pStatus->GetPaneWidth(2), pStatus->GetPaneWidth(3));
+    EXPECT_GT(pStatus->GetPaneWidth(3), pStatus->GetPaneWidth(4));
+    EXPECT_GT(pStatus->GetPaneWidth(5), pStatus->GetPaneWidth(4));
 }
 
 // libxml2's message for a bad UTF-8 byte holds a line break.

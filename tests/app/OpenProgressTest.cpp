@@ -134,7 +134,7 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocum
 TEST_F(OpenProgressTest, ProgressKeepsTheStatusBarHeightAndTheMessageInView)
 {
     Start({Path("first.xml")});
-    Frame()->resize(1200, 500);
+    Frame()->resize(1300, 500); // room for the message beside all the panes
     const std::string strMessage = "/home/someone/documents/orders/2026/december/first-quarter.xml";
     Frame()->SetMessageText(strMessage);
     QApplication::processEvents();

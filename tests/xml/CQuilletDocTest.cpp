@@ -75,6 +75,60 @@ TEST_F(CQuilletDocTest, SaveWritesTheOpenedBytesBack)
     EXPECT_TRUE(m_arrMessages.empty());
 }
 
+// A file in another encoding is saved in it; a character the encoding
+// cannot hold writes nothing and is named, and UTF-8 may be chosen instead:
+// the declaration then says UTF-8, and one undo gives the old one back.
+TEST_F(CQuilletDocTest, ACharacterTheFilesEncodingLacksIsNamedAndUtf8MayBeChosen)
+{
+    const std::string strLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>caf\xE9</r>\r\n";
+    const QString strPath = QString::fromStdString(Path("latin1.xml"));
+    WriteFile(strPath, strLatin1);
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("latin1.xml")));
+    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "ISO-8859-1");
+    int nLine = 0;
+    int nChar = 0;
+    ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 1, 4, "\u00fc", nLine, nChar, EA_TYPING));
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("latin1.xml")));
+    EXPECT_EQ(ReadFile(strPath), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>c\xFC" "af\xE9</r>\r\n");
+
+    ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 1, 1, "\u65e5", nLine, nChar, EA_TYPING));
+    int nAnswer = IDNO;
+    const CPromptHookScope answer({[&](const std::string& strText, UINT) {
+                                       m_arrMessages.push_back(strText);
+                                       return nAnswer;
+                                   },
+                                   nullptr, nullptr, nullptr});
+    const std::string strBefore = ReadFile(strPath);
+    EXPECT_FALSE(m_doc.OnSaveDocument(Path("latin1.xml")));
+    EXPECT_EQ(ReadFile(strPath), strBefore);
+    ASSERT_EQ(m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_arrMessages[0], "The character \u201c\u65e5\u201d (U+65E5) at line 2, column 2 cannot be saved in "
+                                "ISO-8859-1, so nothing was written. Save the file in UTF-8 instead?");
+    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "ISO-8859-1");
+
+    nAnswer = IDYES;
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("latin1.xml")));
+    EXPECT_EQ(ReadFile(strPath), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<\u65e5r>c\u00fc" "af\u00e9</r>\r\n");
+    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "UTF-8");
+    CPoint ptCaret;
+    ASSERT_TRUE(m_doc.m_TextBuffer.UndoGroup(ptCaret));
+    EXPECT_EQ(Text().rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n", 0), 0u);
+}
+
+TEST_F(CQuilletDocTest, ConvertToUtf8WritesUtf8WithoutTheByteOrderMark)
+{
+    const std::string strFixture = std::string(QUILLET_TEST_DATA) + "/encodings/utf16le-bom.xml";
+    ASSERT_TRUE(m_doc.OnOpenDocument(strFixture));
+    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "UTF-16LE");
+    const std::string strText = Text();
+    m_doc.ConvertToUtf8();
+    EXPECT_TRUE(m_doc.IsModified());
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("utf8.xml")));
+    std::string strExpected = strText;
+    strExpected.replace(strExpected.find("UTF-16"), 6, "UTF-8");
+    EXPECT_EQ(ReadFile(QString::fromStdString(Path("utf8.xml"))), strExpected);
+}
+
 TEST_F(CQuilletDocTest, NewDocumentIsOneEmptyLineAndSavesAsAnEmptyFile)
 {
     ASSERT_TRUE(m_doc.OnNewDocument());

@@ -1,0 +1,1 @@
+quillet_bench(encoding quillet_textbuffer)
