@@ -153,16 +153,16 @@ bool ReadAsUtf8(const std::string& strText)
 }
 
 // The buffer's 1-based line for each of the parser's lines, from where the
-// parser's line starts in the text: after an LF, or, when that byte is a
-// part of a line end (the CR of LF CR), on the next line.
+// parser's line starts in the text, each line followed by its own line end:
+// after an LF, or, when that byte is a part of a line end (the CR of LF CR),
+// on the next line.
 std::vector<int> BufferLinesOfParserLines(const CTextBuffer& buffer, const std::string& strText)
 {
-    const size_t nLineEnd = std::strlen(buffer.LineEndText());
     std::vector<size_t> vecStarts;
     size_t nStart = 0;
     for (int i = 0; i < buffer.LineCount(); ++i) {
         vecStarts.push_back(nStart);
-        nStart += static_cast<size_t>(buffer.LineLength(i)) + nLineEnd;
+        nStart += static_cast<size_t>(buffer.LineLength(i)) + std::strlen(buffer.LineEndTextOf(i));
     }
     const auto lineAt = [&](size_t nByte) {
         const auto it = std::upper_bound(vecStarts.begin(), vecStarts.end(), nByte);
