@@ -5,7 +5,10 @@
 #include <iconv.h>
 
 // One conversion between two encodings by glibc's iconv, refusing (never
-// replacing) what the target cannot hold.
+// replacing) what the target cannot hold. Between UTF-8 and an encoding in
+// which ASCII characters are bytes or 16-bit units of their own (Latin-1
+// and its kin, EUC, UTF-16), runs of ASCII go straight through: iconv
+// takes only what lies between them.
 class CIconvConverter {
 public:
     CIconvConverter(const char* pszTo, const char* pszFrom);
@@ -24,5 +27,15 @@ public:
     int Finish(char*& pOut, size_t& nOut);
 
 private:
+    // How the other side of UTF-8 holds an ASCII character.
+    enum class ASCIIFORM { NONE, BYTE, UNIT_LE, UNIT_BE };
+
+    static ASCIIFORM AsciiFormOf(const char* pszEncoding);
+    int ConvertOther(const char*& pIn, size_t& nIn, char*& pOut, size_t& nOut);
+    size_t AsciiRun(const char* p, size_t n) const;
+    size_t OtherRun(const char* p, size_t n) const;
+
     iconv_t m_cd;
+    ASCIIFORM m_form = ASCIIFORM::NONE;
+    bool m_bToUtf8 = false;
 };
