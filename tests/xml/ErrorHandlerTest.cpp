@@ -27,6 +27,18 @@ protected:
         SetText(m_doc, "<a>\n  <b>\n</c>\n</a>");
     }
     void TearDown() override { m_doc.RemoveView(&m_receiver); }
+    // A parse of the text fails with this one report, selecting nLength
+    // characters from the start of line nLine.
+    void ExpectOneReport(const char* pszReport, int nLine, int nLength)
+    {
+        const size_t nBefore = m_receiver.Reports().size();
+        EXPECT_FALSE(m_doc.ParseDocument());
+        const auto& reports = m_receiver.Reports();
+        ASSERT_EQ(reports.size(), nBefore + 1);
+        EXPECT_EQ(*reports.back()->Text(), pszReport);
+        EXPECT_EQ(reports.back()->Info().ptStart, CPoint(0, nLine));
+        EXPECT_EQ(reports.back()->Info().nLength, nLength);
+    }
 
     CQuilletDoc m_doc;
     CReportReceiver m_receiver;
@@ -120,13 +132,7 @@ TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszBytes);
         ASSERT_TRUE(LoadBytes(m_doc, dir.filePath("text.xml").toStdString(), c.pszBytes));
-        const size_t nBefore = m_receiver.Reports().size();
-        EXPECT_FALSE(m_doc.ParseDocument());
-        const auto& reports = m_receiver.Reports();
-        ASSERT_EQ(reports.size(), nBefore + 1);
-        EXPECT_EQ(*reports.back()->Text(), c.pszReport);
-        EXPECT_EQ(reports.back()->Info().ptStart, CPoint(0, c.nLine));
-        EXPECT_EQ(reports.back()->Info().nLength, c.nLength);
+        ExpectOneReport(c.pszReport, c.nLine, c.nLength);
     }
 }
 
@@ -150,13 +156,7 @@ TEST_F(ErrorHandlerTest, ErrorsInLinesHoldingLineFeedsNameTheirLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrLines[1]);
         SetLines(m_doc, LINEEND_LFCR, c.arrLines);
-        const size_t nBefore = m_receiver.Reports().size();
-        EXPECT_FALSE(m_doc.ParseDocument());
-        const auto& reports = m_receiver.Reports();
-        ASSERT_EQ(reports.size(), nBefore + 1);
-        EXPECT_EQ(*reports.back()->Text(), c.pszReport);
-        EXPECT_EQ(reports.back()->Info().ptStart, CPoint(0, c.nLine));
-        EXPECT_EQ(reports.back()->Info().nLength, c.nLength);
+        ExpectOneReport(c.pszReport, c.nLine, c.nLength);
     }
 }
 
