@@ -115,6 +115,12 @@ TEST(RecoveryJournal, ReplayOverTheOriginalGivesTheEditedText)
              Insert(b, 1, 1, "\r");
              Remove(b, 2, 2, 3, 0);
          }},
+        // Edits of a decoded UTF-16 file replay over the file decoded again.
+        {"typing into a UTF-16 file", std::string("\xFF\xFE<\0a\0>\0\r\0\n\0<\0/\0a\0>\0", 16), LINEEND_DETECT,
+         [](CTextBuffer& b) {
+             Insert(b, 0, 3, "\u00fc\u65e5\r\n");
+             Remove(b, 0, 0, 0, 1);
+         }},
         {"everything removed", "1\r\n2\r\n3", LINEEND_DETECT,
          [](CTextBuffer& b) { Remove(b, 0, 0, 2, 1); }},
         {"unrecorded edits (re-indenting)", "<a>\r\n<b/>\r\n</a>", LINEEND_DETECT,
@@ -142,6 +148,7 @@ TEST(RecoveryJournal, ReplayOverTheOriginalGivesTheEditedText)
         recorded.buffer.SavedText(strExpected);
         replayed.SavedText(strGot);
         EXPECT_EQ(strGot, strExpected);
+        EXPECT_TRUE(Written(replayed) == Written(recorded.buffer)) << "not saved as the edited file would be";
     }
 }
 
