@@ -78,6 +78,7 @@ const ACCELENTRY s_aViewKeys[] = {
     {"Del", ID_EDIT_DELETE},
     {"Backspace", ID_EDIT_DELETE_BACK},
     {"Ctrl+Backspace", ID_EDIT_DELETE_WORD_BACK},
+    {"Ctrl+Del", ID_EDIT_DELETE_WORD},
     {"Ins", ID_EDIT_SWITCH_OVRMODE},
     {"Tab", ID_EDIT_TAB},
     {"Shift+Tab", ID_EDIT_UNTAB},

@@ -60,6 +60,7 @@ constexpr UINT ID_EDIT_DELETE_WORD_BACK = 37002;
 constexpr UINT ID_EDIT_TAB = 37003;
 constexpr UINT ID_EDIT_UNTAB = 37004;
 constexpr UINT ID_EDIT_SWITCH_OVRMODE = 37005;
+constexpr UINT ID_EDIT_DELETE_WORD = 37006;
 constexpr UINT ID_EDIT_FIND_PREVIOUS = 37126;
 
 // Caret moves of the text view; each odd number extends the selection.

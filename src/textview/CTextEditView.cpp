@@ -8,6 +8,7 @@
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextSteps.h"
 
+#include <algorithm>
 #include <iterator>
 
 const CMDMAP* CTextEditView::GetCommandMap() const
@@ -15,6 +16,8 @@ const CMDMAP* CTextEditView::GetCommandMap() const
     static const CMDENTRY s_aEntries[] = {
         OnCommand(ID_EDIT_DELETE, &CTextEditView::OnDeleteForward, &CTextEditView::OnUpdateNeedsEdit),
         OnCommand(ID_EDIT_DELETE_BACK, &CTextEditView::OnDeleteBackward),
+        OnCommand(ID_EDIT_DELETE_WORD_BACK, &CTextEditView::OnDeleteWordBackward),
+        OnCommand(ID_EDIT_DELETE_WORD, &CTextEditView::OnDeleteWordForward),
         OnCommand(ID_EDIT_SWITCH_OVRMODE, &CTextEditView::OnToggleOverwrite,
                   &CTextEditView::OnUpdateToggleOverwrite),
         OnCommand(ID_EDIT_UNDO, &CTextEditView::OnUndoGroup, &CTextEditView::OnUpdateUndoGroup),
@@ -180,9 +183,41 @@ void CTextEditView::OnDeleteBackward()
         p.x = CTextSteps::PrevChar(LineChars(p.y), p.x);
     else if (p.y > 0)
         p = CPoint(LineLength(p.y - 1), p.y - 1);
-    CollapseTo(p);
-    if (p != c)
-        m_pBuffer->RemoveRange(this, p.y, p.x, c.y, c.x, EA_BACKSPACE);
+    RemoveToCaret(p, EA_BACKSPACE);
+}
+
+// Back to where Ctrl+Left would go; at a line start, as Backspace.
+void CTextEditView::OnDeleteWordBackward()
+{
+    const CPoint c = CaretPos();
+    if (HasSelection() || c.x == 0) {
+        OnDeleteBackward();
+        return;
+    }
+    if (CanEdit())
+        RemoveToCaret(CPoint(CTextSteps::WordLeftStop(LineChars(c.y), c.x), c.y), EA_BACKSPACE);
+}
+
+// Up to where Ctrl+Right would go within the line; at a line end, as Delete.
+void CTextEditView::OnDeleteWordForward()
+{
+    const CPoint c = CaretPos();
+    const int nLen = LineLength(c.y);
+    if (HasSelection() || c.x >= nLen) {
+        OnDeleteForward();
+        return;
+    }
+    if (CanEdit())
+        RemoveToCaret(CPoint(CTextSteps::WordRightStop(LineChars(c.y), nLen, c.x), c.y), EA_DELETE);
+}
+
+void CTextEditView::RemoveToCaret(CPoint p, int nAction)
+{
+    const CPoint ptLow = std::min(p, CaretPos());
+    const CPoint ptHigh = std::max(p, CaretPos());
+    CollapseTo(ptLow);
+    if (ptLow != ptHigh)
+        m_pBuffer->RemoveRange(this, ptLow.y, ptLow.x, ptHigh.y, ptHigh.x, nAction);
 }
 
 void CTextEditView::OnToggleOverwrite()

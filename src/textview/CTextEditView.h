@@ -52,6 +52,8 @@ protected:
     void OnChar(const std::string& strText) override;
     void OnDeleteForward();
     void OnDeleteBackward();
+    void OnDeleteWordBackward();
+    void OnDeleteWordForward();
     void OnToggleOverwrite();
     void OnUndoGroup();
     void OnRedoGroup();
@@ -76,6 +78,8 @@ protected:
 private:
     void TypeEnter();
     void TypeChar(const std::string& strChar);
+    // Removes from the caret to p (either side of it) as one undo step.
+    void RemoveToCaret(CPoint p, int nAction);
     // Extends a selection over lines to whole lines and gives their range;
     // false when nothing or only part of one line is selected.
     bool SelectBlock(int& nFirst, int& nLast);

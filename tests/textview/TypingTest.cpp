@@ -34,7 +34,7 @@ TEST_F(TypingTest, TypedCharactersInsertOrOverwrite)
          "abc\nd\nef", {0, 2}},
         {"Shift+Enter is Enter", "ab", {1, 0}, {1, 0}, false, "Shift+Return", "", "a\nb", {0, 1}},
         {"keys that are not characters type nothing", "ab", {1, 0}, {1, 0}, false,
-         "Esc Ctrl+Backspace Alt+X Ctrl+Return", "", "ab", {1, 0}},
+         "Esc Alt+X Ctrl+Return", "", "ab", {1, 0}},
     };
     for (const EditCase& c : cases)
         Check(c);
@@ -63,7 +63,6 @@ TEST_F(TypingTest, DeleteAndBackspaceTakeACharacterOrALineBreak)
         {"Backspace at the start of the text", "ab", {0, 0}, {0, 0}, "Backspace", "ab", {0, 0}},
         {"Backspace takes a UTF-8 character whole", "a\xC3\xA9", {3, 0}, {3, 0}, "Backspace", "a", {1, 0}},
         {"Backspace removes a selection", "abcd", {1, 0}, {3, 0}, "Backspace", "ad", {1, 0}},
-        {"Ctrl+Backspace does nothing", "ab cd", {5, 0}, {5, 0}, "Ctrl+Backspace", "ab cd", {5, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,6 +72,38 @@ TEST_F(TypingTest, DeleteAndBackspaceTakeACharacterOrALineBreak)
         EXPECT_EQ(Text(), c.expected);
         EXPECT_EQ(m_view.CaretPos(), c.caretAfter);
         EXPECT_FALSE(m_view.HasSelection());
+    }
+}
+
+// Ctrl+Backspace and Ctrl+Delete remove what Ctrl+Left and Ctrl+Right
+// would pass over, each one undo step; at a line's ends, or with a
+// selection, they act as Backspace and Delete.
+TEST_F(TypingTest, CtrlBackspaceAndCtrlDeleteRemoveAWord)
+{
+    const EditCase cases[] = {
+        {"back over a word", "<name attr>", {10, 0}, {10, 0}, false, "Ctrl+Backspace", "", "<name >", {6, 0}},
+        {"back over blanks and a word", "one two   ", {10, 0}, {10, 0}, false, "Ctrl+Backspace", "", "one ", {4, 0}},
+        {"back over punctuation only", "ab=\"", {4, 0}, {4, 0}, false, "Ctrl+Backspace", "", "ab", {2, 0}},
+        {"back inside a word", "J\xC3\xBCrgen", {5, 0}, {5, 0}, false, "Ctrl+Backspace", "", "en", {0, 0}},
+        {"back at a line start joins", "ab\ncd", {0, 1}, {0, 1}, false, "Ctrl+Backspace", "", "abcd", {2, 0}},
+        {"back at the text start does nothing", "ab", {0, 0}, {0, 0}, false, "Ctrl+Backspace", "", "ab", {0, 0}},
+        {"forward to the next word", "one two", {0, 0}, {0, 0}, false, "Ctrl+Del", "", "two", {0, 0}},
+        {"forward over M\xC3\xBCller whole", "M\xC3\xBCller x", {0, 0}, {0, 0}, false, "Ctrl+Del", "", "x",
+         {0, 0}},
+        {"forward over punctuation", "</a> b", {0, 0}, {0, 0}, false, "Ctrl+Del", "", "a> b", {0, 0}},
+        {"forward at a line end joins", "ab\ncd", {2, 0}, {2, 0}, false, "Ctrl+Del", "", "abcd", {2, 0}},
+        {"a selection goes whole", "one two", {1, 0}, {5, 0}, false, "Ctrl+Del", "", "owo", {1, 0}},
+        {"a selection goes whole backwards too", "one two", {1, 0}, {5, 0}, false, "Ctrl+Backspace", "", "owo",
+         {1, 0}},
+    };
+    for (const EditCase& c : cases) {
+        Check(c);
+        if (std::string(c.text) != c.expected) {
+            EXPECT_TRUE(m_buffer.HasUndo());
+            Press("Ctrl+Z");
+            EXPECT_EQ(Text(), c.text);
+            EXPECT_FALSE(m_buffer.HasUndo());
+        }
     }
 }
 
