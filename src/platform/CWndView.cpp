@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTimerEvent>
 
+#include <cstdlib>
+
 namespace {
 
 unsigned MouseFlags(const QMouseEvent* pEvent)
@@ -308,10 +310,25 @@ void CWndView::mousePressEvent(QMouseEvent* pEvent)
     const CPoint pt = ClientPoint(pEvent->position());
     if (pEvent->button() == Qt::LeftButton) {
         m_ptLeftPress = pt;
-        m_events.OnLButtonDown(MouseFlags(pEvent), pt);
+        if (IsTripleClick(pt)) {
+            m_sinceDoubleClick.invalidate();
+            m_events.OnLButtonTripleClk(MouseFlags(pEvent), pt);
+        } else {
+            m_events.OnLButtonDown(MouseFlags(pEvent), pt);
+        }
     } else if (pEvent->button() == Qt::RightButton) {
         m_events.OnRButtonDown(MouseFlags(pEvent), pt);
+    } else if (pEvent->button() == Qt::MiddleButton) {
+        m_events.OnMButtonDown(MouseFlags(pEvent), pt);
     }
+}
+
+bool CWndView::IsTripleClick(CPoint pt) const
+{
+    if (!m_sinceDoubleClick.isValid() || m_sinceDoubleClick.hasExpired(QApplication::doubleClickInterval()))
+        return false;
+    const int nNear = QApplication::startDragDistance();
+    return std::abs(pt.x - m_ptDoubleClick.x) <= nNear && std::abs(pt.y - m_ptDoubleClick.y) <= nNear;
 }
 
 void CWndView::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -322,10 +339,13 @@ void CWndView::mouseReleaseEvent(QMouseEvent* pEvent)
 
 void CWndView::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton)
-        m_events.OnLButtonDblClk(MouseFlags(pEvent), ClientPoint(pEvent->position()));
-    else
+    if (pEvent->button() == Qt::LeftButton) {
+        m_ptDoubleClick = ClientPoint(pEvent->position());
+        m_sinceDoubleClick.start();
+        m_events.OnLButtonDblClk(MouseFlags(pEvent), m_ptDoubleClick);
+    } else {
         mousePressEvent(pEvent);
+    }
 }
 
 void CWndView::mouseMoveEvent(QMouseEvent* pEvent)

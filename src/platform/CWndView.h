@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QCursor>
+#include <QElapsedTimer>
 
 #include <map>
 #include <memory>
@@ -64,6 +65,9 @@ public:
     virtual void OnLButtonDown(unsigned /*nFlags*/, CPoint /*pt*/) {}
     virtual void OnLButtonUp(unsigned /*nFlags*/, CPoint /*pt*/) {}
     virtual void OnLButtonDblClk(unsigned /*nFlags*/, CPoint /*pt*/) {}
+    // A press soon after a double-click, near it.
+    virtual void OnLButtonTripleClk(unsigned /*nFlags*/, CPoint /*pt*/) {}
+    virtual void OnMButtonDown(unsigned /*nFlags*/, CPoint /*pt*/) {}
     virtual void OnRButtonDown(unsigned /*nFlags*/, CPoint /*pt*/) {}
     virtual void OnMouseMove(unsigned /*nFlags*/, CPoint /*pt*/) {}
     // Returns false to leave the wheel to the vertical scroll bar.
@@ -159,6 +163,7 @@ private:
     void OnBarAction(int nBar, int nAction);
     void OnBarReleased(int nBar);
     void UpdateCursor(CPoint pt);
+    bool IsTripleClick(CPoint pt) const;
     static QCursor MarginCursor();
 
     CWndEvents& m_events;
@@ -167,6 +172,9 @@ private:
     std::map<int, std::unique_ptr<QBasicTimer>> m_mapTimers;
     int m_aScrollPos[2] = {0, 0};
     CPoint m_ptLeftPress;
+    // When and where the last double-click was, to tell a triple click.
+    QElapsedTimer m_sinceDoubleClick;
+    CPoint m_ptDoubleClick;
     bool m_bCapture = false;
     bool m_bSyncingBar = false;
     IAccessibleText* m_pAccessibleText = nullptr;

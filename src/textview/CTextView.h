@@ -219,6 +219,7 @@ protected:
     void OnLButtonDown(unsigned nFlags, CPoint pt) override;
     void OnLButtonUp(unsigned nFlags, CPoint pt) override;
     void OnLButtonDblClk(unsigned nFlags, CPoint pt) override;
+    void OnLButtonTripleClk(unsigned nFlags, CPoint pt) override;
     void OnRButtonDown(unsigned nFlags, CPoint pt) override;
     void OnMouseMove(unsigned nFlags, CPoint pt) override;
     bool OnSetCursor(CPoint pt) override;
@@ -259,6 +260,9 @@ protected:
     bool m_bMouseSelecting = false;
     bool m_bByWords = false;
     bool m_bByLines = false;
+    // Lines are selected also while the pointer is over the text (after a
+    // triple click), not only over the margin.
+    bool m_bLinesOverText = false;
     int m_nScrollTimer = 0;
     // Walks the long lines in view in slices while idle (0: not running).
     int m_nBuildAheadTimer = 0;
@@ -339,10 +343,11 @@ private:
     void EndTypingRun();
     void FinishMove(bool bExtend, bool bKeepWantedColumn = false);
     bool IsCollapsing(bool bExtend) const { return !bExtend && HasSelection(); }
-    void StartMouseSelection(bool bByWords, bool bByLines);
+    void StartMouseSelection(bool bByWords, bool bByLines, bool bLinesOverText = false);
     void StartDrag();
     void EndMouseSelection();
     void OnMarginButtonDown(bool bShift, bool bCtrl, CPoint pt);
+    void SelectLineByMouse(bool bShift, CPoint pt);
     void OnTextButtonDown(bool bShift, bool bCtrl, CPoint pt);
     void SetCaretByMouse(CPoint pos);
     void MoveByLines(CPoint pos);

@@ -39,12 +39,13 @@ void CTextView::SetCaretByMouse(CPoint pos)
     m_nWantedColumn = -1;
 }
 
-void CTextView::StartMouseSelection(bool bByWords, bool bByLines)
+void CTextView::StartMouseSelection(bool bByWords, bool bByLines, bool bLinesOverText)
 {
     m_pWnd->SetCapture();
     m_nScrollTimer = m_pWnd->SetTimer(SELECTION_TIMER, SELECTION_TIMER_MS);
     m_bByWords = bByWords;
     m_bByLines = bByLines;
+    m_bLinesOverText = bLinesOverText;
     m_bMouseSelecting = true;
 }
 
@@ -77,13 +78,31 @@ void CTextView::OnMarginButtonDown(bool bShift, bool bCtrl, CPoint pt)
         SelectEverything();
         return;
     }
+    SelectLineByMouse(bShift, pt);
+    StartMouseSelection(false, true);
+}
+
+void CTextView::SelectLineByMouse(bool bShift, CPoint pt)
+{
     SetCaretByMouse(CPoint(0, PointToPos(pt).y));
     if (!bShift)
         m_ptSelAnchor = m_ptCaret;
     RefreshCaret();
     BringIntoView(m_ptCaret);
     ChangeSelection(PointAfterLine(m_ptSelAnchor.y), CPoint(0, m_ptCaret.y));
-    StartMouseSelection(false, true);
+}
+
+// A third click selects the whole line, as a click in the margin does, and
+// dragging on goes by lines over the text too.
+void CTextView::OnLButtonTripleClk(unsigned nFlags, CPoint pt)
+{
+    EndTypingRun();
+    if (m_bMouseSelecting)
+        EndMouseSelection();
+    m_bDragPending = false;
+    NudgeHalfCell(pt);
+    SelectLineByMouse(nFlags & MK_SHIFT, pt);
+    StartMouseSelection(false, true, true);
 }
 
 // Characters, or whole words with Ctrl; Shift keeps the anchor. A press
@@ -124,7 +143,7 @@ void CTextView::OnMouseMove(unsigned nFlags, CPoint pt)
     const bool bInMargin = pt.x < MARGIN_WIDTH;
     NudgeHalfCell(pt);
     const CPoint pos = PointToPos(pt);
-    if (m_bByLines && bInMargin) {
+    if (m_bByLines && (bInMargin || m_bLinesOverText)) {
         MoveByLines(pos);
         return;
     }

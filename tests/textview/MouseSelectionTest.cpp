@@ -95,6 +95,38 @@ TEST_F(MouseFixture, MarginDragsExtendByLinesEitherWay)
     ExpectSelection({0, 4}, {0, 7}, {0, 7});
 }
 
+// A third press where a double-click was selects the line, as the margin
+// does, and a drag from it goes by whole lines over the text.
+TEST_F(MouseFixture, TripleClickSelectsALineAndDraggingExtendsByLines)
+{
+    struct Case {
+        const char* what;
+        CPoint at;
+        CPoint dragTo;
+        CPoint low, high, caret;
+    };
+    const Case cases[] = {
+        {"a triple click", {3, 2}, {3, 2}, {0, 2}, {0, 3}, {0, 3}},
+        {"on the last line, up to the text's end", {2, 7}, {2, 7}, {0, 7}, {6, 7}, {6, 7}},
+        {"dragging down", {3, 2}, {1, 5}, {0, 2}, {0, 6}, {0, 6}},
+        {"dragging up", {3, 5}, {2, 1}, {0, 1}, {0, 6}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(NumberedLines(8).c_str());
+        DoubleClick(At(c.at));
+        Press(At(c.at));
+        EXPECT_EQ(Low(), CPoint(0, c.at.y));
+        Move(At(c.dragTo));
+        Release(At(c.dragTo));
+        ExpectSelection(c.low, c.high, c.caret);
+    }
+    // A press far from the double-click is a plain click.
+    DoubleClick(At({3, 2}));
+    Click(At({3, 5}));
+    ExpectSelection({3, 5}, {3, 5}, {3, 5});
+}
+
 TEST_F(MouseFixture, LeavingTheMarginWhileDraggingSelectsCharacters)
 {
     Load(kThreeLines);
