@@ -14,4 +14,14 @@ public:
     // false, calling nothing, when the clipboard holds no text.
     static bool TakeText(const std::function<void(std::string_view)>& fnTake);
     static bool HasText();
+
+    // The X primary selection, where the desktop has one. The owner offers
+    // its selection's text by fnText, called only when a program asks for
+    // it, so selecting a big text copies nothing; the offer stands until
+    // another program selects or the owner withdraws it.
+    static bool SupportsSelection();
+    static bool OwnsSelection(const void* pOwner);
+    static void OfferSelection(const void* pOwner, std::function<std::string()> fnText);
+    static void WithdrawSelection(const void* pOwner);
+    static bool TakeSelectionText(const std::function<void(std::string_view)>& fnTake);
 };

@@ -47,6 +47,8 @@ public:
 protected:
     const CMDMAP* GetCommandMap() const override;
     void OnCreate() override;
+    // A middle click pastes the desktop's primary selection at the point.
+    void OnMButtonDown(unsigned nFlags, CPoint pt) override;
 
     // Typed text: each character on its own, as if typed one by one.
     void OnChar(const std::string& strText) override;

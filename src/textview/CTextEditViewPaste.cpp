@@ -25,6 +25,20 @@ void CTextEditView::OnPasteText()
     m_pBuffer->CloseStepGroup(this);
 }
 
+void CTextEditView::OnMButtonDown(unsigned, CPoint pt)
+{
+    std::string strText;
+    if (!CanEdit() || !TakePrimarySelection(strText) || strText.empty())
+        return;
+    NudgeHalfCell(pt);
+    const CPoint p = PointToPos(pt);
+    m_pBuffer->OpenStepGroup(false);
+    CPoint e;
+    m_pBuffer->InsertString(this, p.y, p.x, std::move(strText), e.y, e.x, EA_PASTE);
+    CollapseTo(e);
+    m_pBuffer->CloseStepGroup(this);
+}
+
 void CTextEditView::OnUpdatePasteText(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(CanEdit() && ClipboardHasText());

@@ -2,6 +2,7 @@
 
 #include "base/CUtf8.h"
 #include "platform/CAccessibleText.h"
+#include "platform/CClipboard.h"
 #include "platform/CImageList.h"
 #include "platform/CSplitterWnd.h"
 #include "res/MarkPictures.h"
@@ -58,6 +59,7 @@ CTextView::CTextView() : m_lfView(FixedSysFont())
 
 CTextView::~CTextView()
 {
+    CClipboard::WithdrawSelection(this);
     if (m_pBuffer)
         m_pBuffer->DetachView(this);
     m_pBuffer = nullptr;
@@ -123,6 +125,7 @@ void CTextView::ResetViewState()
     m_bHScrollStale = false;
     m_bWidthsPending = false;
     m_bShowSelAlways = false;
+    m_bHasPrimary = false;
     m_bFreeBookmarks = false;
     m_bHaveLastSearch = false;
     m_bHeaderOn = false;
@@ -616,10 +619,15 @@ void CTextView::AdjustPositions(const CEditHint& hint)
 {
     const CPoint ptTop(0, m_nFirstRow);
     if (m_ptCaret < hint.ptFrom && m_ptSelFrom < hint.ptFrom && m_ptSelTo < hint.ptFrom
-        && m_ptSelAnchor < hint.ptFrom && ptTop < hint.ptFrom && !m_bDragActive)
+        && m_ptSelAnchor < hint.ptFrom && ptTop < hint.ptFrom && !m_bDragActive && m_ptPrimaryTo < hint.ptFrom)
         return;
-    for (CPoint* pPos : {&m_ptCaret, &m_ptSelFrom, &m_ptSelTo, &m_ptSelAnchor})
+    for (CPoint* pPos : {&m_ptCaret, &m_ptSelFrom, &m_ptSelTo, &m_ptSelAnchor, &m_ptPrimaryTo})
         hint.AdjustPoint(*pPos);
+    // Text put in just before the kept selection is not part of it.
+    if (hint.IsInsertion() && m_ptPrimaryFrom == hint.ptFrom)
+        m_ptPrimaryFrom = hint.ptTo;
+    else
+        hint.AdjustPoint(m_ptPrimaryFrom);
     if (m_bDragActive) {
         hint.AdjustPoint(m_ptDragFrom);
         hint.AdjustPoint(m_ptDragTo);

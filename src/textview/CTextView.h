@@ -163,6 +163,11 @@ public:
     virtual bool PutOnClipboard(const std::string& strText);
     virtual bool TakeFromClipboard(std::string& strOut);
     virtual bool ClipboardHasText();
+    // The desktop's primary selection: the view offers its last selection
+    // whenever a new one is made, and the text is copied only when asked for.
+    virtual void OfferPrimarySelection();
+    virtual bool TakePrimarySelection(std::string& strOut);
+    void PrimarySelectionText(std::string& strOut);
     // Text from the desktop as the buffer takes it: up to its first NUL byte,
     // a lone LF turned into CR LF.
     static void LinesFromDesktop(std::string_view text, std::string& strOut);
@@ -278,6 +283,10 @@ protected:
     bool m_bWidthsPending = false;
     // Next, Previous and Clear All of the free bookmarks are enabled.
     bool m_bFreeBookmarks = false;
+    // The last selection made, moved by edits: the primary selection's text.
+    bool m_bHasPrimary = false;
+    CPoint m_ptPrimaryFrom;
+    CPoint m_ptPrimaryTo;
 
     // Rows from this line down to the window's bottom wait for a paint
     // (INT_MAX: none), unless the window has scrolled since.

@@ -140,6 +140,12 @@ void CTextView::ChangeSelection(CPoint ptFrom, CPoint ptTo)
     }
     m_ptSelFrom = ptFrom;
     m_ptSelTo = ptTo;
+    if (ptFrom != ptTo) {
+        m_bHasPrimary = true;
+        m_ptPrimaryFrom = std::min(ptFrom, ptTo);
+        m_ptPrimaryTo = std::max(ptFrom, ptTo);
+        OfferPrimarySelection();
+    }
 }
 
 void CTextView::EndTypingRun()

@@ -78,6 +78,32 @@ bool CTextView::ClipboardHasText()
     return CClipboard::HasText();
 }
 
+// Offered once per selection the desktop has not taken away since.
+void CTextView::OfferPrimarySelection()
+{
+    if (!CClipboard::OwnsSelection(this))
+        CClipboard::OfferSelection(this, [this] {
+            std::string strText;
+            PrimarySelectionText(strText);
+            return strText;
+        });
+}
+
+bool CTextView::TakePrimarySelection(std::string& strOut)
+{
+    return CClipboard::TakeSelectionText([&strOut](std::string_view text) { LinesFromDesktop(text, strOut); });
+}
+
+void CTextView::PrimarySelectionText(std::string& strOut)
+{
+    strOut.clear();
+    if (!m_bHasPrimary || !m_pBuffer || m_ptPrimaryTo.y >= m_pBuffer->LineCount())
+        return;
+    const CPoint ptTo(std::min(m_ptPrimaryTo.x, m_pBuffer->LineLength(m_ptPrimaryTo.y)), m_ptPrimaryTo.y);
+    if (m_ptPrimaryFrom < ptTo && m_ptPrimaryFrom.x <= m_pBuffer->LineLength(m_ptPrimaryFrom.y))
+        TextBetween(m_ptPrimaryFrom, ptTo, strOut);
+}
+
 // The column counts characters: a tab is one, and so is a whole UTF-8
 // sequence however many bytes it takes.
 void CTextView::OnUpdatePositionPane(CCmdUI* pCmdUI)
