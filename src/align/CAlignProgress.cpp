@@ -1,6 +1,5 @@
 #include "align/CAlignProgress.h"
 
-#include "align/CAlignPass.h"
 #include "platform/CPumpSlice.h"
 #include "platform/CWinApp.h"
 #include "res/ResourceIds.h"
@@ -37,28 +36,51 @@ CAlignProgress::CAlignProgress(CQuilletDoc* pDoc, QWidget* pParent) : QDialog(pP
     setFixedSize(sizeHint());
 }
 
+CAlignProgress::CAlignProgress(CQuilletDoc* pDoc, QWidget* pParent, const QString& strCaption, Pass pass)
+    : CAlignProgress(pDoc, pParent)
+{
+    setWindowTitle(strCaption);
+    m_pass = std::move(pass);
+}
+
 void CAlignProgress::OnStart()
 {
     // The pass pumps messages: a second Start must not begin a pass inside it.
     m_pStart->setEnabled(false);
+    if (m_pass) {
+        RunPass(m_pass);
+        return;
+    }
     m_pDoc->m_TextBuffer.ClearSteps();
     RunAlignment();
 }
 
 void CAlignProgress::RunAlignment()
 {
-    m_ctlProgress.SetRange(0, m_pDoc->m_TextBuffer.LineCount());
     CAlignPass pass(m_pDoc->m_TextBuffer, m_pDoc->m_mapLineDepth, m_pDoc->XmlTextView());
-    const CPumpSlice slice;
     m_pDoc->m_Recovery.BeginRewrite();
-    pass.Run([this](int nLine, int nLines) {
+    RunPass([&pass](const CAlignPass::Step& step) { pass.Run(step); });
+    m_pDoc->m_Recovery.EndRewrite();
+}
+
+void CAlignProgress::RunPass(const Pass& pass)
+{
+    const CPumpSlice slice;
+    bool bRanged = false;
+    // Align Document shows every tenth line and the last; other passes call
+    // the step seldom enough to show each.
+    const bool bEveryTenth = !m_pass;
+    pass([this, &bRanged, bEveryTenth](int nDone, int nTotal) {
+        if (!bRanged) {
+            m_ctlProgress.SetRange(0, nTotal);
+            bRanged = true;
+        }
         if (!PumpMessages() || m_bCancel)
             return false;
-        if (nLine % 10 == 0 || nLine == nLines - 1)
-            m_ctlProgress.SetPos(nLine);
+        if (!bEveryTenth || nDone % 10 == 0 || nDone == nTotal - 1)
+            m_ctlProgress.SetPos(nDone);
         return true;
     });
-    m_pDoc->m_Recovery.EndRewrite();
     // Ends the dialog through the cancel path, whether the pass finished or not.
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }

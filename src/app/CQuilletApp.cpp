@@ -57,6 +57,8 @@ const CMDMAP* CQuilletApp::GetCommandMap() const
         OnCommand(ID_APP_ABOUT, &CQuilletApp::OnAbout),
         OnCommand(ID_XML_ALIGN, &CQuilletApp::OnAlignDocument),
         OnCommand(ID_XML_ALIGN_PROPERTIES, &CQuilletApp::OnAlignmentProperties),
+        OnCommand(ID_XML_FORMAT, &CQuilletApp::OnFormatDocument),
+        OnCommand(ID_XML_LINEARIZE, &CQuilletApp::OnLinearizeDocument),
     };
     static const CMDMAP s_map = {CWinApp::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;
@@ -78,4 +80,16 @@ void CQuilletApp::OnAlignDocument()
 void CQuilletApp::OnAlignmentProperties()
 {
     ::OnAlignmentProperties();
+}
+
+void CQuilletApp::OnFormatDocument()
+{
+    if (auto* pDoc = static_cast<CQuilletDoc*>(GetDocument()))
+        ::OnFormatDocument(*pDoc);
+}
+
+void CQuilletApp::OnLinearizeDocument()
+{
+    if (auto* pDoc = static_cast<CQuilletDoc*>(GetDocument()))
+        ::OnLinearizeDocument(*pDoc);
 }

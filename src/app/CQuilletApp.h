@@ -18,6 +18,8 @@ protected:
     void OnAbout();
     void OnAlignDocument();
     void OnAlignmentProperties();
+    void OnFormatDocument();
+    void OnLinearizeDocument();
 
 private:
     void OfferRecovery();

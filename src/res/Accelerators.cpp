@@ -24,6 +24,7 @@ const ACCELENTRY s_aMainKeys[] = {
     {"F8", ID_XML_VALIDATE},
     {"Shift+F8", ID_XML_VALIDATE_AGAINST},
     {"Ctrl+Shift+X", ID_XML_XPATH},
+    {"Ctrl+Shift+F", ID_XML_FORMAT},
 };
 
 const ACCELENTRY s_aViewKeys[] = {

@@ -76,6 +76,9 @@ const MENUENTRY s_aMainMenu[] = {
         Separator(),
         Item(ID_XML_ALIGN, "&Align Document"),
         Item(ID_XML_ALIGN_PROPERTIES, "Alignment Properties"),
+        Separator(),
+        Item(ID_XML_FORMAT, "F&ormat Document\tCtrl+Shift+F"),
+        Item(ID_XML_LINEARIZE, "&Linearize Document"),
     End(),
     Popup("&Help"),
         Item(ID_APP_ABOUT, "&About Quillet..."),
@@ -107,6 +110,8 @@ const MENUENTRY s_aPopups[] = {
         Separator(),
         Item(ID_XML_ALIGN, "&Align Document"),
         Item(ID_XML_ALIGN_PROPERTIES, "Alignment Properties"),
+        Item(ID_XML_FORMAT, "F&ormat Document\tCtrl+Shift+F"),
+        Item(ID_XML_LINEARIZE, "&Linearize Document"),
     End(),
 };
 

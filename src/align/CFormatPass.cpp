@@ -1,0 +1,69 @@
+#include "align/CFormatPass.h"
+
+#include "textbuffer/CTextBuffer.h"
+#include "textbuffer/TextRewrite.h"
+
+#include <climits>
+
+void CFormatPass::ReadGap(const CMarkupGaps::GAP& gap, std::string& strText) const
+{
+    strText.clear();
+    const CPoint ptFrom = gap.ptFrom;
+    const CPoint ptTo = gap.ptTo;
+    if (ptFrom.y == ptTo.y) {
+        strText.append(m_buffer.LineChars(ptFrom.y) + ptFrom.x, static_cast<size_t>(ptTo.x - ptFrom.x));
+        return;
+    }
+    strText.append(m_buffer.LineChars(ptFrom.y) + ptFrom.x, static_cast<size_t>(m_buffer.LineLength(ptFrom.y) - ptFrom.x));
+    for (int y = ptFrom.y; y < ptTo.y; ++y) {
+        strText += CTextRewrite::BreakOf(m_buffer.LineFlags(y));
+        if (y + 1 < ptTo.y)
+            strText.append(m_buffer.LineChars(y + 1), static_cast<size_t>(m_buffer.LineLength(y + 1)));
+    }
+    strText.append(m_buffer.LineChars(ptTo.y), static_cast<size_t>(ptTo.x));
+}
+
+// Half of the progress goes to working out the new text, half to putting
+// it in place.
+std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
+{
+    const int nTotal = static_cast<int>(std::min<size_t>(m_vecGaps.size(), INT_MAX / 2)) * 2;
+    auto pRewrite = std::make_shared<CTextRewrite>();
+    std::string strOld;
+    std::string strNew;
+    // Breaks of the document's own style.
+    const std::string strBreak = CTextRewrite::BreakOf(0);
+    for (size_t i = 0; i < m_vecGaps.size(); ++i) {
+        if (i % kGapsPerStep == 0 && !step(static_cast<int>(i), nTotal))
+            return nullptr;
+        const CMarkupGaps::GAP& gap = m_vecGaps[i];
+        ReadGap(gap, strOld);
+        if (m_layout == Layout::Format)
+            strNew.assign(strBreak).append(m_settings.Indentation(gap.nDepth));
+        else
+            strNew.clear();
+        if (strOld != strNew)
+            pRewrite->Add(gap.ptFrom, gap.ptTo, strOld, strNew);
+    }
+    std::vector<CMarkupGaps::GAP>().swap(m_vecGaps);
+    return pRewrite;
+}
+
+bool CFormatPass::Run(const CAlignPass::Step& step)
+{
+    const int nGaps = static_cast<int>(std::min<size_t>(m_vecGaps.size(), INT_MAX / 2));
+    const std::shared_ptr<CTextRewrite> pRewrite = Plan(step);
+    if (!pRewrite)
+        return false;
+    if (pRewrite->IsEmpty())
+        return true;
+    const size_t nPlaces = pRewrite->Count();
+    const auto applyStep = [&step, nGaps, nPlaces](size_t nDone, size_t) {
+        return step(nGaps + static_cast<int>(nDone * static_cast<size_t>(nGaps) / nPlaces), 2 * nGaps);
+    };
+    const int nAction = m_layout == Layout::Format ? EA_FORMAT : EA_LINEARIZE;
+    if (!m_buffer.Rewrite(m_pSource, pRewrite, nAction, applyStep))
+        return false;
+    m_bChanged = true;
+    return true;
+}
