@@ -30,20 +30,27 @@ std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
     const int nTotal = static_cast<int>(std::min<size_t>(m_vecGaps.size(), INT_MAX / 2)) * 2;
     auto pRewrite = std::make_shared<CTextRewrite>();
     std::string strOld;
-    std::string strNew;
-    // Breaks of the document's own style.
-    const std::string strBreak = CTextRewrite::BreakOf(0);
+    // Each depth's text, looked up once: breaks of the document's own style.
+    std::vector<std::string> vecNew;
+    std::vector<uint32_t> vecNewIds;
+    const uint32_t nNoText = pRewrite->TextId({});
     for (size_t i = 0; i < m_vecGaps.size(); ++i) {
         if (i % kGapsPerStep == 0 && !step(static_cast<int>(i), nTotal))
             return nullptr;
         const CMarkupGaps::GAP& gap = m_vecGaps[i];
+        const size_t nDepth = m_layout == Layout::Format ? static_cast<size_t>(gap.nDepth) + 1 : 0;
+        if (nDepth >= vecNew.size()) {
+            vecNew.resize(nDepth + 1);
+            vecNewIds.resize(nDepth + 1, UINT32_MAX);
+        }
+        if (vecNewIds[nDepth] == UINT32_MAX) {
+            if (nDepth > 0)
+                vecNew[nDepth] = CTextRewrite::BreakOf(0) + m_settings.Indentation(gap.nDepth);
+            vecNewIds[nDepth] = pRewrite->TextId(vecNew[nDepth]);
+        }
         ReadGap(gap, strOld);
-        if (m_layout == Layout::Format)
-            strNew.assign(strBreak).append(m_settings.Indentation(gap.nDepth));
-        else
-            strNew.clear();
-        if (strOld != strNew)
-            pRewrite->Add(gap.ptFrom, gap.ptTo, strOld, strNew);
+        if (strOld != vecNew[nDepth])
+            pRewrite->Add(gap.ptFrom, gap.ptTo, strOld.empty() ? nNoText : pRewrite->TextId(strOld), vecNewIds[nDepth]);
     }
     std::vector<CMarkupGaps::GAP>().swap(m_vecGaps);
     return pRewrite;

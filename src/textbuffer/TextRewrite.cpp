@@ -14,7 +14,7 @@ uint32_t CTextRewrite::EndBitsAt(const char* p)
     return static_cast<uint32_t>(p[1] - '0') << LINE_END_SHIFT;
 }
 
-uint32_t CTextRewrite::Intern(std::string_view str)
+uint32_t CTextRewrite::TextId(std::string_view str)
 {
     if (const auto it = m_mapTexts.find(str); it != m_mapTexts.end())
         return it->second;
@@ -29,13 +29,14 @@ uint32_t CTextRewrite::Intern(std::string_view str)
     return nText;
 }
 
-void CTextRewrite::Add(CPoint ptFrom, CPoint ptTo, std::string_view strOld, std::string_view strNew)
+void CTextRewrite::Add(CPoint ptFrom, CPoint ptTo, uint32_t nOld, uint32_t nNew)
 {
     PLACE place;
     place.nRunLines = ptFrom.y - m_ptLastTo.y;
     place.nRunChars = place.nRunLines == 0 ? ptFrom.x - m_ptLastTo.x : ptFrom.x;
-    place.nOld = Intern(strOld);
-    place.nNew = Intern(strNew);
+    place.nOld = nOld;
+    place.nNew = nNew;
+    m_arrMarks.clear();
     m_nBreakDelta += m_arrTexts[place.nNew].nBreaks - m_arrTexts[place.nOld].nBreaks;
     m_arrPlaces.push_back(place);
     m_ptLastTo = ptTo;
@@ -61,11 +62,47 @@ void PassRun(CPoint& pt, int nLines, int nChars)
 
 } // namespace
 
+void CTextRewrite::MakeMarks() const
+{
+    m_arrMarks.reserve(m_arrPlaces.size() / kMarkStride + 1);
+    CPoint ptBefore;
+    CPoint ptAfter;
+    for (size_t i = 0; i < m_arrPlaces.size(); ++i) {
+        const PLACE& place = m_arrPlaces[i];
+        if (i % kMarkStride == 0)
+            m_arrMarks.push_back({ptBefore, ptAfter});
+        const TEXT& old = m_arrTexts[place.nOld];
+        const TEXT& put = m_arrTexts[place.nNew];
+        PassRun(ptBefore, place.nRunLines, place.nRunChars);
+        PassRun(ptBefore, old.nBreaks, old.nLastLength);
+        PassRun(ptAfter, place.nRunLines, place.nRunChars);
+        PassRun(ptAfter, put.nBreaks, put.nLastLength);
+    }
+}
+
 CPoint CTextRewrite::MapPoint(CPoint pt, bool bForward) const
 {
+    if (m_arrMarks.empty())
+        MakeMarks();
+    // The last mark at or before pt on this side.
+    size_t nLow = 0;
+    size_t nHigh = m_arrMarks.size();
+    while (nHigh - nLow > 1) {
+        const size_t nMid = (nLow + nHigh) / 2;
+        const MARK& mark = m_arrMarks[nMid];
+        if (pt < (bForward ? mark.ptBefore : mark.ptAfter))
+            nHigh = nMid;
+        else
+            nLow = nMid;
+    }
     CPoint ptFrom; // where the current run starts on this side
     CPoint ptTo;   // and on the other
-    for (const PLACE& place : m_arrPlaces) {
+    if (!m_arrMarks.empty()) {
+        ptFrom = bForward ? m_arrMarks[nLow].ptBefore : m_arrMarks[nLow].ptAfter;
+        ptTo = bForward ? m_arrMarks[nLow].ptAfter : m_arrMarks[nLow].ptBefore;
+    }
+    for (size_t i = nLow * kMarkStride; i < m_arrPlaces.size(); ++i) {
+        const PLACE& place = m_arrPlaces[i];
         CPoint ptRunEnd = ptFrom;
         PassRun(ptRunEnd, place.nRunLines, place.nRunChars);
         if (pt < ptRunEnd)

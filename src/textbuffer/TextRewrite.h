@@ -42,7 +42,14 @@ public:
 
     // Adds the replacement of strOld, the text from ptFrom up to ptTo of
     // the text before, by strNew. Places come in text order.
-    void Add(CPoint ptFrom, CPoint ptTo, std::string_view strOld, std::string_view strNew);
+    void Add(CPoint ptFrom, CPoint ptTo, std::string_view strOld, std::string_view strNew)
+    {
+        Add(ptFrom, ptTo, TextId(strOld), TextId(strNew));
+    }
+    // The same with the numbers TextId gave the texts: a caller that puts
+    // the same few texts in millions of places looks each up once.
+    void Add(CPoint ptFrom, CPoint ptTo, uint32_t nOld, uint32_t nNew);
+    uint32_t TextId(std::string_view str);
 
     bool IsEmpty() const { return m_arrPlaces.empty(); }
     size_t Count() const { return m_arrPlaces.size(); }
@@ -59,9 +66,17 @@ public:
     size_t MemorySize() const;
 
 private:
-    uint32_t Intern(std::string_view str);
+    // Where the run before every kMarkStride-th place starts, on both
+    // sides: mapping a position starts from the nearest one.
+    static constexpr size_t kMarkStride = 1024;
+    struct MARK {
+        CPoint ptBefore;
+        CPoint ptAfter;
+    };
+    void MakeMarks() const;
 
     std::vector<PLACE> m_arrPlaces;
+    mutable std::vector<MARK> m_arrMarks;
     std::deque<TEXT> m_arrTexts; // a deque: the index's keys point into it
     std::unordered_map<std::string_view, uint32_t> m_mapTexts;
     CPoint m_ptLastTo;
