@@ -182,13 +182,13 @@ TEST_F(FormatTest, ATextThatIsNotWellFormedIsLeftUntouchedAndItsErrorShown)
     }
 }
 
-TEST_F(FormatTest, ATextInAnotherEncodingIsLeftUntouchedAndTheUserTold)
+// The buffer holds the text as UTF-8 and saves it in its own encoding.
+TEST_F(FormatTest, ATextInAnotherEncodingIsLaidOutAndKeepsItsEncoding)
 {
     Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b>\xE9</b></a>");
     LayOut(false);
-    EXPECT_EQ(Text(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b>\xE9</b></a>");
-    EXPECT_EQ(m_nDialogs, 0);
-    EXPECT_EQ(m_arrBoxes.size(), 1u);
+    EXPECT_EQ(Text(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<a>\r\n\t<b>\xE9</b>\r\n</a>");
+    EXPECT_TRUE(m_arrBoxes.empty());
 }
 
 TEST_F(FormatTest, CancelChangesNothing)
