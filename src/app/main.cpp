@@ -1,9 +1,8 @@
 #include "app/CQuilletApp.h"
+#include "platform/CGuardedApplication.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <string>
@@ -45,7 +44,7 @@ int main(int argc, char** argv)
 {
     if (AnswerInformationOptions(std::vector<std::string>(argv + 1, argv + argc)))
         return 0;
-    QApplication app(argc, argv);
+    CGuardedApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("OrrinQuillet"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));

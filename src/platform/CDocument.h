@@ -51,6 +51,11 @@ public:
     // files): keeps the text safe from a crash half-way; false (errno set)
     // gives the save up.
     virtual bool OnBeforeSaveInPlace() { return true; }
+    // Where the text stands as a command or event starts, and the way back
+    // there when it fails half-way; false when the text cannot be given
+    // back whole.
+    virtual long long CommandStart() const { return 0; }
+    virtual bool AbandonCommand(long long) { return true; }
     virtual void DeleteContents();
     virtual void Serialize(CArchive& ar);
 

@@ -1,7 +1,9 @@
 #include "platform/CFrameWnd.h"
 
+
 #include "platform/CAccelTable.h"
 #include "platform/CCmdUI.h"
+#include "platform/CCommandGuard.h"
 #include "platform/CDocument.h"
 #include "platform/CFilePath.h"
 #include "platform/CRecentFileList.h"
@@ -134,7 +136,7 @@ bool CFrameWnd::ExecuteCommand(UINT nID)
 {
     CCmdUI state(nID, CCmdUI::COMMAND_CHECK);
     state.DoUpdate(this);
-    return state.IsEnabled() && OnCmdMsg(nID, CN_COMMAND, nullptr);
+    return state.IsEnabled() && CCommandGuard::RunCommand(*this, nID);
 }
 
 void CFrameWnd::SetMessageText(const std::string& strText)

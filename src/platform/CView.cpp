@@ -1,7 +1,9 @@
 #include "platform/CView.h"
 
+
 #include "platform/CAccelTable.h"
 #include "platform/CCmdUI.h"
+#include "platform/CCommandGuard.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CPrintInfo.h"
@@ -106,7 +108,7 @@ bool CView::TranslateKey(QKeyEvent* pEvent)
     CCmdUI state(nCmd, CCmdUI::COMMAND_CHECK);
     state.DoUpdate(this);
     if (state.IsEnabled())
-        OnCmdMsg(nCmd, CN_COMMAND, nullptr);
+        CCommandGuard::RunCommand(*this, nCmd);
     return true;
 }
 

@@ -61,6 +61,9 @@ const STRINGENTRY s_aStrings[] = {
     {IDS_CMDLINE_VERSION, "quillet (Quillet) %1"},
     {IDS_SAVE_UNENCODABLE, "The character %1 cannot be saved in %2, so nothing was written. Save the file in UTF-8 "
                            "instead?"},
+    {IDS_NO_MEMORY, "Not enough memory to complete this command."},
+    {IDS_COMMAND_FAILED, "The command could not be completed."},
+    {IDS_COMMAND_NOT_UNDONE, "\nWhat it had changed before it failed could not all be undone: see the text."},
     {IDS_SAVE_IN_PLACE_UNSAFE, "Its folder does not allow new files, so it would be written in place, but its text "
                                "could not be kept safe from a crash first: "},
     {IDS_SAVE_IN_PLACE_INCOMPLETE, "\nIts folder does not allow new files, so it was being written in place and "

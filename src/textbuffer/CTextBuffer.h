@@ -165,6 +165,14 @@ public:
     // undo, redo or save here, no caret move or parse reported by EndTypingRun.
     bool ContinuesTyping(CPoint pt) const { return m_bTypingRun && pt == m_ptTypingRunEnd; }
     void EndTypingRun() { m_bTypingRun = false; }
+    // Where the history stands; it keeps its meaning as old steps are
+    // dropped or cleared.
+    uint64_t HistoryMark() const { return m_nStepsBefore + static_cast<uint64_t>(m_nStepPos); }
+    // Gives back the text of nMark by undoing, one step at a time, what was
+    // recorded since, and forgets those steps (a command that failed half-way
+    // leaves no redo); closes a group left open. False, changing nothing,
+    // when some of the steps are no longer held or were undone.
+    bool UndoTo(uint64_t nMark, CPoint& ptCaret);
 
 private:
     // At most this much text of the file beside a long line lets the line
@@ -212,6 +220,8 @@ private:
     // A deque, so that dropping the oldest group at the limit moves nothing.
     std::deque<EDITSTEP> m_arrSteps;
     int m_nStepPos = 0;
+    // Steps dropped or cleared from the start of the history, ever.
+    uint64_t m_nStepsBefore = 0;
     // -1 when no undo position gives back the saved text.
     int m_nSavedStepPos = 0;
     bool m_bGroupOpen = false;

@@ -171,6 +171,7 @@ void CTextBuffer::LimitHistory()
 void CTextBuffer::DropSteps(int nDropped)
 {
     m_arrSteps.erase(m_arrSteps.begin(), m_arrSteps.begin() + nDropped);
+    m_nStepsBefore += static_cast<uint64_t>(nDropped);
     m_nStepPos = static_cast<int>(m_arrSteps.size());
     // The saved position keeps pointing at the same text, if that is still reachable.
     if (m_nSavedStepPos >= 0)
@@ -182,8 +183,28 @@ void CTextBuffer::ClearSteps()
     std::deque<EDITSTEP>().swap(m_arrSteps);
     // Position 0 still gives back the saved text if the current one is it.
     m_nSavedStepPos = m_nSavedStepPos == m_nStepPos ? 0 : -1;
+    m_nStepsBefore += static_cast<uint64_t>(m_nStepPos);
     m_nStepPos = 0;
     m_bTypingRun = false;
+}
+
+bool CTextBuffer::UndoTo(uint64_t nMark, CPoint& ptCaret)
+{
+    if (m_bGroupOpen)
+        CloseStepGroup(nullptr);
+    m_bGroupStartPending = true;
+    m_bTypingRun = false;
+    if (nMark < m_nStepsBefore || nMark > HistoryMark())
+        return false;
+    if (nMark == HistoryMark())
+        return true; // nothing recorded, and the redo steps are still good
+    while (HistoryMark() > nMark)
+        UndoStep(m_arrSteps[--m_nStepPos], ptCaret);
+    m_arrSteps.erase(m_arrSteps.begin() + m_nStepPos, m_arrSteps.end());
+    if (m_nSavedStepPos > m_nStepPos)
+        m_nSavedStepPos = -1;
+    UpdateDirtyAfterUndo();
+    return true;
 }
 
 void CTextBuffer::MarkSaved()

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -62,8 +63,31 @@ constexpr bool kMapLarge = true;
 
 bool CLargeBlock::IsMapped(size_t nBytes) { return kMapLarge && nBytes >= kLargeSize; }
 
+namespace {
+
+// How many more large blocks are had before one fails; SIZE_MAX: none fails.
+std::atomic<size_t> s_nLargeAllowed{SIZE_MAX};
+
+void CountLargeRequest(size_t nBytes)
+{
+    if (nBytes < CLargeBlock::kLargeSize || s_nLargeAllowed.load(std::memory_order_relaxed) == SIZE_MAX)
+        return;
+    if (s_nLargeAllowed.fetch_sub(1, std::memory_order_relaxed) == 0) {
+        s_nLargeAllowed.store(SIZE_MAX, std::memory_order_relaxed);
+        throw std::bad_alloc();
+    }
+}
+
+} // namespace
+
+void CLargeBlock::FailLargeAllocationAfter(size_t nAllowed)
+{
+    s_nLargeAllowed.store(nAllowed, std::memory_order_relaxed);
+}
+
 void* CLargeBlock::Allocate(size_t nBytes)
 {
+    CountLargeRequest(nBytes);
     if (!IsMapped(nBytes))
         return ::operator new(nBytes);
     if (nBytes > size_t(-1) / 2)
@@ -90,6 +114,7 @@ void CLargeBlock::Free(void* p, size_t nBytes) noexcept
 
 void* CLargeBlock::Grow(void* p, size_t nOld, size_t nNew)
 {
+    CountLargeRequest(nNew);
     if (nNew > size_t(-1) / 2)
         throw std::bad_alloc();
     if (IsMapped(nOld)) {

@@ -41,6 +41,10 @@ public:
     // Asks for huge pages under a large buffer that came from elsewhere
     // (a big string about to be filled); small buffers are left alone.
     static void AdviseLarge(void* p, size_t nBytes) noexcept;
+    // Tests make a block of kLargeSize or more fail on purpose: after
+    // nAllowed more have been had (by Allocate or Grow), the next one throws
+    // std::bad_alloc, and the ones after it succeed again.
+    static void FailLargeAllocationAfter(size_t nAllowed);
 };
 
 // std::allocator that takes large arrays from CLargeBlock.

@@ -165,19 +165,31 @@ void CReplaceDlg::OnReplace()
         ShowStep(bFound);
 }
 
+CReplaceDlg::CReplacingAll::CReplacingAll(CReplaceDlg& dlg) : m_dlg(dlg)
+{
+    m_dlg.m_bReplacingAll = true;
+    m_dlg.EnableSearch(false);
+    m_dlg.m_pView->HoldScrolling(true);
+}
+
+CReplaceDlg::CReplacingAll::~CReplacingAll()
+{
+    m_dlg.m_pView->HoldScrolling(false);
+    m_dlg.m_bReplacingAll = false;
+    m_dlg.EnableSearch(true);
+}
+
 void CReplaceDlg::OnReplaceAll()
 {
     if (!TakeSearch())
         return;
-    m_bReplacingAll = true;
-    EnableSearch(false);
-    m_pView->HoldScrolling(true);
-    const CPumpSlice slice;
-    CPumpSlice::StartSlice(); // the first replacement comes before the first turn
-    const bool bFound = m_session.ReplaceAll([this] { return ReplaceAllStep(); });
-    m_pView->HoldScrolling(false);
-    m_bReplacingAll = false;
-    EnableSearch(true);
+    bool bFound = false;
+    {
+        const CReplacingAll replacing(*this);
+        const CPumpSlice slice;
+        CPumpSlice::StartSlice(); // the first replacement comes before the first turn
+        bFound = m_session.ReplaceAll([this] { return ReplaceAllStep(); });
+    }
     if (!ReportReplacementError() && (bFound || !m_bStop))
         ShowStep(bFound);
 }

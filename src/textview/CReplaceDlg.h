@@ -41,6 +41,19 @@ protected:
     void reject() override;
 
 private:
+    // Replace All disables the search buttons and holds the view's
+    // scrolling until it ends, also when it fails half-way.
+    class CReplacingAll {
+    public:
+        explicit CReplacingAll(CReplaceDlg& dlg);
+        ~CReplacingAll();
+        CReplacingAll(const CReplacingAll&) = delete;
+        CReplacingAll& operator=(const CReplacingAll&) = delete;
+
+    private:
+        CReplaceDlg& m_dlg;
+    };
+
     void UpdateData(bool bSaveAndValidate);
     void OnChangePattern();
     bool TakeSearch();

@@ -286,6 +286,14 @@ void CQuilletDoc::ConvertToUtf8()
     SetModifiedFlag(true);
 }
 
+// The edits of a command that failed are undone; the caret goes where the
+// first of them was made.
+bool CQuilletDoc::AbandonCommand(long long nMark)
+{
+    CPoint ptCaret;
+    return m_TextBuffer.UndoTo(static_cast<uint64_t>(nMark), ptCaret);
+}
+
 // Parsing
 
 bool CQuilletDoc::CreateReader()

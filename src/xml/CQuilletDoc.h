@@ -32,6 +32,8 @@ public:
     // The whole text goes to the recovery file: the journal's edits apply
     // to the file, which is about to be overwritten.
     bool OnBeforeSaveInPlace() override { return m_Recovery.WriteSnapshotNow(); }
+    long long CommandStart() const override { return static_cast<long long>(m_TextBuffer.HistoryMark()); }
+    bool AbandonCommand(long long nMark) override;
 
     // Rebuilds the element tree and the line-depth map from the text; false
     // when the text is not well-formed, there is no reader, or the user

@@ -1,3 +1,5 @@
+#include "platform/CGuardedApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
         setenv(name, dir.constData(), 1);
     }
 
-    QApplication app(argc, argv);
+    CGuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
