@@ -54,6 +54,9 @@ public:
     // Where the text stands as a command or event starts, and the way back
     // there when it fails half-way; false when the text cannot be given
     // back whole.
+    // The main window has become active again: the moment to look whether
+    // another program changed the document's file.
+    virtual void OnFrameActivated() {}
     virtual long long CommandStart() const { return 0; }
     virtual bool AbandonCommand(long long) { return true; }
     virtual void DeleteContents();

@@ -15,6 +15,7 @@
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -378,6 +379,14 @@ bool CFrameWnd::event(QEvent* pEvent)
             m_bPromptShown = false;
         }
         return true;
+    }
+    // Asked once the activation is over, so that a question does not come
+    // from inside it.
+    if (pEvent->type() == QEvent::WindowActivate) {
+        QTimer::singleShot(0, this, [this] {
+            if (CDocument* pDoc = CWinApp::Get() ? CWinApp::Get()->GetDocument() : nullptr)
+                pDoc->OnFrameActivated();
+        });
     }
     return QMainWindow::event(pEvent);
 }

@@ -61,6 +61,10 @@ const STRINGENTRY s_aStrings[] = {
     {IDS_CMDLINE_VERSION, "quillet (Quillet) %1"},
     {IDS_SAVE_UNENCODABLE, "The character %1 cannot be saved in %2, so nothing was written. Save the file in UTF-8 "
                            "instead?"},
+    {IDS_FILE_CHANGED_SAVE, "%1 has been changed by another program since it was opened or saved. Save over it?"},
+    {IDS_FILE_CHANGED_RELOAD, "%1 has been changed by another program. Reload it?"},
+    {IDS_FILE_CHANGED_LOSES_EDITS, "\nYour unsaved changes to it would be lost."},
+    {IDS_FILE_DELETED, "%1 has been deleted by another program."},
     {IDS_NO_MEMORY, "Not enough memory to complete this command."},
     {IDS_COMMAND_FAILED, "The command could not be completed."},
     {IDS_COMMAND_NOT_UNDONE, "\nWhat it had changed before it failed could not all be undone: see the text."},

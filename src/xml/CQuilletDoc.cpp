@@ -155,6 +155,7 @@ bool CQuilletDoc::OnNewDocument()
         return false;
     if (!m_TextBuffer.CreateEmpty(LINEEND_CRLF))
         return false;
+    m_fileOnDisk.Forget();
     m_Recovery.Restart({}, {}, 0);
     m_ElementTree.DeleteAllItems();
     return true;
@@ -183,6 +184,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     }
     ClearForOpen();
     m_TextBuffer.TakeText(loaded);
+    m_fileOnDisk.Remember(m_TextBuffer.LoadedFile());
     TakeParse(tree, depths);
     StampParse(bWellFormed, !reports.Any());
     const std::string strFile = CFilePath::Absolute(strPath);
@@ -219,9 +221,14 @@ int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CEle
 
 bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
 {
+    // Save As onto another file is the user's own choice of what to replace.
+    if (CFilePath::Absolute(strPath) == GetPathName() && m_fileOnDisk.Look(strPath) == CFileOnDisk::Changed &&
+        AfxMessageBox(FormatPrompt(IDS_FILE_CHANGED_SAVE, strPath), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
     // Until the new file is in place, what was typed is safe only in the
     // recovery file.
     m_Recovery.WritePending();
+    const CBusyScope saving(m_bSaving);
     if (!AllowSaveInEncoding() || !CDocument::OnSaveDocument(strPath))
         return false;
     // Undo or redo away from the text just written marks the document
@@ -234,7 +241,9 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
         }
     }
     m_TextBuffer.SetReadOnlyFlag(false);
-    m_Recovery.Restart(CFilePath::Absolute(strPath), SavedFile(strPath), m_nSavedHash);
+    const FILEIDENTITY saved = SavedFile(strPath);
+    m_fileOnDisk.Remember(saved);
+    m_Recovery.Restart(CFilePath::Absolute(strPath), saved, m_nSavedHash);
     return true;
 }
 
@@ -284,6 +293,53 @@ void CQuilletDoc::ConvertToUtf8()
     }
     m_TextBuffer.SetEncoding(TEXTENCODING());
     SetModifiedFlag(true);
+}
+
+void CQuilletDoc::OnNewFile(const std::string& strPath)
+{
+    CDocument::OnNewFile(strPath);
+    m_fileOnDisk.RememberAbsent();
+}
+
+// Activation comes back after every message box and dialog: each change is
+// asked about once, and never while the file is being read or replaced.
+void CQuilletDoc::OnFrameActivated()
+{
+    if (m_bBusy || m_bSaving || GetPathName().empty())
+        return;
+    const std::string strPath = GetPathName();
+    switch (m_fileOnDisk.LookForNews(strPath)) {
+    case CFileOnDisk::Deleted:
+        AfxMessageBox(FormatPrompt(IDS_FILE_DELETED, strPath), MB_OK | MB_ICONWARNING);
+        break;
+    case CFileOnDisk::Changed: {
+        std::string strAsk = FormatPrompt(IDS_FILE_CHANGED_RELOAD, strPath);
+        UINT nType = MB_YESNO | MB_ICONQUESTION;
+        if (IsModified()) {
+            strAsk += LoadResString(IDS_FILE_CHANGED_LOSES_EDITS);
+            nType |= MB_DEFBUTTON2;
+        }
+        if (AfxMessageBox(strAsk, nType) == IDYES)
+            Reload();
+        break;
+    }
+    case CFileOnDisk::Unchanged:
+        break;
+    }
+}
+
+void CQuilletDoc::Reload()
+{
+    RELOADPLACE place;
+    UpdateAllViews(nullptr, HINT_KEEP_PLACE, &place);
+    const bool bWasModified = IsModified();
+    const std::string strPath = GetPathName();
+    if (!OnOpenDocument(strPath)) {
+        SetModifiedFlag(bWasModified); // the text stays as it was
+        return;
+    }
+    SetPathName(strPath); // a new file's title says it is new no more
+    UpdateAllViews(nullptr, HINT_RESTORE_PLACE, &place);
 }
 
 // The edits of a command that failed are undone; the caret goes where the

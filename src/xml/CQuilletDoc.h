@@ -5,6 +5,7 @@
 #include "recovery/CDocRecovery.h"
 #include "xml/CDocTextBuffer.h"
 #include "xml/CElementTree.h"
+#include "xml/CFileOnDisk.h"
 #include "xml/CLineDepthMap.h"
 
 #include <functional>
@@ -16,6 +17,17 @@ class CXmlContentHandler;
 class CXmlErrorHandler;
 class ISAXXMLReader;
 class IXmlParseHook;
+
+// The XML view's place in the text, which a reload keeps where it still
+// exists: UpdateAllViews with HINT_KEEP_PLACE before, HINT_RESTORE_PLACE
+// after, and a RELOADPLACE as the hint.
+struct RELOADPLACE {
+    int nCaretLine = 0;
+    int nCaretChar = 0;
+    int nFirstRow = 0;
+};
+constexpr long HINT_KEEP_PLACE = 0x524c01;
+constexpr long HINT_RESTORE_PLACE = 0x524c02;
 
 // The program's one document: the text being edited, in a buffer that
 // loads and saves itself, and what parsing derives from it.
@@ -29,6 +41,11 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& strPath) override;
     bool OnSaveDocument(const std::string& strPath) override;
+    void OnNewFile(const std::string& strPath) override;
+    // Asks once about each change another program made to the file.
+    void OnFrameActivated() override;
+    // Reads the file again as Open does, keeping the XML view's place.
+    void Reload();
     // The whole text goes to the recovery file: the journal's edits apply
     // to the file, which is about to be overwritten.
     bool OnBeforeSaveInPlace() override { return m_Recovery.WriteSnapshotNow(); }
@@ -99,6 +116,9 @@ private:
     uint64_t m_nSavedHash = 0;
     // An open or a parse is under way (it gives the event loop turns).
     bool m_bBusy = false;
+    // A save is under way: the file is being replaced.
+    bool m_bSaving = false;
+    CFileOnDisk m_fileOnDisk;
     // The buffer's change count when a parse last found its text well-formed.
     uint64_t m_nParsedChanges = UINT64_MAX;
     // The same, when that parse also reported nothing.

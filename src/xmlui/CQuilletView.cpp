@@ -10,6 +10,7 @@
 #include "xmlui/CXmlScanner.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +55,36 @@ void CQuilletView::OnInitialUpdate()
         ApplyViewFont(GetDocument()->m_lfEditor);
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetMessageText(GetDocument()->GetPathName());
+}
+
+// A reload keeps the caret and the first line shown where they still exist.
+void CQuilletView::OnUpdate(CView* pSender, long lHint, void* pHint)
+{
+    auto* pPlace = static_cast<RELOADPLACE*>(pHint);
+    if (lHint == HINT_KEEP_PLACE && pPlace) {
+        *pPlace = {CaretPos().y, CaretPos().x, FirstRow()};
+    } else if (lHint == HINT_RESTORE_PLACE && pPlace) {
+        // After the line the new tree's selection shows, which is posted.
+        QTimer::singleShot(0, GetWnd(), [this, place = *pPlace] { RestorePlace(place); });
+        CTextEditView::OnUpdate(pSender, 0, nullptr);
+    } else {
+        CTextEditView::OnUpdate(pSender, lHint, pHint);
+    }
+}
+
+void CQuilletView::RestorePlace(const RELOADPLACE& place)
+{
+    if (LineCount() == 0)
+        return;
+    const int nLine = std::min(place.nCaretLine, LineCount() - 1);
+    int nChar = std::min(place.nCaretChar, LineLength(nLine));
+    while (nChar > 0 && (static_cast<unsigned char>(LineChars(nLine)[nChar]) & 0xC0) == 0x80)
+        --nChar; // not inside a character
+    const CPoint ptCaret(nChar, nLine);
+    ChangeSelection(ptCaret, ptCaret);
+    SetSelAnchor(ptCaret);
+    PlaceCaret(ptCaret);
+    ScrollRowsTo(std::min(place.nFirstRow, LineCount() - 1), true);
 }
 
 ScanState CQuilletView::ScanLine(ScanState state, int nLine, CColourRuns* pRuns)

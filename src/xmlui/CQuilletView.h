@@ -9,11 +9,14 @@ class CTextBuffer;
 
 // The right pane: the document's text, coloured as XML and editable. It
 // selects lines for the tree pane and the parser's error reports.
+struct RELOADPLACE;
+
 class CQuilletView : public CTextEditView {
 public:
     CQuilletDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, long lHint, void* pHint) override;
     ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override;
     ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns) override;
     CTextBuffer* FindBuffer() override;
@@ -33,6 +36,7 @@ protected:
     void OnUpdateFindInTree(CCmdUI* pCmdUI);
 
 private:
+    void RestorePlace(const RELOADPLACE& place);
     CLeftView* FindTreePane() const;
 
     // A line was selected for another pane, which kept the focus: the
