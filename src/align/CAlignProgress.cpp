@@ -58,9 +58,8 @@ void CAlignProgress::OnStart()
 void CAlignProgress::RunAlignment()
 {
     CAlignPass pass(m_pDoc->m_TextBuffer, m_pDoc->m_mapLineDepth, m_pDoc->XmlTextView());
-    m_pDoc->m_Recovery.BeginRewrite();
+    const CDocRecovery::CRewriteScope rewrite(m_pDoc->m_Recovery);
     RunPass([&pass](const CAlignPass::Step& step) { pass.Run(step); });
-    m_pDoc->m_Recovery.EndRewrite();
 }
 
 void CAlignProgress::RunPass(const Pass& pass)

@@ -38,6 +38,18 @@ public:
     void NoteSaving(uint64_t nSize, uint64_t nHash) { m_schedule.NoteSaving(nSize, nHash); }
     void BeginRewrite() { m_schedule.BeginRewrite(); }
     void EndRewrite() { m_schedule.EndRewrite(); }
+    // Keeps the recorder rewriting while alive, so that a pass that throws
+    // (out of memory) does not leave it recording nothing from then on.
+    class CRewriteScope {
+    public:
+        explicit CRewriteScope(CDocRecovery& recovery) : m_recovery(recovery) { m_recovery.BeginRewrite(); }
+        ~CRewriteScope() { m_recovery.EndRewrite(); }
+        CRewriteScope(const CRewriteScope&) = delete;
+        CRewriteScope& operator=(const CRewriteScope&) = delete;
+
+    private:
+        CDocRecovery& m_recovery;
+    };
     const std::string& FilePath() const { return m_schedule.FilePath(); }
 
     // Asks about each leftover of strPath (empty: of untitled texts), newest
