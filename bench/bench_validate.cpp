@@ -79,17 +79,17 @@ bool OpenDocument(benchmark::State& state, CQuilletDoc& doc, const std::string& 
 
 // Validation of the open document; the schema is compiled in each run, as
 // xmllint compiles it.
-void RunValidation(benchmark::State& state, const std::string& strPath, const SCHEMASPEC& specChosen, bool bNamed)
+void RunValidation(benchmark::State& state, const std::string& strPath, const SCHEMASPEC& schemaChosen, bool bNamed)
 {
     CQuilletDoc doc;
     if (!OpenDocument(state, doc, strPath))
         return;
     CCountedResults results;
     CDocumentValidation validation(doc, results);
-    const SCHEMASPEC spec = bNamed ? validation.NamedSchema() : specChosen;
+    const SCHEMASPEC schema = bNamed ? validation.NamedSchema() : schemaChosen;
     CDocumentValidation::OUTCOME outcome;
     for (auto _ : state)
-        outcome = validation.Validate(spec);
+        outcome = validation.Validate(schema);
     if (!outcome.bValid)
         state.SkipWithError(("not valid: " + std::to_string(results.nRows) + " results").c_str());
     state.SetBytesProcessed(state.iterations() * FileSize(strPath));

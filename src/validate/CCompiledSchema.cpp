@@ -46,28 +46,28 @@ CCompiledSchema::~CCompiledSchema()
         xmlFreeDtd(m_pDtd);
 }
 
-std::unique_ptr<CCompiledSchema> CCompiledSchema::Load(const SCHEMASPEC& spec, IResultList& results, int& nErrors)
+std::unique_ptr<CCompiledSchema> CCompiledSchema::Load(const SCHEMASPEC& schema, IResultList& results, int& nErrors)
 {
-    std::unique_ptr<CCompiledSchema> pSchema(new CCompiledSchema(spec.nKind));
+    std::unique_ptr<CCompiledSchema> pSchema(new CCompiledSchema(schema.nKind));
     pSchema->m_pResults = &results;
-    pSchema->m_strLabel = spec.strLabel;
+    pSchema->m_strLabel = schema.strLabel;
     nErrors = 0;
-    if (spec.nKind == SCHEMA_DTD && spec.strLocation.empty())
+    if (schema.nKind == SCHEMA_DTD && schema.strLocation.empty())
         return pSchema;
-    if (spec.strImports.empty()) {
-        const std::string strLocal = CLocalEntityLoader::LocalPath(spec.strLocation.c_str());
+    if (schema.strImports.empty()) {
+        const std::string strLocal = CLocalEntityLoader::LocalPath(schema.strLocation.c_str());
         const std::string strWhy = strLocal.empty() ? std::string() : Unreadable(strLocal);
         if (!strWhy.empty()) {
-            results.AddResult(0, 0, "Cannot read the schema " + spec.strLocation + ": " + strWhy);
+            results.AddResult(0, 0, "Cannot read the schema " + schema.strLocation + ": " + strWhy);
             nErrors = 1;
             return nullptr;
         }
     }
-    const bool bCompiled = pSchema->Compile(spec);
+    const bool bCompiled = pSchema->Compile(schema);
     nErrors = pSchema->m_nErrors;
     if (!bCompiled) {
         if (nErrors == 0) {
-            results.AddResult(0, 0, "The schema " + spec.strLabel + " could not be used.");
+            results.AddResult(0, 0, "The schema " + schema.strLabel + " could not be used.");
             nErrors = 1;
         }
         return nullptr;
@@ -77,23 +77,23 @@ std::unique_ptr<CCompiledSchema> CCompiledSchema::Load(const SCHEMASPEC& spec, I
 
 // libxml2 reports the problems of the files a schema reads (a DTD, an
 // include that cannot be loaded) to whoever takes all errors.
-bool CCompiledSchema::Compile(const SCHEMASPEC& spec)
+bool CCompiledSchema::Compile(const SCHEMASPEC& schema)
 {
     const xmlStructuredErrorFunc pfnPrevious = xmlStructuredError;
     void* pPreviousContext = xmlStructuredErrorContext;
     xmlSetStructuredErrorFunc(this, OnSchemaError);
-    const bool bCompiled = CompileKind(spec);
+    const bool bCompiled = CompileKind(schema);
     xmlSetStructuredErrorFunc(pPreviousContext, pfnPrevious);
     return bCompiled;
 }
 
-bool CCompiledSchema::CompileKind(const SCHEMASPEC& spec)
+bool CCompiledSchema::CompileKind(const SCHEMASPEC& schema)
 {
     switch (m_nKind) {
     case SCHEMA_XSD: {
-        auto pParser = Owned(spec.strImports.empty()
-                                 ? xmlSchemaNewParserCtxt(spec.strLocation.c_str())
-                                 : xmlSchemaNewMemParserCtxt(spec.strImports.data(), static_cast<int>(spec.strImports.size())),
+        auto pParser = Owned(schema.strImports.empty()
+                                 ? xmlSchemaNewParserCtxt(schema.strLocation.c_str())
+                                 : xmlSchemaNewMemParserCtxt(schema.strImports.data(), static_cast<int>(schema.strImports.size())),
                              xmlSchemaFreeParserCtxt);
         if (!pParser)
             return false;
@@ -102,7 +102,7 @@ bool CCompiledSchema::CompileKind(const SCHEMASPEC& spec)
         return m_pXsd && m_nErrors == 0;
     }
     case SCHEMA_RNG: {
-        auto pParser = Owned(xmlRelaxNGNewParserCtxt(spec.strLocation.c_str()), xmlRelaxNGFreeParserCtxt);
+        auto pParser = Owned(xmlRelaxNGNewParserCtxt(schema.strLocation.c_str()), xmlRelaxNGFreeParserCtxt);
         if (!pParser)
             return false;
         xmlRelaxNGSetParserStructuredErrors(pParser.get(), OnSchemaError, this);
@@ -110,7 +110,7 @@ bool CCompiledSchema::CompileKind(const SCHEMASPEC& spec)
         return m_pRng && m_nErrors == 0;
     }
     case SCHEMA_DTD: {
-        m_pDtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(spec.strLocation.c_str()));
+        m_pDtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(schema.strLocation.c_str()));
         return m_pDtd && m_nErrors == 0;
     }
     default:

@@ -21,16 +21,16 @@ public:
     CCompiledSchema& operator=(const CCompiledSchema&) = delete;
 
     // Null when the schema cannot be read or compiled; the reason has been
-    // listed. A DTD spec without a location needs nothing compiled.
-    static std::unique_ptr<CCompiledSchema> Load(const SCHEMASPEC& spec, IResultList& results, int& nErrors);
+    // listed. A DTD schema without a location needs nothing compiled.
+    static std::unique_ptr<CCompiledSchema> Load(const SCHEMASPEC& schema, IResultList& results, int& nErrors);
 
     // The validation of one parse of a document against this schema.
     std::unique_ptr<CValidationHook> MakeValidation(IResultList& results, const std::string& strDocumentPath);
 
 private:
     explicit CCompiledSchema(SCHEMAKIND nKind) : m_nKind(nKind) {}
-    bool Compile(const SCHEMASPEC& spec);
-    bool CompileKind(const SCHEMASPEC& spec);
+    bool Compile(const SCHEMASPEC& schema);
+    bool CompileKind(const SCHEMASPEC& schema);
     static void OnSchemaError(void* pThis, xmlErrorPtr pError);
 
     SCHEMAKIND m_nKind;

@@ -50,34 +50,34 @@ SCHEMASPEC CDocumentValidation::NamedSchema() const
 
 SCHEMASPEC CDocumentValidation::ChosenSchema(const std::string& strPath)
 {
-    SCHEMASPEC spec;
-    spec.strLocation = strPath;
-    spec.strLabel = CFilePath::FileName(strPath);
+    SCHEMASPEC schema;
+    schema.strLocation = strPath;
+    schema.strLabel = CFilePath::FileName(strPath);
     if (EndsWith(strPath, ".xsd"))
-        spec.nKind = SCHEMA_XSD;
+        schema.nKind = SCHEMA_XSD;
     else if (EndsWith(strPath, ".rng"))
-        spec.nKind = SCHEMA_RNG;
+        schema.nKind = SCHEMA_RNG;
     else if (EndsWith(strPath, ".dtd"))
-        spec.nKind = SCHEMA_DTD;
-    if (spec.nKind != SCHEMA_NONE)
-        return spec;
+        schema.nKind = SCHEMA_DTD;
+    if (schema.nKind != SCHEMA_NONE)
+        return schema;
     std::ifstream file(strPath, std::ios::binary);
     std::string strHead(SNIFF_BYTES, '\0');
     file.read(strHead.data(), static_cast<std::streamsize>(strHead.size()));
     strHead.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     if (strHead.find("http://www.w3.org/2001/XMLSchema\"") != std::string::npos)
-        spec.nKind = SCHEMA_XSD;
+        schema.nKind = SCHEMA_XSD;
     else if (strHead.find("http://relaxng.org/ns/structure/1.0") != std::string::npos)
-        spec.nKind = SCHEMA_RNG;
+        schema.nKind = SCHEMA_RNG;
     else
-        spec.nKind = SCHEMA_DTD;
-    return spec;
+        schema.nKind = SCHEMA_DTD;
+    return schema;
 }
 
-CDocumentValidation::OUTCOME CDocumentValidation::Validate(const SCHEMASPEC& spec)
+CDocumentValidation::OUTCOME CDocumentValidation::Validate(const SCHEMASPEC& schema)
 {
     OUTCOME outcome;
-    m_results.StartResults("Validation: " + spec.strLabel);
+    m_results.StartResults("Validation: " + schema.strLabel);
     CValidationHook* pValidation = nullptr;
     int nSchemaErrors = 0;
     const CLocalEntityLoader loader([&](const std::string& strLocation) {
@@ -91,12 +91,12 @@ CDocumentValidation::OUTCOME CDocumentValidation::Validate(const SCHEMASPEC& spe
         m_results.AddResult(0, 0, strText);
         ++nSchemaErrors;
     });
-    std::unique_ptr<CCompiledSchema> pSchema = CCompiledSchema::Load(spec, m_results, nSchemaErrors);
+    std::unique_ptr<CCompiledSchema> pSchema = CCompiledSchema::Load(schema, m_results, nSchemaErrors);
     if (!pSchema) {
         outcome.nErrors = nSchemaErrors;
-        m_results.SetResultsTitle("Validation: " + spec.strLabel + " — the schema cannot be used");
+        m_results.SetResultsTitle("Validation: " + schema.strLabel + " — the schema cannot be used");
         m_results.ShowResults();
-        outcome.strStatus = "The schema " + spec.strLabel + " cannot be used; the results say why";
+        outcome.strStatus = "The schema " + schema.strLabel + " cannot be used; the results say why";
         return outcome;
     }
     const std::unique_ptr<CValidationHook> pHook = pSchema->MakeValidation(m_results, m_doc.GetPathName());
@@ -107,21 +107,21 @@ CDocumentValidation::OUTCOME CDocumentValidation::Validate(const SCHEMASPEC& spe
     outcome.nErrors = pHook->ErrorCount();
     outcome.nWarnings = pHook->WarningCount();
     outcome.bValid = outcome.bCompleted && bWellFormed && outcome.nErrors == 0 && outcome.nWarnings == 0;
-    m_results.SetResultsTitle(Title(spec, outcome));
+    m_results.SetResultsTitle(Title(schema, outcome));
     if (outcome.bValid)
-        outcome.strStatus = "Valid against " + spec.strLabel;
+        outcome.strStatus = "Valid against " + schema.strLabel;
     else if (!outcome.bCompleted)
         outcome.strStatus = "Validation cancelled: " + Counted(outcome.nErrors, "error") + " listed";
     else if (outcome.nErrors == 0)
-        outcome.strStatus = "Valid against " + spec.strLabel + ", with " + Counted(outcome.nWarnings, "warning");
+        outcome.strStatus = "Valid against " + schema.strLabel + ", with " + Counted(outcome.nWarnings, "warning");
     else if (bWellFormed)
-        outcome.strStatus = "Not valid against " + spec.strLabel + ": " + Counted(outcome.nErrors, "error");
+        outcome.strStatus = "Not valid against " + schema.strLabel + ": " + Counted(outcome.nErrors, "error");
     return outcome;
 }
 
-std::string CDocumentValidation::Title(const SCHEMASPEC& spec, const OUTCOME& outcome) const
+std::string CDocumentValidation::Title(const SCHEMASPEC& schema, const OUTCOME& outcome) const
 {
-    std::string strTitle = "Validation: " + spec.strLabel + " — " + Counted(outcome.nErrors, "error");
+    std::string strTitle = "Validation: " + schema.strLabel + " — " + Counted(outcome.nErrors, "error");
     if (outcome.nWarnings > 0)
         strTitle += ", " + Counted(outcome.nWarnings, "warning");
     if (!outcome.bCompleted)

@@ -31,10 +31,10 @@ public:
     // A schema file chosen by the user, by its extension (.xsd, .rng, .dtd)
     // or, failing that, by what it holds.
     static SCHEMASPEC ChosenSchema(const std::string& strPath);
-    OUTCOME Validate(const SCHEMASPEC& spec);
+    OUTCOME Validate(const SCHEMASPEC& schema);
 
 private:
-    std::string Title(const SCHEMASPEC& spec, const OUTCOME& outcome) const;
+    std::string Title(const SCHEMASPEC& schema, const OUTCOME& outcome) const;
 
     CQuilletDoc& m_doc;
     IResultList& m_results;

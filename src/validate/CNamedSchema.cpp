@@ -126,8 +126,8 @@ std::string Escaped(const std::string& str)
 // the one without a namespace).
 SCHEMASPEC XsdSpec(const DOCUMENTHEAD& head, const std::string& strFolder)
 {
-    SCHEMASPEC spec;
-    spec.nKind = SCHEMA_XSD;
+    SCHEMASPEC schema;
+    schema.nKind = SCHEMA_XSD;
     std::vector<std::pair<std::string, std::string>> arrPairs;
     const std::vector<std::string> arrWords = Words(head.strSchemaLocation);
     for (size_t i = 0; i + 1 < arrWords.size(); i += 2)
@@ -135,9 +135,9 @@ SCHEMASPEC XsdSpec(const DOCUMENTHEAD& head, const std::string& strFolder)
     const std::string strNoNamespace =
         head.strNoNamespaceLocation.empty() ? std::string() : CNamedSchema::Resolve(head.strNoNamespaceLocation, strFolder);
     if (arrPairs.size() + (strNoNamespace.empty() ? 0 : 1) == 1) {
-        spec.strLocation = strNoNamespace.empty() ? arrPairs.front().second : strNoNamespace;
-        spec.strLabel = CFilePath::FileName(spec.strLocation);
-        return spec;
+        schema.strLocation = strNoNamespace.empty() ? arrPairs.front().second : strNoNamespace;
+        schema.strLabel = CFilePath::FileName(schema.strLocation);
+        return schema;
     }
     std::string strImports = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n";
     if (!strNoNamespace.empty())
@@ -145,10 +145,10 @@ SCHEMASPEC XsdSpec(const DOCUMENTHEAD& head, const std::string& strFolder)
     for (const auto& [strNamespace, strLocation] : arrPairs) {
         strImports += "<xs:import namespace=\"" + Escaped(strNamespace) + "\" schemaLocation=\"" + Escaped(strLocation)
             + "\"/>\n";
-        spec.strLabel += (spec.strLabel.empty() ? "" : ", ") + CFilePath::FileName(strLocation);
+        schema.strLabel += (schema.strLabel.empty() ? "" : ", ") + CFilePath::FileName(strLocation);
     }
-    spec.strImports = strImports + "</xs:schema>\n";
-    return spec;
+    schema.strImports = strImports + "</xs:schema>\n";
+    return schema;
 }
 
 bool IsRelative(const std::string& strLocation)
@@ -163,12 +163,12 @@ SCHEMASPEC CNamedSchema::Find(const CTextBuffer& text, const std::string& strFol
     const DOCUMENTHEAD head = ReadHead(text);
     if (!head.strSchemaLocation.empty() || !head.strNoNamespaceLocation.empty())
         return XsdSpec(head, strFolder);
-    SCHEMASPEC spec;
+    SCHEMASPEC schema;
     if (head.bDoctype && (!head.strSystemId.empty() || head.bDeclarations)) {
-        spec.nKind = SCHEMA_DTD;
-        spec.strLabel = head.strSystemId.empty() ? "the internal DTD" : CFilePath::FileName(head.strSystemId);
+        schema.nKind = SCHEMA_DTD;
+        schema.strLabel = head.strSystemId.empty() ? "the internal DTD" : CFilePath::FileName(head.strSystemId);
     }
-    return spec;
+    return schema;
 }
 
 // Against the document's folder first; a name found in no folder may be

@@ -14,10 +14,10 @@ namespace {
 constexpr const char* SCHEMA_FILTER = "Schemas (*.xsd *.rng *.dtd)";
 constexpr const char* NOTHING_NAMED = "No DTD or schema is named in the document; use Validate Against…";
 
-void Run(CQuilletDoc& doc, IResultList& results, CFrameWnd* pFrame, const SCHEMASPEC& spec)
+void Run(CQuilletDoc& doc, IResultList& results, CFrameWnd* pFrame, const SCHEMASPEC& schema)
 {
     CDocumentValidation validation(doc, results);
-    const CDocumentValidation::OUTCOME outcome = validation.Validate(spec);
+    const CDocumentValidation::OUTCOME outcome = validation.Validate(schema);
     if (outcome.bValid)
         results.CloseResults();
     if (pFrame && !outcome.strStatus.empty())
@@ -29,8 +29,8 @@ void Run(CQuilletDoc& doc, IResultList& results, CFrameWnd* pFrame, const SCHEMA
 void OnValidate(CQuilletDoc& doc, IResultList& results, CFrameWnd* pFrame)
 {
     CDocumentValidation validation(doc, results);
-    SCHEMASPEC spec = validation.NamedSchema();
-    if (spec.nKind == SCHEMA_NONE) {
+    SCHEMASPEC schema = validation.NamedSchema();
+    if (schema.nKind == SCHEMA_NONE) {
         const std::string strChosen = CSchemaChoices::Get(doc.GetPathName());
         if (strChosen.empty()) {
             results.StartResults("Validation");
@@ -40,9 +40,9 @@ void OnValidate(CQuilletDoc& doc, IResultList& results, CFrameWnd* pFrame)
                 pFrame->SetMessageText(NOTHING_NAMED);
             return;
         }
-        spec = CDocumentValidation::ChosenSchema(strChosen);
+        schema = CDocumentValidation::ChosenSchema(strChosen);
     }
-    Run(doc, results, pFrame, spec);
+    Run(doc, results, pFrame, schema);
 }
 
 void OnValidateAgainst(CQuilletDoc& doc, IResultList& results, CFrameWnd* pFrame)
