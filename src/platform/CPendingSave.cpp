@@ -1,5 +1,7 @@
 #include "platform/CPendingSave.h"
 
+#include "base/Folders.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,18 +25,6 @@ std::string& FolderSetting()
 {
     static std::string s_strFolder;
     return s_strFolder;
-}
-
-bool MakeFolders(const std::string& strPath)
-{
-    for (size_t nPos = 1; nPos <= strPath.size(); ++nPos) {
-        if (nPos < strPath.size() && strPath[nPos] != '/')
-            continue;
-        const std::string strPart = strPath.substr(0, nPos);
-        if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
 }
 
 bool WriteAll(int fd, const std::string& str)

@@ -1,5 +1,6 @@
 #include "recovery/CRecoveryFile.h"
 
+#include "base/Folders.h"
 #include "textbuffer/ContentHash.h"
 
 #include <dirent.h>
@@ -25,19 +26,6 @@ bool EndsWith(const std::string& str, const char* pszEnd)
 {
     const size_t nLen = std::strlen(pszEnd);
     return str.size() >= nLen && str.compare(str.size() - nLen, nLen, pszEnd) == 0;
-}
-
-// Creates each missing folder of the path, readable by this user only.
-bool MakeFolders(const std::string& strPath)
-{
-    for (size_t nPos = 1; nPos <= strPath.size(); ++nPos) {
-        if (nPos < strPath.size() && strPath[nPos] != '/')
-            continue;
-        const std::string strStep = strPath.substr(0, nPos);
-        if (mkdir(strStep.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
 }
 
 bool WriteAll(int fd, const char* pch, size_t nLen)
