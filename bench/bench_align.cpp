@@ -78,18 +78,22 @@ struct ALIGNRUN {
     bool bOk = false;
 };
 
-// Opens strPath (not timed), types a blank near the top when bEdit (so that
-// the text must be parsed again), then runs Align Document and Save as the
-// user would, saving to strOut.
+// Opens a copy of strPath made at strOut (not timed), types a blank near the
+// top when bEdit (so that the text must be parsed again), then runs Align
+// Document and Save as the user would.
 ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut, bool bEdit = false)
 {
     ALIGNRUN run;
-    CQuilletApp app({strPath});
+    // The copy is opened, so that Save writes over the file the document
+    // read, as a user's Save does.
+    QFile::remove(QString::fromStdString(strOut));
+    if (!QFile::copy(QString::fromStdString(strPath), QString::fromStdString(strOut)))
+        return run;
+    CQuilletApp app({strOut});
     if (!app.InitInstance())
         return run;
     QApplication::processEvents();
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
-    pDoc->SetPathName(strOut, false);
     run.nLines = pDoc->m_TextBuffer.LineCount();
     int nLine = 0;
     int nChar = 0;

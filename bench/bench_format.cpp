@@ -73,17 +73,21 @@ struct RUN {
     bool bOk = false;
 };
 
-// Opens strPath (not timed), runs the command as the user would and, when
-// bSave, saves to strOut.
+// Opens a copy of strPath made at strOut (not timed), runs the command as the
+// user would and, when bSave, saves it.
 RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std::string& strOut)
 {
     RUN run;
-    CQuilletApp app({strPath});
+    // The copy is opened, so that Save writes over the file the document
+    // read, as a user's Save does.
+    QFile::remove(QString::fromStdString(strOut));
+    if (!QFile::copy(QString::fromStdString(strPath), QString::fromStdString(strOut)))
+        return run;
+    CQuilletApp app({strOut});
     if (!app.InitInstance())
         return run;
     QApplication::processEvents();
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
-    pDoc->SetPathName(strOut, false);
     run.nLinesBefore = pDoc->m_TextBuffer.LineCount();
     const CPromptHookScope hooks({nullptr, nullptr,
                                   [&run](QDialog& dlg) {
