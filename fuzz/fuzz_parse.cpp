@@ -237,7 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     s_doc.m_TextBuffer.SavedText(strText);
     if (bWellFormed)
         FUZZ_CHECK(LibXmlAccepts(strText));
-    if (ReadAsUtf8(strText))
+    // A decoded file's parse ignores its declared encoding, as a plain
+    // parse of the same bytes cannot.
+    if (ReadAsUtf8(strText) && !s_doc.m_TextBuffer.Encoding().IsConverted())
         CheckTagLines(s_doc.m_TextBuffer, strText, s_tagLines.m_vecLines);
     return 0;
 }
