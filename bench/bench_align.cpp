@@ -84,10 +84,7 @@ struct ALIGNRUN {
 ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut, bool bEdit = false)
 {
     ALIGNRUN run;
-    // The copy is opened, so that Save writes over the file the document
-    // read, as a user's Save does.
-    QFile::remove(QString::fromStdString(strOut));
-    if (!QFile::copy(QString::fromStdString(strPath), QString::fromStdString(strOut)))
+    if (!CopyFile(strPath, strOut))
         return run;
     CQuilletApp app({strOut});
     if (!app.InitInstance())

@@ -78,10 +78,7 @@ struct RUN {
 RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std::string& strOut)
 {
     RUN run;
-    // The copy is opened, so that Save writes over the file the document
-    // read, as a user's Save does.
-    QFile::remove(QString::fromStdString(strOut));
-    if (!QFile::copy(QString::fromStdString(strPath), QString::fromStdString(strOut)))
+    if (!CopyFile(strPath, strOut))
         return run;
     CQuilletApp app({strOut});
     if (!app.InitInstance())

@@ -89,3 +89,12 @@ std::string ItemLines(int nLines)
     }
     return strText;
 }
+
+bool CopyFile(const std::string& strFrom, const std::string& strTo)
+{
+    std::remove(strTo.c_str());
+    std::ifstream in(strFrom, std::ios::binary);
+    std::ofstream out(strTo, std::ios::binary);
+    out << in.rdbuf();
+    return in && out.good();
+}

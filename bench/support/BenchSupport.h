@@ -9,6 +9,9 @@
 std::string BenchDataPath(const std::string& strName);
 // The file's size in bytes, or -1 when it does not exist.
 long FileSize(const std::string& strPath);
+// Makes strTo a fresh copy of strFrom, so that a run may open and save over
+// it as a user's Save does; false when it cannot.
+bool CopyFile(const std::string& strFrom, const std::string& strTo);
 // Skips the benchmark, saying how to make the file, when it is missing.
 bool NeedBenchFile(benchmark::State& state, const std::string& strPath, long nSize);
 // A field of /proc/self/status in MiB: "VmRSS:" (resident now), "VmHWM:" (peak).
