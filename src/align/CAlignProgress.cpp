@@ -1,6 +1,6 @@
 #include "align/CAlignProgress.h"
 
-#include "platform/CPumpSlice.h"
+#include "base/CPumpSlice.h"
 #include "platform/CWinApp.h"
 #include "res/ResourceIds.h"
 #include "xml/CQuilletDoc.h"

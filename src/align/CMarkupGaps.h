@@ -1,7 +1,7 @@
 #pragma once
 
 #include "align/CTextOffsetCursor.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "xml/IXmlParseHook.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "platform/CDocument.h"
 
+#include "base/CPumpSlice.h"
+#include "base/CSaveFile.h"
 #include "platform/CArchive.h"
 #include "platform/CFilePath.h"
 #include "platform/CFrameWnd.h"
 #include "platform/CInputHold.h"
-#include "platform/CPumpSlice.h"
-#include "platform/CSaveFile.h"
 #include "platform/CSingleDocTemplate.h"
 #include "platform/CView.h"
 #include "platform/CWinApp.h"
@@ -88,7 +88,7 @@ std::string SaveThrough(CDocument& doc, const std::string& strPath)
     if (ar.Failed() || !file.flush())
         return ReasonOf(file) + strIncomplete;
     file.close();
-    if (!saveFile.Commit())
+    if (!saveFile.Commit([] { PumpMessages(); }))
         return std::strerror(errno) + strIncomplete;
     return {};
 }

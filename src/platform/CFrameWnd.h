@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "platform/CCmdTarget.h"
-#include "platform/Geometry.h"
 #include "res/Menus.h"
 
 #include <QMainWindow>

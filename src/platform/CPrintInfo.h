@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 
 // What the page loop tells a view about the page at hand.
 struct CPrintInfo {

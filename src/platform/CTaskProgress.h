@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/CPumpSlice.h"
 #include "platform/CInputHold.h"
-#include "platform/CPumpSlice.h"
 
 #include <chrono>
 #include <cstdint>

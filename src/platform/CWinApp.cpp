@@ -1,11 +1,11 @@
 #include "platform/CWinApp.h"
 
+#include "base/CPumpSlice.h"
 #include "platform/CDocument.h"
 #include "platform/CFrameWnd.h"
-#include "platform/CPumpSlice.h"
-#include "platform/Profile.h"
 #include "platform/CRecentFileList.h"
 #include "platform/CSingleDocTemplate.h"
+#include "platform/Profile.h"
 #include "platform/Prompts.h"
 
 #include <QAbstractEventDispatcher>

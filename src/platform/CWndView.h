@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "platform/CCaret.h"
 #include "platform/CDC.h"
-#include "platform/Geometry.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

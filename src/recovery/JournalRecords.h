@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "recovery/RecoveryHeader.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/ContentHash.h"

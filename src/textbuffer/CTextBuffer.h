@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "textbuffer/EditStep.h"
 #include "textbuffer/FileIdentity.h"
 #include "textbuffer/ITextBufferView.h"

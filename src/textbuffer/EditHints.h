@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 
 // Moves a position kept by a view from its place before a change to its
 // place after it. Hints live only for the duration of one notification.

@@ -1,6 +1,6 @@
 #include "textview/CReplaceDlg.h"
 
-#include "platform/CPumpSlice.h"
+#include "base/CPumpSlice.h"
 #include "platform/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"

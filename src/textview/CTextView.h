@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "platform/CDC.h"
 #include "platform/CFont.h"
 #include "platform/COleDataObject.h"
 #include "platform/CView.h"
 #include "platform/CWndView.h"
-#include "platform/Geometry.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textview/CColourRuns.h"
 #include "textview/CLineStateCache.h"

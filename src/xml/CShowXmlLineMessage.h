@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "platform/CPostedMessage.h"
-#include "platform/Geometry.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "align/CAlignPass.h"
 #include "align/CAlignProgress.h"
-#include "platform/CPumpSlice.h"
+#include "base/CPumpSlice.h"
 #include "platform/Profile.h"
 #include "res/ResourceIds.h"
 #include "xml/ParsedDocFixture.h"

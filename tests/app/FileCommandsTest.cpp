@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "platform/CSaveFile.h"
+#include "base/CSaveFile.h"
 #include "recovery/CRecoveryFile.h"
 
 #include <QApplication>

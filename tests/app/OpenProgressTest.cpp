@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "../xml/ParsedDocFixture.h"
-#include "platform/CPumpSlice.h"
+#include "base/CPumpSlice.h"
 #include "platform/CStatusBar.h"
 #include "platform/CTaskProgress.h"
 #include "platform/CView.h"

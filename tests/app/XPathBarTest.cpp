@@ -4,7 +4,7 @@
 #include "xmlui/CLeftView.h"
 #include "xmlui/CXPathBar.h"
 
-#include "platform/CPumpSlice.h"
+#include "base/CPumpSlice.h"
 #include "platform/CTaskProgress.h"
 
 #include <QComboBox>

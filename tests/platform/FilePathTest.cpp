@@ -1,5 +1,5 @@
+#include "base/CSaveFile.h"
 #include "platform/CFilePath.h"
-#include "platform/CSaveFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

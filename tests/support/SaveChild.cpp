@@ -3,7 +3,7 @@
 // names the step it stops itself at (SIGSTOP) or is "none", UNNAMED is 0
 // or 1, and RECORDS is the folder of the pending-save records. It prints a
 // line once the new file is open and writing starts.
-#include "platform/CSaveFile.h"
+#include "base/CSaveFile.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,6 @@
-#include "platform/CSaveFile.h"
+#include "base/CSaveFile.h"
 
-#include "platform/CPumpSlice.h"
-#include "platform/CWinApp.h"
+#include "base/CPumpSlice.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -77,8 +76,9 @@ mode_t NewFileMode()
 }
 
 // fsync on a worker thread, since writing back a big file takes seconds;
-// inline when no thread can be had. 0, or the errno of the failure.
-int SyncGivingTurns(int fd)
+// inline when no thread can be had. fnGiveTurns runs every slice of the
+// wait. 0, or the errno of the failure.
+int SyncGivingTurns(int fd, const std::function<void()>& fnGiveTurns)
 {
     const auto fnSync = [fd] { return fsync(fd) == 0 ? 0 : errno; };
     std::future<int> sync;
@@ -87,8 +87,10 @@ int SyncGivingTurns(int fd)
     } catch (const std::system_error&) {
         return fnSync();
     }
-    while (sync.wait_for(CPumpSlice::kSlice) != std::future_status::ready)
-        PumpMessages();
+    while (sync.wait_for(CPumpSlice::kSlice) != std::future_status::ready) {
+        if (fnGiveTurns)
+            fnGiveTurns();
+    }
     return sync.get();
 }
 
@@ -196,15 +198,15 @@ bool CSaveFile::OpenInPlace(const std::function<bool()>& fnBeforeInPlace)
     return true;
 }
 
-bool CSaveFile::Commit()
+bool CSaveFile::Commit(const std::function<void()>& fnGiveTurns)
 {
     if (m_fd < 0) {
         errno = EBADF;
         return false;
     }
     if (m_bInPlace)
-        return CommitInPlace();
-    const int nError = SyncGivingTurns(m_fd);
+        return CommitInPlace(fnGiveTurns);
+    const int nError = SyncGivingTurns(m_fd, fnGiveTurns);
     if (nError != 0) {
         Discard();
         errno = nError;
@@ -223,10 +225,10 @@ bool CSaveFile::Commit()
 }
 
 // The old text may have been longer than the new.
-bool CSaveFile::CommitInPlace()
+bool CSaveFile::CommitInPlace(const std::function<void()>& fnGiveTurns)
 {
     const off_t nEnd = lseek(m_fd, 0, SEEK_CUR);
-    int nError = nEnd < 0 || ftruncate(m_fd, nEnd) != 0 ? errno : SyncGivingTurns(m_fd);
+    int nError = nEnd < 0 || ftruncate(m_fd, nEnd) != 0 ? errno : SyncGivingTurns(m_fd, fnGiveTurns);
     if (close(m_fd) != 0 && nError == 0)
         nError = errno;
     m_fd = -1;

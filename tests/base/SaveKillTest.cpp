@@ -1,5 +1,5 @@
-#include "platform/CPendingSave.h"
-#include "platform/CSaveFile.h"
+#include "base/CPendingSave.h"
+#include "base/CSaveFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

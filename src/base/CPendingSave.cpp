@@ -1,4 +1,4 @@
-#include "platform/CPendingSave.h"
+#include "base/CPendingSave.h"
 
 #include "base/Folders.h"
 

@@ -1,4 +1,4 @@
-#include "platform/CPumpSlice.h"
+#include "base/CPumpSlice.h"
 
 #include <time.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CPendingSave.h"
+#include "base/CPendingSave.h"
 
 #include <functional>
 #include <string>
@@ -30,9 +30,10 @@ public:
     bool Open(const std::function<bool()>& fnBeforeInPlace = {});
     int Handle() const { return m_fd; }
     bool IsInPlace() const { return m_bInPlace; }
-    // Makes the written bytes durable and puts the new file in place. The
-    // event loop gets its turns (PumpMessages) while the bytes go to disk.
-    bool Commit();
+    // Makes the written bytes durable and puts the new file in place.
+    // fnGiveTurns (the event loop's turns) runs every slice while the bytes
+    // go to disk.
+    bool Commit(const std::function<void()>& fnGiveTurns = {});
 
     // The moments of a save that a test may stop it at.
     enum Step { STEP_OPENED, STEP_SYNCED, STEP_NAMED, STEP_REPLACED };
@@ -45,7 +46,7 @@ private:
     bool OpenUnnamed(unsigned nMode);
     bool OpenNamed();
     bool OpenInPlace(const std::function<bool()>& fnBeforeInPlace);
-    bool CommitInPlace();
+    bool CommitInPlace(const std::function<void()>& fnGiveTurns);
     bool LinkUnnamed(const std::string& strName) const;
     bool PlaceUnnamed();
     bool PlaceNamed();
