@@ -91,10 +91,11 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut, boo
         return run;
     QApplication::processEvents();
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
-    run.nLines = pDoc->m_TextBuffer.LineCount();
+    CTextBuffer& text = pDoc->TextBuffer();
+    run.nLines = text.LineCount();
     int nLine = 0;
     int nChar = 0;
-    if (bEdit && !pDoc->m_TextBuffer.InsertString(nullptr, std::min(1, run.nLines - 1), 0, " ", nLine, nChar, EA_TYPING))
+    if (bEdit && !text.InsertString(nullptr, std::min(1, run.nLines - 1), 0, " ", nLine, nChar, EA_TYPING))
         return run;
     Clock::time_point tStart;
     const CPromptHookScope hooks({nullptr, nullptr,

@@ -36,10 +36,10 @@ struct Fixture {
         frame.InitialUpdateFrame(&doc);
         frame.show();
         QApplication::processEvents();
-        return doc.m_ElementTree.GetRootItem() != 0;
+        return doc.ElementTree().GetRootItem() != 0;
     }
     CQuilletView& Xml() { return *static_cast<CQuilletView*>(doc.FindXmlView()); }
-    int LastLine() const { return doc.m_TextBuffer.LineCount() - 1; }
+    int LastLine() const { return doc.TextBuffer().LineCount() - 1; }
     // Find In Tree as from the menu, with the caret at the start of nLine.
     void FindInTree(int nLine)
     {
@@ -65,7 +65,7 @@ void BM_FindItemForLastLine(benchmark::State& state)
     Fixture* f = Opened(state);
     if (!f)
         return;
-    const HTREEITEM hTop = f->doc.m_ElementTree.GetRootItem();
+    const HTREEITEM hTop = f->doc.ElementTree().GetRootItem();
     std::string strPath;
     for (auto _ : state) {
         const HTREEITEM hItem = f->doc.FindItemForLine(f->LastLine() + 1, hTop);

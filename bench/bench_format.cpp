@@ -85,7 +85,7 @@ RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std:
         return run;
     QApplication::processEvents();
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
-    run.nLinesBefore = pDoc->m_TextBuffer.LineCount();
+    run.nLinesBefore = pDoc->TextBuffer().LineCount();
     const CPromptHookScope hooks({nullptr, nullptr,
                                   [&run](QDialog& dlg) {
                                       dlg.show();
@@ -108,7 +108,7 @@ RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std:
     run.dTotal = SecondsSince(tStart);
     run.dStall = pStalls->LongestSeconds();
     run.dPeakMiB = ProcStatusMiB("VmHWM:");
-    run.nLinesAfter = pDoc->m_TextBuffer.LineCount();
+    run.nLinesAfter = pDoc->TextBuffer().LineCount();
     return run;
 }
 

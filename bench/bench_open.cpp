@@ -68,8 +68,8 @@ void BM_Open(benchmark::State& state)
         dStall = stalls.LongestSeconds();
         dStallCpu = stalls.LongestCpuSeconds();
         dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
-        nItems = doc.m_ElementTree.GetCount();
-        nTreeBytes = doc.m_ElementTree.GetMemorySize();
+        nItems = doc.ElementTree().GetCount();
+        nTreeBytes = doc.ElementTree().GetMemorySize();
         state.ResumeTiming();
     }
     const double dFileMiB = nSize / 1048576.0;
@@ -153,10 +153,10 @@ void BM_EditLongLine(benchmark::State& state)
             return;
         }
         dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
-        nItems = doc.m_ElementTree.GetCount();
-        nTreeBytes = doc.m_ElementTree.GetMemorySize();
+        nItems = doc.ElementTree().GetCount();
+        nTreeBytes = doc.ElementTree().GetMemorySize();
         state.ResumeTiming();
-        EditLineEnds(bDocument ? doc.m_TextBuffer : text);
+        EditLineEnds(bDocument ? doc.TextBuffer() : text);
         state.PauseTiming();
         dEditedMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
         state.ResumeTiming();

@@ -31,7 +31,7 @@ std::string BenchFile(int nMegabytes)
 
 bool LoadDocument(benchmark::State& state, CQuilletDoc& doc, const std::string& strPath)
 {
-    if (doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT))
+    if (doc.TextBuffer().LoadText(strPath.c_str(), LINEEND_DETECT))
         return true;
     state.SkipWithError("LoadText failed");
     return false;
@@ -71,8 +71,8 @@ void BM_FirstParse(benchmark::State& state)
         }
         state.PauseTiming();
         dTreeMiB = ProcStatusMiB("VmRSS:") - dBefore;
-        nItems = pDoc->m_ElementTree.GetCount();
-        nTreeBytes = pDoc->m_ElementTree.GetMemorySize();
+        nItems = pDoc->ElementTree().GetCount();
+        nTreeBytes = pDoc->ElementTree().GetMemorySize();
         pDoc.reset();
         state.ResumeTiming();
     }
@@ -99,7 +99,7 @@ void BM_ParseDocument(benchmark::State& state)
             return;
         }
     }
-    ReportTree(state, doc.m_ElementTree.GetCount(), doc.m_ElementTree.GetMemorySize(), nSize, dTreeMiB);
+    ReportTree(state, doc.ElementTree().GetCount(), doc.ElementTree().GetMemorySize(), nSize, dTreeMiB);
 }
 BENCHMARK(BM_ParseDocument)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -54,7 +54,7 @@ public:
 private:
     void CheckLine(const ISAXLocator& locator) const
     {
-        FUZZ_CHECK(locator.getLineNumber() <= m_pDoc->m_TextBuffer.LineCount());
+        FUZZ_CHECK(locator.getLineNumber() <= m_pDoc->TextBuffer().LineCount());
     }
 
     CQuilletDoc* m_pDoc;
@@ -218,6 +218,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     static CQuilletDoc s_doc;
+    static CElementTree s_tree;
+    static CLineDepthMap s_depths;
     static CLibXmlReader s_reader;
     static CXmlContentHandler s_content;
     static CTagLines s_tagLines(&s_content);
@@ -225,21 +227,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     s_reader.putContentHandler(&s_tagLines);
     s_reader.putErrorHandler(&s_errors);
 
-    LoadFuzzText(s_doc.m_TextBuffer, std::string_view(reinterpret_cast<const char*>(pData), nSize));
-    s_content.SetTarget(s_doc.m_ElementTree, s_doc.m_mapLineDepth, s_doc.m_TextBuffer.LineCount());
+    LoadFuzzText(s_doc.TextBuffer(), std::string_view(reinterpret_cast<const char*>(pData), nSize));
+    s_content.SetTarget(s_tree, s_depths, s_doc.TextBuffer().LineCount());
     s_errors.m_nReports = 0;
-    CTextBufferSource source(s_doc.m_TextBuffer);
+    CTextBufferSource source(s_doc.TextBuffer());
     const bool bWellFormed = s_reader.parse(source);
 
     FUZZ_CHECK(bWellFormed || s_errors.m_nReports > 0);
-    CheckTree(s_doc.m_ElementTree, s_doc.m_TextBuffer.LineCount());
+    CheckTree(s_tree, s_doc.TextBuffer().LineCount());
     std::string strText;
-    s_doc.m_TextBuffer.SavedText(strText);
+    s_doc.TextBuffer().SavedText(strText);
     if (bWellFormed)
         FUZZ_CHECK(LibXmlAccepts(strText));
     // A decoded file's parse ignores its declared encoding, as a plain
     // parse of the same bytes cannot.
-    if (ReadAsUtf8(strText) && !s_doc.m_TextBuffer.Encoding().IsConverted())
-        CheckTagLines(s_doc.m_TextBuffer, strText, s_tagLines.m_vecLines);
+    if (ReadAsUtf8(strText) && !s_doc.TextBuffer().Encoding().IsConverted())
+        CheckTagLines(s_doc.TextBuffer(), strText, s_tagLines.m_vecLines);
     return 0;
 }

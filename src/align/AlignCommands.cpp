@@ -19,7 +19,7 @@ QWidget* MainWindow()
 
 void LayOut(CQuilletDoc& doc, CFormatPass::Layout layout, UINT nIDCaption)
 {
-    CMarkupGaps gaps(doc.m_TextBuffer);
+    CMarkupGaps gaps(doc.TextBuffer());
     bool bCompleted = false;
     if (!doc.ParseDocument(&gaps, IDS_PARSING, bCompleted))
         return; // the parse has told why, unless the user abandoned it
@@ -27,7 +27,7 @@ void LayOut(CQuilletDoc& doc, CFormatPass::Layout layout, UINT nIDCaption)
         AfxMessageBox(LoadResString(IDS_LAYOUT_ENCODING), MB_OK | MB_ICONERROR);
         return;
     }
-    CFormatPass pass(doc.m_TextBuffer, gaps.TakeGaps(), layout, doc.XmlTextView());
+    CFormatPass pass(doc.TextBuffer(), gaps.TakeGaps(), layout, doc.XmlTextView());
     CAlignProgress dlg(&doc, MainWindow(), QString::fromUtf8(LoadResString(nIDCaption)),
                        [&pass](const CAlignPass::Step& step) { pass.Run(step); });
     DoModal(dlg);

@@ -51,14 +51,14 @@ void CAlignProgress::OnStart()
         RunPass(m_pass);
         return;
     }
-    m_pDoc->m_TextBuffer.ClearSteps();
+    m_pDoc->TextBuffer().ClearSteps();
     RunAlignment();
 }
 
 void CAlignProgress::RunAlignment()
 {
-    CAlignPass pass(m_pDoc->m_TextBuffer, m_pDoc->m_mapLineDepth, m_pDoc->XmlTextView());
-    const CDocRecovery::CRewriteScope rewrite(m_pDoc->m_Recovery);
+    CAlignPass pass(m_pDoc->TextBuffer(), m_pDoc->LineDepthMap(), m_pDoc->XmlTextView());
+    const CDocRecovery::CRewriteScope rewrite(m_pDoc->Recovery());
     RunPass([&pass](const CAlignPass::Step& step) { pass.Run(step); });
 }
 

@@ -43,7 +43,7 @@ void CQuilletApp::OfferRecovery()
     auto* pDoc = static_cast<CQuilletDoc*>(GetDocument());
     if (!pDoc || pDoc->IsModified())
         return;
-    pDoc->m_Recovery.OfferAtStartUp([this](const std::string& strPath) {
+    pDoc->Recovery().OfferAtStartUp([this](const std::string& strPath) {
         if (!strPath.empty())
             return OpenDocumentFile(strPath) != nullptr;
         OnFileNew();

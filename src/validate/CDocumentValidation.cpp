@@ -45,7 +45,7 @@ bool EndsWith(const std::string& str, const char* pszEnd)
 SCHEMASPEC CDocumentValidation::NamedSchema() const
 {
     const CLocalEntityLoader loader(nullptr);
-    return CNamedSchema::Find(m_doc.m_TextBuffer, FolderOf(m_doc.GetPathName()));
+    return CNamedSchema::Find(m_doc.TextBuffer(), FolderOf(m_doc.GetPathName()));
 }
 
 SCHEMASPEC CDocumentValidation::ChosenSchema(const std::string& strPath)

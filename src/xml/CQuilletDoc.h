@@ -81,17 +81,15 @@ public:
     // one undoable edit, and saving writes UTF-8 from then on.
     void ConvertToUtf8();
 
-    CDocTextBuffer m_TextBuffer;
-    // Keeps the unsaved edits of m_TextBuffer safe from a crash.
-    CDocRecovery m_Recovery{m_TextBuffer};
-    // The font the XML view shows the text in: Courier, normal weight, the
-    // platform's default size.
-    LOGFONT m_lfEditor;
-    // 1-based line number to the element depth recorded there by the last
-    // parse; -1 where no tag was reported.
-    CLineDepthMap m_mapLineDepth;
-    // The elements of the last parse, shown by the tree pane.
-    CElementTree m_ElementTree;
+    // The text, what keeps it safe from a crash, the font the XML view
+    // shows it in, and what the last parse derived from it.
+    CDocTextBuffer& TextBuffer() { return m_TextBuffer; }
+    const CDocTextBuffer& TextBuffer() const { return m_TextBuffer; }
+    CDocRecovery& Recovery() { return m_Recovery; }
+    const LOGFONT& EditorFont() const { return m_lfEditor; }
+    const CLineDepthMap& LineDepthMap() const { return m_mapLineDepth; }
+    CElementTree& ElementTree() { return m_ElementTree; }
+    const CElementTree& ElementTree() const { return m_ElementTree; }
 
 protected:
     const CMDMAP* GetCommandMap() const override;
@@ -111,6 +109,18 @@ private:
     bool AllowSaveInEncoding();
     void StampParse(bool bWellFormed, bool bQuiet);
     void ReportPartialTree() const;
+
+    CDocTextBuffer m_TextBuffer;
+    // Keeps the unsaved edits of m_TextBuffer safe from a crash.
+    CDocRecovery m_Recovery{m_TextBuffer};
+    // The font the XML view shows the text in: Courier, normal weight, the
+    // platform's default size.
+    LOGFONT m_lfEditor;
+    // 1-based line number to the element depth recorded there by the last
+    // parse; -1 where no tag was reported.
+    CLineDepthMap m_mapLineDepth;
+    // The elements of the last parse, shown by the tree pane.
+    CElementTree m_ElementTree;
 
     // The hash of the bytes the last save wrote.
     uint64_t m_nSavedHash = 0;

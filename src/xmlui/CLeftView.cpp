@@ -68,7 +68,7 @@ void CLeftView::OnInitialUpdate()
     CView::OnInitialUpdate();
     if (m_pModel || !GetDocument())
         return;
-    m_pModel = std::make_unique<CElementTreeModel>(GetDocument()->m_ElementTree, Pictures(m_imlTree));
+    m_pModel = std::make_unique<CElementTreeModel>(GetDocument()->ElementTree(), Pictures(m_imlTree));
     setModel(m_pModel.get());
     // Only a change of the selected item counts: the view makes an item
     // current without selecting it when it first gets the focus.
@@ -107,7 +107,7 @@ void CLeftView::ShowItemLine(HTREEITEM hItem, bool bTakeFocus)
     CView* pView = GetDocument()->FindXmlView();
     if (!pView)
         return;
-    const int nLine = GetDocument()->m_ElementTree.GetItemData(hItem) - 1;
+    const int nLine = GetDocument()->ElementTree().GetItemData(hItem) - 1;
     const SHOWLINEINFO info = {pView, CPoint(0, nLine), GetDocument()->XmlViewLineLength(nLine)};
     pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, nullptr, bTakeFocus));
 }

@@ -45,14 +45,14 @@ void CQuilletView::OnCreate()
 
 CTextBuffer* CQuilletView::FindBuffer()
 {
-    return GetDocument() ? &GetDocument()->m_TextBuffer : nullptr;
+    return GetDocument() ? &GetDocument()->TextBuffer() : nullptr;
 }
 
 void CQuilletView::OnInitialUpdate()
 {
     CTextEditView::OnInitialUpdate();
     if (GetDocument())
-        ApplyViewFont(GetDocument()->m_lfEditor);
+        ApplyViewFont(GetDocument()->EditorFont());
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetMessageText(GetDocument()->GetPathName());
 }
@@ -192,7 +192,7 @@ void CQuilletView::OnFindInTree()
     CLeftView* pTree = FindTreePane();
     if (!pDoc || !pTree)
         return;
-    const HTREEITEM hTop = pDoc->m_ElementTree.GetRootItem();
+    const HTREEITEM hTop = pDoc->ElementTree().GetRootItem();
     if (!hTop)
         return;
     const HTREEITEM hItem = pDoc->FindItemForLine(CaretPos().y + 1, hTop);

@@ -29,7 +29,7 @@ HTREEITEM CXPathRowText::Item(const XPATHROW& row) const
     // A comment or instruction outside the document element has no item.
     if (row.hItem == 0 && row.kind != XPathNodeKind::Element && row.kind != XPathNodeKind::Attribute)
         return 0;
-    const CElementTree& tree = m_doc.m_ElementTree;
+    const CElementTree& tree = m_doc.ElementTree();
     if (row.hItem != XPATH_ITEM_BY_LINE && row.hItem > 0 && row.hItem <= tree.GetCount()) {
         const int nItemLine = tree.GetItemData(row.hItem);
         if (row.kind == XPathNodeKind::Element ? nItemLine == row.nLine : nItemLine <= row.nLine)
@@ -49,7 +49,7 @@ std::string CXPathRowText::Path(const XPATHROW& row) const
 
 std::string CXPathRowText::Value(const XPATHROW& row) const
 {
-    return CNodeValueReader(m_doc.m_TextBuffer).Value(row);
+    return CNodeValueReader(m_doc.TextBuffer()).Value(row);
 }
 
 std::string CXPathRowText::Text(const XPATHROW& row) const

@@ -67,7 +67,7 @@ XPATHOUTCOME CXPathRunner::Run(std::string_view strQuery, CXPathResults& results
         if (!m_doc.IsTextParsed())
             return XPathError("The query did not run: the text is not well-formed (the status bar shows why)");
     }
-    const CTextBuffer& text = m_doc.m_TextBuffer;
+    const CTextBuffer& text = m_doc.TextBuffer();
     const size_t nTextBytes = TextBytes();
     if (m_budget.TreeFits(nTextBytes)) {
         m_lastEngine = XPathEngine::Tree;
@@ -83,7 +83,7 @@ XPATHOUTCOME CXPathRunner::Run(std::string_view strQuery, CXPathResults& results
 // text of an unchanged file is about as long as the file.
 size_t CXPathRunner::TextBytes() const
 {
-    const CTextBuffer& text = m_doc.m_TextBuffer;
+    const CTextBuffer& text = m_doc.TextBuffer();
     if (!text.IsDirty() && text.LoadedFile().nSize > 0)
         return static_cast<size_t>(text.LoadedFile().nSize);
     return CTextBufferSource(text).Length();
@@ -91,7 +91,7 @@ size_t CXPathRunner::TextBytes() const
 
 bool CXPathRunner::IsEmptyText() const
 {
-    const CTextBuffer& text = m_doc.m_TextBuffer;
+    const CTextBuffer& text = m_doc.TextBuffer();
     return text.LineCount() == 0 || (text.LineCount() == 1 && text.LineLength(0) == 0);
 }
 

@@ -62,8 +62,8 @@ protected:
     Lines GetLines() const
     {
         Lines arrLines;
-        for (int i = 0; i < m_doc.m_TextBuffer.LineCount(); ++i)
-            arrLines.emplace_back(m_doc.m_TextBuffer.LineChars(i), m_doc.m_TextBuffer.LineLength(i));
+        for (int i = 0; i < m_doc.TextBuffer().LineCount(); ++i)
+            arrLines.emplace_back(m_doc.TextBuffer().LineChars(i), m_doc.TextBuffer().LineLength(i));
         return arrLines;
     }
 
@@ -127,7 +127,7 @@ TEST_F(AlignPassTest, LinesAreReindentedByTheirElementDepth)
         PressStart();
         EXPECT_EQ(GetLines(), c.arrOut);
         EXPECT_TRUE(m_doc.IsModified());
-        EXPECT_FALSE(m_doc.m_TextBuffer.HasUndo());
+        EXPECT_FALSE(m_doc.TextBuffer().HasUndo());
     }
 }
 
@@ -157,15 +157,15 @@ TEST_F(AlignPassTest, ACancelClickDispatchedBeforeLine25StopsThePassThere)
         // The pass handles waiting events once a slice has passed.
         std::this_thread::sleep_for(CPumpSlice::kSlice + std::chrono::milliseconds(5));
     });
-    m_doc.m_TextBuffer.AttachView(&watcher);
+    m_doc.TextBuffer().AttachView(&watcher);
     PressStart();
-    m_doc.m_TextBuffer.DetachView(&watcher);
+    m_doc.TextBuffer().DetachView(&watcher);
 
     Lines arrOut = GetLines();
     EXPECT_EQ(arrOut[24], "\t<b/>");
     EXPECT_EQ(arrOut[25], "      <b/>");
     EXPECT_EQ(arrOut[40], "      <b/>");
-    EXPECT_FALSE(m_doc.m_TextBuffer.HasUndo());
+    EXPECT_FALSE(m_doc.TextBuffer().HasUndo());
     EXPECT_FALSE(m_pDialog->isVisible());
     EXPECT_EQ(m_pDialog->result(), QDialog::Rejected);
 }
@@ -182,9 +182,9 @@ TEST_F(AlignPassTest, TheBarShowsEveryTenthLineAndTheLast)
             arrShown.push_back(Bar()->value());
         nLastLine = nLine;
     });
-    m_doc.m_TextBuffer.AttachView(&watcher);
+    m_doc.TextBuffer().AttachView(&watcher);
     PressStart();
-    m_doc.m_TextBuffer.DetachView(&watcher);
+    m_doc.TextBuffer().DetachView(&watcher);
 
     EXPECT_EQ(Bar()->minimum(), 0);
     EXPECT_EQ(Bar()->maximum(), 25);
@@ -204,9 +204,9 @@ TEST_F(AlignPassTest, ASettingChangedDuringThePassAppliesFromTheNextLine)
         if (nLine == 1)
             WriteProfileInt("Indent", "Symbol", 1);
     });
-    m_doc.m_TextBuffer.AttachView(&watcher);
+    m_doc.TextBuffer().AttachView(&watcher);
     PressStart();
-    m_doc.m_TextBuffer.DetachView(&watcher);
+    m_doc.TextBuffer().DetachView(&watcher);
     EXPECT_EQ(GetLines(), Lines({"<a>", "\t<b/>", "    <b/>", "    <b/>", "</a>"}));
 }
 
@@ -218,14 +218,14 @@ TEST_F(AlignPassTest, ThePassStopsBeforeTheLineItsStepRefuses)
     SetLines({"<a>", "<b/>", "<b/>", "<b/>", "</a>"});
     ASSERT_TRUE(m_doc.ParseDocument());
     std::vector<int> arrSeen;
-    CAlignPass pass(m_doc.m_TextBuffer, m_doc.m_mapLineDepth, nullptr);
+    CAlignPass pass(m_doc.TextBuffer(), m_doc.LineDepthMap(), nullptr);
     EXPECT_FALSE(pass.Run([&arrSeen](int nLine, int nLines) {
         arrSeen.push_back(nLine);
         return nLine < 2 && nLines == 5;
     }));
     EXPECT_EQ(arrSeen, std::vector<int>({0, 1, 2}));
     EXPECT_EQ(GetLines(), Lines({"<a>", "\t<b/>", "<b/>", "<b/>", "</a>"}));
-    EXPECT_TRUE(CAlignPass(m_doc.m_TextBuffer, m_doc.m_mapLineDepth, nullptr).Run([](int, int) { return true; }));
+    EXPECT_TRUE(CAlignPass(m_doc.TextBuffer(), m_doc.LineDepthMap(), nullptr).Run([](int, int) { return true; }));
     EXPECT_EQ(GetLines(), Lines({"<a>", "\t<b/>", "\t<b/>", "\t<b/>", "</a>"}));
 }
 

@@ -40,7 +40,7 @@ protected:
     std::string Text() const
     {
         std::string strText;
-        m_doc.m_TextBuffer.WriteSavedText([&strText](const char* pch, size_t nLen) {
+        m_doc.TextBuffer().WriteSavedText([&strText](const char* pch, size_t nLen) {
             strText.append(pch, nLen);
             return true;
         });
@@ -167,7 +167,7 @@ TEST_F(FormatTest, AFormattedTextIsLeftAsItIs)
     LayOut(false);
     EXPECT_EQ(Text(), "<a>\n\t<b/>\n</a>");
     EXPECT_FALSE(m_doc.IsModified());
-    EXPECT_FALSE(m_doc.m_TextBuffer.HasUndo());
+    EXPECT_FALSE(m_doc.TextBuffer().HasUndo());
 }
 
 TEST_F(FormatTest, ATextThatIsNotWellFormedIsLeftUntouchedAndItsErrorShown)
@@ -197,13 +197,13 @@ TEST_F(FormatTest, CancelChangesNothing)
     LayOut(false, "cancel");
     EXPECT_EQ(m_nDialogs, 1);
     EXPECT_EQ(Text(), "<a><b/></a>");
-    EXPECT_FALSE(m_doc.m_TextBuffer.HasUndo());
+    EXPECT_FALSE(m_doc.TextBuffer().HasUndo());
 }
 
 TEST_F(FormatTest, FormatIsOneUndoStepAndBookmarksStayWithTheirText)
 {
     Load("<a><b/><c/></a>\n<!-- end -->");
-    CTextBuffer& buffer = m_doc.m_TextBuffer;
+    CTextBuffer& buffer = m_doc.TextBuffer();
     buffer.ChangeLineFlag(1, LINE_BOOKMARK_3, true, true);
     LayOut(false);
     ASSERT_EQ(Text(), "<a>\n\t<b/>\n\t<c/>\n</a>\n<!-- end -->");
@@ -215,10 +215,11 @@ TEST_F(FormatTest, FormatIsOneUndoStepAndBookmarksStayWithTheirText)
     // The tree and the depth map are those of the new text.
     EXPECT_TRUE(m_doc.IsTextParsed());
     int nDepth = -1;
-    EXPECT_TRUE(m_doc.m_mapLineDepth.Lookup(3, nDepth));
+    EXPECT_TRUE(m_doc.LineDepthMap().Lookup(3, nDepth));
     EXPECT_EQ(nDepth, 1);
-    const HTREEITEM hC = m_doc.m_ElementTree.GetNextSiblingItem(m_doc.m_ElementTree.GetChildItem(m_doc.m_ElementTree.GetRootItem()));
-    EXPECT_EQ(m_doc.m_ElementTree.GetItemData(hC), 3);
+    const CElementTree& tree = m_doc.ElementTree();
+    const HTREEITEM hC = tree.GetNextSiblingItem(tree.GetChildItem(tree.GetRootItem()));
+    EXPECT_EQ(tree.GetItemData(hC), 3);
     CPoint ptCaret;
     ASSERT_TRUE(buffer.UndoGroup(ptCaret));
     EXPECT_EQ(Text(), "<a><b/><c/></a>\n<!-- end -->");

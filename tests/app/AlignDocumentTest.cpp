@@ -62,7 +62,7 @@ TEST_F(AlignDocumentTest, StartReindentsTheTextTheCaretFollowsAndSaveKeepsTheLin
     EXPECT_EQ(Text(), "<a>\n  <b>\n    <c>x</c>\n  </b>\n</a>\n");
     EXPECT_EQ(Xml().CaretPos(), CPoint(7, 2));
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_FALSE(Doc()->m_TextBuffer.HasUndo());
+    EXPECT_FALSE(Doc()->TextBuffer().HasUndo());
     EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
     EXPECT_EQ(ReadFile(Path("a.xml")), "<a>\n  <b>\n    <c>x</c>\n  </b>\n</a>\n");
 }
@@ -79,7 +79,7 @@ TEST_F(AlignDocumentTest, AParseErrorOpensNoDialogAndIsReportedInTheStatusBar)
 
     EXPECT_TRUE(m_arrDialogs.empty());
     EXPECT_EQ(Text(), "  <a>\n  <b>\n</a>\n");
-    EXPECT_TRUE(Doc()->m_TextBuffer.HasUndo());
+    EXPECT_TRUE(Doc()->TextBuffer().HasUndo());
     EXPECT_EQ(Frame()->GetMessageText().rfind("Fatal XML error: ", 0), 0u) << Frame()->GetMessageText();
 }
 
@@ -92,7 +92,7 @@ TEST_F(AlignDocumentTest, CancelBeforeStartChangesNothing)
 
     EXPECT_EQ(m_arrDialogs.size(), 1u);
     EXPECT_EQ(Text(), " <a>\n<b/>\n</a>");
-    EXPECT_TRUE(Doc()->m_TextBuffer.HasUndo());
+    EXPECT_TRUE(Doc()->TextBuffer().HasUndo());
 }
 
 TEST_F(AlignDocumentTest, AReadOnlyFileIsNotChanged)
@@ -101,7 +101,7 @@ TEST_F(AlignDocumentTest, AReadOnlyFileIsNotChanged)
     WriteFile(Path("ro.xml"), "<a>\n<b/>\n</a>");
     QFile::setPermissions(QString::fromStdString(Path("ro.xml")), QFileDevice::ReadOwner);
     Start({Path("ro.xml")});
-    ASSERT_TRUE(Doc()->m_TextBuffer.IsReadOnly());
+    ASSERT_TRUE(Doc()->TextBuffer().IsReadOnly());
     Align(IDC_ALIGN_START);
 
     EXPECT_EQ(m_arrDialogs.size(), 1u);
@@ -127,9 +127,9 @@ protected:
         Start({Path("a.xml")});
         QApplication::processEvents();
     }
-    void MarkTree() { Doc()->m_ElementTree.SetItemText(TopItem(), "marked"); }
-    bool TreeMarked() const { return Doc()->m_ElementTree.GetItemText(TopItem()) == "marked"; }
-    HTREEITEM TopItem() const { return Doc()->m_ElementTree.GetRootItem(); }
+    void MarkTree() { Doc()->ElementTree().SetItemText(TopItem(), "marked"); }
+    bool TreeMarked() const { return Doc()->ElementTree().GetItemText(TopItem()) == "marked"; }
+    HTREEITEM TopItem() const { return Doc()->ElementTree().GetRootItem(); }
     void Run(UINT nID) { EXPECT_TRUE(Frame()->ExecuteCommand(nID)); }
 };
 

@@ -89,7 +89,7 @@ std::string AppTest::ReadFile(const std::string& strPath)
 std::string AppTest::Text() const
 {
     std::string str;
-    Doc()->m_TextBuffer.SavedText(str);
+    Doc()->TextBuffer().SavedText(str);
     return str;
 }
 
@@ -97,7 +97,7 @@ void AppTest::Type(const char* pszText)
 {
     int nLine = 0;
     int nChar = 0;
-    ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 0, 0, pszText, nLine, nChar, EA_TYPING));
+    ASSERT_TRUE(Doc()->TextBuffer().InsertString(nullptr, 0, 0, pszText, nLine, nChar, EA_TYPING));
 }
 
 bool AppTest::DropFileOnText(const std::string& strPath)

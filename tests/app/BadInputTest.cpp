@@ -37,7 +37,7 @@ protected:
     {
         QWidget* pText = QApplication::focusWidget();
         ASSERT_EQ(pText, Pane(1)->GetWidget());
-        const CTextBuffer& buffer = Doc()->m_TextBuffer;
+        const CTextBuffer& buffer = Doc()->TextBuffer();
         const std::string strFirst(buffer.LineChars(0), std::min(buffer.LineLength(0), 16));
         QTest::keyClick(pText, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(pText, Qt::Key_X);
@@ -59,7 +59,7 @@ protected:
         if (pszReport)
             EXPECT_EQ(strReport.rfind(pszReport, 0), 0u) << strReport;
         else
-            EXPECT_EQ(Doc()->m_ElementTree.GetItemText(Doc()->m_ElementTree.GetRootItem()), "a");
+            EXPECT_EQ(Doc()->ElementTree().GetItemText(Doc()->ElementTree().GetRootItem()), "a");
     }
 
     // Opens strPath and lets the view show what the parse reported.
@@ -155,8 +155,8 @@ TEST_F(BadInputTest, HugeShapesOpenWithTheParsersLimitReported)
         SCOPED_TRACE(c.pszName);
         const std::string strPath = Path(c.pszName);
         const std::string strBefore = OpenWritten(strPath, c.strBytes);
-        EXPECT_EQ(Doc()->m_TextBuffer.LineCount(), 1);
-        EXPECT_EQ(static_cast<size_t>(Doc()->m_TextBuffer.LineLength(0)), c.strBytes.size());
+        EXPECT_EQ(Doc()->TextBuffer().LineCount(), 1);
+        EXPECT_EQ(static_cast<size_t>(Doc()->TextBuffer().LineLength(0)), c.strBytes.size());
         ExpectOpenedCleanly(c.pszReport, strBefore);
         QFile::remove(QString::fromStdString(strPath));
     }

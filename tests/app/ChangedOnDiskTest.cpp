@@ -159,7 +159,7 @@ TEST_F(ChangedOnDiskTest, ComingBackToTheWindowAsksOnceAboutEachChangeAndReloadK
     EXPECT_EQ(TextView()->CaretPos(), CPoint(3, 160));
     EXPECT_EQ(TextView()->FirstRow(), 150);
     EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_EQ(Doc()->m_ElementTree.GetItemText(Doc()->m_ElementTree.GetRootItem()), "line") << "parsed";
+    EXPECT_EQ(Doc()->ElementTree().GetItemText(Doc()->ElementTree().GetRootItem()), "line") << "parsed";
     SwitchAwayAndBack();
     EXPECT_EQ(m_arrQuestions.size(), 1u) << "a reloaded file is no change";
 

@@ -231,14 +231,14 @@ TEST_F(FileCommandsTest, ReadOnlyFileIsSavedUnderAnotherName)
     QFile::setPermissions(QString::fromStdString(Path("ro.xml")), QFileDevice::ReadOwner);
     Start({Path("ro.xml")});
     PumpMessages();
-    EXPECT_TRUE(Doc()->m_TextBuffer.IsReadOnly());
+    EXPECT_TRUE(Doc()->TextBuffer().IsReadOnly());
     EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "Read-only");
 
     m_arrFileNames = {Path("rw.xml")};
     EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_SAVE));
     EXPECT_EQ(m_nFileDialogs, 1);
     EXPECT_EQ(ReadFile(Path("rw.xml")), "<ro/>");
-    EXPECT_FALSE(Doc()->m_TextBuffer.IsReadOnly());
+    EXPECT_FALSE(Doc()->TextBuffer().IsReadOnly());
     PumpMessages();
     EXPECT_EQ(StatusPane(ID_INDICATOR_READ), "");
 }

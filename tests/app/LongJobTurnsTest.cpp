@@ -71,13 +71,13 @@ TEST_F(LongJobTurnsTest, ParseGivesTheLoopTurnsAndRefusesWhatWouldDisturbIt)
         EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
     });
     EXPECT_GE(nTurns, 1);
-    EXPECT_EQ(Doc()->m_ElementTree.GetCount(), 80001u); // each item and its attribute
+    EXPECT_EQ(Doc()->ElementTree().GetCount(), 80001u); // each item and its attribute
     const QAbstractItemModel* pModel = static_cast<QAbstractItemView*>(Pane(0)->GetWidget())->model();
     ASSERT_EQ(pModel->rowCount(), 1);
     EXPECT_EQ(pModel->rowCount(pModel->index(0, 0)), 40000);
     int nFirstDepth = 0, nLastDepth = 0;
-    ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(2, nFirstDepth));
-    ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(40001, nLastDepth));
+    ASSERT_TRUE(Doc()->LineDepthMap().Lookup(2, nFirstDepth));
+    ASSERT_TRUE(Doc()->LineDepthMap().Lookup(40001, nLastDepth));
     EXPECT_EQ(nLastDepth, nFirstDepth);
 }
 
@@ -87,7 +87,7 @@ TEST_F(LongJobTurnsTest, SaveGivesTheLoopTurnsAndRefusesWhatWouldDisturbIt)
     const std::string strText = StartOnLongText();
     int nEndLine = 0;
     int nEndChar = 0;
-    ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 0, 0, "<!-- saved -->", nEndLine, nEndChar, EA_TYPING));
+    ASSERT_TRUE(Doc()->TextBuffer().InsertString(nullptr, 0, 0, "<!-- saved -->", nEndLine, nEndChar, EA_TYPING));
     EXPECT_GE(RunDisturbed(ID_FILE_SAVE, [] {}), 1);
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(ReadFile(Path("long.xml")), "<!-- saved -->" + strText);

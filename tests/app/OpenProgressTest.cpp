@@ -85,7 +85,7 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocum
         m_pApp.reset();
         CTaskProgress::SetStepHook({});
         Start({Path("first.xml")});
-        const std::string strTree = DumpTree(Doc()->m_ElementTree);
+        const std::string strTree = DumpTree(Doc()->ElementTree());
         std::string strLabel;
         bool bInStatusBar = false;
         bool bActed = false;
@@ -117,14 +117,14 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocum
             EXPECT_TRUE(bOpened);
             EXPECT_GT(nLastPercent, 90);
             EXPECT_EQ(Doc()->GetPathName(), Path("long.xml"));
-            EXPECT_EQ(Doc()->m_ElementTree.GetCount(), 24001u);
+            EXPECT_EQ(Doc()->ElementTree().GetCount(), 24001u);
             continue;
         }
         EXPECT_TRUE(bActed);
         EXPECT_FALSE(bOpened);
         EXPECT_EQ(Doc()->GetPathName(), Path("first.xml"));
         EXPECT_EQ(Text(), ReadFile(Path("first.xml")));
-        EXPECT_EQ(DumpTree(Doc()->m_ElementTree), strTree);
+        EXPECT_EQ(DumpTree(Doc()->ElementTree()), strTree);
         EXPECT_FALSE(Doc()->IsModified());
     }
 }
@@ -187,7 +187,7 @@ TEST_F(OpenProgressTest, EscAtStartUpLeavesAnEmptyDocument)
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_TRUE(Doc()->GetPathName().empty());
     EXPECT_EQ(Text(), "");
-    EXPECT_EQ(Doc()->m_ElementTree.GetCount(), 0u);
+    EXPECT_EQ(Doc()->ElementTree().GetCount(), 0u);
     EXPECT_TRUE(m_arrMessages.empty());
 }
 
@@ -198,13 +198,13 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledKeepsWhatItReadAndTypedKeysWait)
 {
     Start({Path("long.xml")});
     QApplication::processEvents();
-    const std::string strOpened = DumpTree(Doc()->m_ElementTree);
+    const std::string strOpened = DumpTree(Doc()->ElementTree());
     int nLine = 0;
     int nChar = 0;
     // A new element, and a second top-level element at the end: an error.
-    ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 1, 0, "<new/>", nLine, nChar, EA_TYPING));
-    const int nLast = Doc()->m_TextBuffer.LineCount() - 1;
-    ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, nLast, 0, "<extra/>", nLine, nChar, EA_TYPING));
+    ASSERT_TRUE(Doc()->TextBuffer().InsertString(nullptr, 1, 0, "<new/>", nLine, nChar, EA_TYPING));
+    const int nLast = Doc()->TextBuffer().LineCount() - 1;
+    ASSERT_TRUE(Doc()->TextBuffer().InsertString(nullptr, nLast, 0, "<extra/>", nLine, nChar, EA_TYPING));
     const std::string strMessage = StatusPane(ID_SEPARATOR);
 
     bool bActed = false;
@@ -215,7 +215,7 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledKeepsWhatItReadAndTypedKeysWait)
             return;
         bActed = true;
         strLabel = Label();
-        nItemsWhileParsing = Doc()->m_ElementTree.GetCount();
+        nItemsWhileParsing = Doc()->ElementTree().GetCount();
         QTest::keyClick(TextWidget(), Qt::Key_Escape);
     });
     EXPECT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
@@ -223,16 +223,16 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledKeepsWhatItReadAndTypedKeysWait)
     EXPECT_TRUE(bActed);
     EXPECT_EQ(strLabel, "Parsing long.xml");
     EXPECT_EQ(nItemsWhileParsing, 0u);
-    const std::string strCancelled = DumpTree(Doc()->m_ElementTree);
+    const std::string strCancelled = DumpTree(Doc()->ElementTree());
     int nDepth = 0;
-    ASSERT_TRUE(Doc()->m_mapLineDepth.Lookup(3, nDepth));
+    ASSERT_TRUE(Doc()->LineDepthMap().Lookup(3, nDepth));
     EXPECT_EQ(nDepth, 1);
     // The status bar says the tree is partial, and where it ends.
-    const size_t nKept = Doc()->m_ElementTree.GetCount();
+    const size_t nKept = Doc()->ElementTree().GetCount();
     ASSERT_GT(nKept, 0u);
-    const int nLastLine = Doc()->m_ElementTree.GetItemData(static_cast<HTREEITEM>(nKept));
+    const int nLastLine = Doc()->ElementTree().GetItemData(static_cast<HTREEITEM>(nKept));
     EXPECT_GT(nLastLine, 1);
-    EXPECT_LT(nLastLine, Doc()->m_TextBuffer.LineCount());
+    EXPECT_LT(nLastLine, Doc()->TextBuffer().LineCount());
     EXPECT_NE(StatusPane(ID_SEPARATOR), strMessage);
     EXPECT_EQ(StatusPane(ID_SEPARATOR), "Parse cancelled: the tree ends at line " + std::to_string(nLastLine));
 
@@ -250,7 +250,7 @@ TEST_F(OpenProgressTest, ParseDocumentCancelledKeepsWhatItReadAndTypedKeysWait)
     EXPECT_EQ(strDuring, strBefore);
     QApplication::processEvents();
     EXPECT_EQ(Text(), "zq" + strBefore);
-    const std::string strParsed = DumpTree(Doc()->m_ElementTree);
+    const std::string strParsed = DumpTree(Doc()->ElementTree());
     EXPECT_NE(strParsed, strOpened);
     EXPECT_NE(StatusPane(ID_SEPARATOR).find("Extra content"), std::string::npos);
     // The cancelled parse kept the first items of the same text, no more.
@@ -284,7 +284,7 @@ TEST_F(OpenProgressTest, ShortcutsTypedDuringAParseRunTheirCommandsAfterIt)
         QApplication::processEvents();
         int nLine = 0;
         int nChar = 0;
-        ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, 1, 0, "<new/>", nLine, nChar, EA_TYPING));
+        ASSERT_TRUE(Doc()->TextBuffer().InsertString(nullptr, 1, 0, "<new/>", nLine, nChar, EA_TYPING));
         const std::string strEdited = Text();
         std::string strOnDiskDuring;
         int nSteps = 0;

@@ -84,7 +84,7 @@ protected:
     std::string Text() const
     {
         std::string str;
-        m_doc.m_TextBuffer.SavedText(str);
+        m_doc.TextBuffer().SavedText(str);
         return str;
     }
     void ExpectSelection(CPoint ptLow, CPoint ptHigh)
@@ -253,7 +253,7 @@ TEST_F(QuilletViewFrameTest, AParseWithoutReportsClearsAnEarlierReport)
             EXPECT_NE(strMessage, strFirst);
         } else {
             EXPECT_EQ(strMessage, Path("doc.xml"));
-            EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 2u);
+            EXPECT_EQ(m_doc.ElementTree().GetCount(), 2u);
         }
     }
 }
@@ -317,7 +317,7 @@ TEST_F(QuilletViewFrameTest, ModifiedPaneFollowsEditsUndoAndSaving)
     Press("Ctrl+Y");
     EXPECT_EQ(Pane(ID_INDICATOR_READ), "Modified");
 
-    m_doc.m_TextBuffer.SetReadOnlyFlag(true);
+    m_doc.TextBuffer().SetReadOnlyFlag(true);
     EXPECT_EQ(Pane(ID_INDICATOR_READ), "Read-only"); // before modified
     Type("x");
     EXPECT_EQ(Text(), "bc");
@@ -542,7 +542,7 @@ TEST_F(QuilletViewFrameTest, BookmarksWorkFromKeysMenusAndToolbar)
     EXPECT_EQ(Xml().CaretPos(), CPoint(3, 1));
     m_frame.FindMenuAction(ID_EDIT_TOGGLE_BOOKMARK0 + 7)->trigger();
     m_frame.FindMenuAction(ID_EDIT_CLEAR_BOOKMARKS)->trigger();
-    EXPECT_EQ(m_doc.m_TextBuffer.LineFlags(1), 0u);
+    EXPECT_EQ(m_doc.TextBuffer().LineFlags(1), 0u);
 
     // The four buttons are the items of "More Bookmarks".
     EXPECT_TRUE(enabled(ID_EDIT_TOGGLE_BOOKMARK));
@@ -558,7 +558,7 @@ TEST_F(QuilletViewFrameTest, BookmarksWorkFromKeysMenusAndToolbar)
     m_frame.FindMenuAction(ID_EDIT_PREV_BOOKMARK)->trigger();
     EXPECT_EQ(Xml().CaretPos(), CPoint(0, 25));
     m_frame.FindMenuAction(ID_EDIT_CLEAR_ALL_BOOKMARKS)->trigger();
-    EXPECT_EQ(m_doc.m_TextBuffer.LineFlags(1) | m_doc.m_TextBuffer.LineFlags(25), 0u);
+    EXPECT_EQ(m_doc.TextBuffer().LineFlags(1) | m_doc.TextBuffer().LineFlags(25), 0u);
     EXPECT_FALSE(enabled(ID_EDIT_NEXT_BOOKMARK));
 
     // The tree pane has no bookmarks.
@@ -608,7 +608,7 @@ TEST_F(QuilletViewFrameTest, FindInTreeSelectsTheItemOfTheCaretLineAndShowsItsPa
         else
             Press("Shift+F10");
         QApplication::processEvents();
-        EXPECT_EQ(m_doc.m_ElementTree.GetItemText(Tree().GetSelectedItem()), c.item);
+        EXPECT_EQ(m_doc.ElementTree().GetItemText(Tree().GetSelectedItem()), c.item);
         EXPECT_TRUE(Tree().selectionModel()->isSelected(Tree().currentIndex()));
         EXPECT_EQ(m_frame.GetMessageText(), c.path);
         EXPECT_EQ(m_frame.GetActiveView(), &Xml());
@@ -638,7 +638,7 @@ TEST_F(QuilletViewFrameTest, FindInTreeDoesNothingWithoutATree)
     for (const char* pszText : {"", "not xml", "<?xml version=\"1.0\"?>\n<"}) {
         SCOPED_TRACE(pszText);
         Show(pszText);
-        ASSERT_EQ(m_doc.m_ElementTree.GetRootItem(), 0u);
+        ASSERT_EQ(m_doc.ElementTree().GetRootItem(), 0u);
         m_frame.SetMessageText("before");
         EXPECT_TRUE(m_frame.ExecuteCommand(ID_XML_FIND_IN_TREE));
         QApplication::processEvents();

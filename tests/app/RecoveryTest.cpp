@@ -33,7 +33,7 @@ protected:
     {
         int nEndLine = 0;
         int nEndChar = 0;
-        ASSERT_TRUE(Doc()->m_TextBuffer.InsertString(nullptr, nLine, nChar, pszText, nEndLine, nEndChar, EA_TYPING));
+        ASSERT_TRUE(Doc()->TextBuffer().InsertString(nullptr, nLine, nChar, pszText, nEndLine, nEndChar, EA_TYPING));
     }
 
     // Ends the run as a crash would: the recovery file stays, and nobody
@@ -41,8 +41,8 @@ protected:
     // its bytes go on under the name a dead process left.)
     void Crash()
     {
-        Doc()->m_Recovery.Flush();
-        const QString strOwn = QString::fromStdString(Doc()->m_Recovery.FilePath());
+        Doc()->Recovery().Flush();
+        const QString strOwn = QString::fromStdString(Doc()->Recovery().FilePath());
         ASSERT_FALSE(strOwn.isEmpty());
         QString strLeft = strOwn;
         strLeft.replace(QRegularExpression(QStringLiteral("-[0-9]+\\.qrecover$")), QStringLiteral("-1.qrecover"));
@@ -76,7 +76,7 @@ protected:
         Start({strPath});
         const std::string strBig((size_t(1) << 20) + 10, 'z');
         TypeAt(1, 0, strBig.c_str());
-        Doc()->m_Recovery.Flush();
+        Doc()->Recovery().Flush();
     }
 
     // Crashes, starts again on strPath and accepts the recovery, which must
@@ -115,7 +115,7 @@ TEST_F(RecoveryTest, OpeningAFileWithLeftoverEditsRecoversThemAndSaveWritesThem)
     EXPECT_EQ(strTyped, "<a>\n<b x=\"1\"/>\n<c>\n</c>\n</a>\n");
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Doc()->GetPathName(), strPath);
-    EXPECT_EQ(Doc()->m_TextBuffer.LineEndStyle(), LINEEND_LF);
+    EXPECT_EQ(Doc()->TextBuffer().LineEndStyle(), LINEEND_LF);
     // The recovered edits are kept under this run's own name until saved.
     ASSERT_EQ(RecoveryFiles().size(), 1);
     EXPECT_FALSE(RecoveryFiles()[0].endsWith(QLatin1String("-1.qrecover")));
@@ -173,7 +173,7 @@ TEST_F(RecoveryTest, AnUntitledTextIsRecoveredAsAModifiedUntitledDocument)
     Start();
     TypeAt(0, 0, "first\r\nsecond");
     CPoint pt;
-    Doc()->m_TextBuffer.UndoGroup(pt);
+    Doc()->TextBuffer().UndoGroup(pt);
     TypeAt(0, 0, "kept\r\n");
     Crash();
 
@@ -325,7 +325,7 @@ TEST_F(RecoveryTest, ASnapshotWhoseFileChangedIsRecoveredAsAnUntitledText)
         SCOPED_TRACE(nWay);
         const std::string strPath = Path("doc.xml");
         OpenAndOutgrowTheJournal(strPath, "<a>\r\n</a>");
-        const qint64 nSnapshotSize = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
+        const qint64 nSnapshotSize = QFileInfo(QString::fromStdString(Doc()->Recovery().FilePath())).size();
         EXPECT_GT(nSnapshotSize, qint64(1) << 20);
         TypeAt(0, 3, "\r\n<after/>");
         const std::string strTyped = Text();
@@ -451,7 +451,7 @@ TEST_F(RecoveryTest, ASnapshotWhoseOriginalCannotBeReadIsRecoveredAsAnUntitledTe
     EXPECT_EQ(Text(), strTyped);
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_TRUE(Doc()->GetPathName().empty());
-    EXPECT_EQ(Doc()->m_TextBuffer.LineEndStyle(), LINEEND_LF);
+    EXPECT_EQ(Doc()->TextBuffer().LineEndStyle(), LINEEND_LF);
     // Its edits go on being kept, now as those of an untitled text.
     ASSERT_EQ(RecoveryFiles().size(), 1);
     EXPECT_TRUE(RecoveryFiles()[0].startsWith(QLatin1String("untitled-")));
@@ -467,9 +467,9 @@ TEST_F(RecoveryTest, ADamagedRecoveryFileIsRecoveredUpToTheDamageAndTheUserIsTol
         WriteFile(strPath, "<a/>\n");
         Start({strPath});
         TypeAt(1, 0, "<b/>");
-        Doc()->m_Recovery.Flush();
+        Doc()->Recovery().Flush();
         const std::string strSound = Text();
-        const qint64 nSound = QFileInfo(QString::fromStdString(Doc()->m_Recovery.FilePath())).size();
+        const qint64 nSound = QFileInfo(QString::fromStdString(Doc()->Recovery().FilePath())).size();
         TypeAt(1, 4, "<c/>");
         Crash();
         ASSERT_EQ(RecoveryFiles().size(), 1);
@@ -587,7 +587,7 @@ TEST_F(RecoveryTest, TheFileIsWrittenAfterAPauseAndGoesWhenTheEditsAreSavedOrGiv
     EXPECT_TRUE(RecoveryFiles().isEmpty());
 
     TypeAt(0, 0, "2");
-    Doc()->m_Recovery.Flush();
+    Doc()->Recovery().Flush();
     EXPECT_EQ(RecoveryFiles().size(), 1);
     m_arrAnswers = {IDNO}; // Save changes? No
     EXPECT_TRUE(Frame()->ExecuteCommand(ID_FILE_NEW));
@@ -595,7 +595,7 @@ TEST_F(RecoveryTest, TheFileIsWrittenAfterAPauseAndGoesWhenTheEditsAreSavedOrGiv
     EXPECT_EQ(ReadFile(strPath), "1<a/>");
 
     TypeAt(0, 0, "3");
-    Doc()->m_Recovery.Flush();
+    Doc()->Recovery().Flush();
     EXPECT_EQ(RecoveryFiles().size(), 1);
     m_pApp.reset();
     EXPECT_TRUE(RecoveryFiles().isEmpty());

@@ -26,7 +26,7 @@ TEST_F(StartupTest, WithoutArgumentsShowsAnUntitledDocumentInTheXmlPane)
     Activate();
     EXPECT_EQ(QApplication::focusWidget(), Pane(1)->GetWidget());
     EXPECT_EQ(Pane(0)->GetWidget()->width(), 200);
-    EXPECT_EQ(Doc()->m_TextBuffer.LineCount(), 1);
+    EXPECT_EQ(Doc()->TextBuffer().LineCount(), 1);
     EXPECT_FALSE(Doc()->IsModified());
 }
 

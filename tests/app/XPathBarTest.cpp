@@ -61,12 +61,12 @@ protected:
     std::string SelectedItemText() const
     {
         const HTREEITEM hItem = Tree().GetSelectedItem();
-        return hItem ? std::string(m_doc.m_ElementTree.GetItemText(hItem)) : std::string();
+        return hItem ? std::string(m_doc.ElementTree().GetItemText(hItem)) : std::string();
     }
     std::string Text() const
     {
         std::string strText;
-        m_doc.m_TextBuffer.SavedText(strText);
+        m_doc.TextBuffer().SavedText(strText);
         return strText;
     }
 };

@@ -146,19 +146,19 @@ TEST_F(ValidateInputsTest, ValidateParsesAsParseDocumentDoes)
     WriteFile("n.xml", NoteWithSchema("lib.xsd", "<to id=\"1\">A</to>\n  <from/>\n<to>B</to>"));
     Open("n.xml");
     ASSERT_TRUE(m_doc.ParseDocument());
-    const std::string strTree = DumpTree(m_doc.m_ElementTree);
+    const std::string strTree = DumpTree(m_doc.ElementTree());
     std::vector<int> arrDepths;
     for (int nLine = 1; nLine <= 5; ++nLine) {
         int nDepth = -2;
-        m_doc.m_mapLineDepth.Lookup(nLine, nDepth);
+        m_doc.LineDepthMap().Lookup(nLine, nDepth);
         arrDepths.push_back(nDepth);
     }
-    m_doc.m_ElementTree.DeleteAllItems();
+    m_doc.ElementTree().DeleteAllItems();
     Run(ID_XML_VALIDATE);
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree);
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), strTree);
     for (int nLine = 1; nLine <= 5; ++nLine) {
         int nDepth = -2;
-        m_doc.m_mapLineDepth.Lookup(nLine, nDepth);
+        m_doc.LineDepthMap().Lookup(nLine, nDepth);
         EXPECT_EQ(nDepth, arrDepths[nLine - 1]) << nLine;
     }
     EXPECT_TRUE(HasRow(Rows(), "2:"));
@@ -201,13 +201,13 @@ TEST_F(ValidateInputsTest, BadInputsEachGetAClearResultAndChangeNothing)
         SCOPED_TRACE(c.pszName);
         WriteFile("doc.xml", c.strDocument);
         Open("doc.xml");
-        const std::string strText = [&] { std::string str; m_doc.m_TextBuffer.SavedText(str); return str; }();
+        const std::string strText = [&] { std::string str; m_doc.TextBuffer().SavedText(str); return str; }();
         Run(ID_XML_VALIDATE);
         EXPECT_TRUE(Pane().IsOpen());
         EXPECT_TRUE(HasRow(Rows(), c.strRow)) << (Rows().empty() ? "" : Rows().front());
         EXPECT_EQ(Status().rfind(c.strStatus, 0), 0u) << Status();
         std::string strAfter;
-        m_doc.m_TextBuffer.SavedText(strAfter);
+        m_doc.TextBuffer().SavedText(strAfter);
         EXPECT_EQ(strAfter, strText);
         EXPECT_FALSE(m_doc.IsModified());
     }
@@ -405,7 +405,7 @@ TEST_F(ValidateInputsTest, BillionLaughsEndsWithAFatalErrorUnderValidationToo)
         ASSERT_FALSE(arrRows.empty());
         EXPECT_LT(arrRows.size(), 1000u);
         EXPECT_NE(arrRows.back().find("Fatal XML error: "), std::string::npos) << arrRows.back();
-        EXPECT_LT(m_doc.m_ElementTree.GetCount(), 100000u);
+        EXPECT_LT(m_doc.ElementTree().GetCount(), 100000u);
     }
 }
 

@@ -34,7 +34,7 @@ protected:
     std::string Text() const
     {
         std::string str;
-        m_doc.m_TextBuffer.SavedText(str);
+        m_doc.TextBuffer().SavedText(str);
         return str;
     }
 
@@ -42,7 +42,7 @@ protected:
     {
         int nLine = 0;
         int nChar = 0;
-        ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 0, 0, pszText, nLine, nChar, EA_TYPING));
+        ASSERT_TRUE(m_doc.TextBuffer().InsertString(nullptr, 0, 0, pszText, nLine, nChar, EA_TYPING));
     }
 
     QTemporaryDir m_dir;
@@ -84,14 +84,14 @@ TEST_F(CQuilletDocTest, ACharacterTheFilesEncodingLacksIsNamedAndUtf8MayBeChosen
     const QString strPath = QString::fromStdString(Path("latin1.xml"));
     WriteFile(strPath, strLatin1);
     ASSERT_TRUE(m_doc.OnOpenDocument(Path("latin1.xml")));
-    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "ISO-8859-1");
+    EXPECT_EQ(m_doc.TextBuffer().Encoding().Label(), "ISO-8859-1");
     int nLine = 0;
     int nChar = 0;
-    ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 1, 4, "\u00fc", nLine, nChar, EA_TYPING));
+    ASSERT_TRUE(m_doc.TextBuffer().InsertString(nullptr, 1, 4, "\u00fc", nLine, nChar, EA_TYPING));
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("latin1.xml")));
     EXPECT_EQ(ReadFile(strPath), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>c\xFC" "af\xE9</r>\r\n");
 
-    ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 1, 1, "\u65e5", nLine, nChar, EA_TYPING));
+    ASSERT_TRUE(m_doc.TextBuffer().InsertString(nullptr, 1, 1, "\u65e5", nLine, nChar, EA_TYPING));
     int nAnswer = IDNO;
     const CPromptHookScope answer({[&](const std::string& strText, UINT) {
                                        m_arrMessages.push_back(strText);
@@ -104,14 +104,14 @@ TEST_F(CQuilletDocTest, ACharacterTheFilesEncodingLacksIsNamedAndUtf8MayBeChosen
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_EQ(m_arrMessages[0], "The character \u201c\u65e5\u201d (U+65E5) at line 2, column 2 cannot be saved in "
                                 "ISO-8859-1, so nothing was written. Save the file in UTF-8 instead?");
-    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "ISO-8859-1");
+    EXPECT_EQ(m_doc.TextBuffer().Encoding().Label(), "ISO-8859-1");
 
     nAnswer = IDYES;
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("latin1.xml")));
     EXPECT_EQ(ReadFile(strPath), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<\u65e5r>c\u00fc" "af\u00e9</r>\r\n");
-    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "UTF-8");
+    EXPECT_EQ(m_doc.TextBuffer().Encoding().Label(), "UTF-8");
     CPoint ptCaret;
-    ASSERT_TRUE(m_doc.m_TextBuffer.UndoGroup(ptCaret));
+    ASSERT_TRUE(m_doc.TextBuffer().UndoGroup(ptCaret));
     EXPECT_EQ(Text().rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n", 0), 0u);
 }
 
@@ -119,7 +119,7 @@ TEST_F(CQuilletDocTest, ConvertToUtf8WritesUtf8WithoutTheByteOrderMark)
 {
     const std::string strFixture = std::string(QUILLET_TEST_DATA) + "/encodings/utf16le-bom.xml";
     ASSERT_TRUE(m_doc.OnOpenDocument(strFixture));
-    EXPECT_EQ(m_doc.m_TextBuffer.Encoding().Label(), "UTF-16LE");
+    EXPECT_EQ(m_doc.TextBuffer().Encoding().Label(), "UTF-16LE");
     const std::string strText = Text();
     m_doc.ConvertToUtf8();
     EXPECT_TRUE(m_doc.IsModified());
@@ -134,8 +134,8 @@ TEST_F(CQuilletDocTest, NewDocumentIsOneEmptyLineAndSavesAsAnEmptyFile)
     ASSERT_TRUE(m_doc.OnNewDocument());
     Type("x");
     ASSERT_TRUE(m_doc.OnNewDocument());
-    EXPECT_EQ(m_doc.m_TextBuffer.LineCount(), 1);
-    EXPECT_EQ(m_doc.m_TextBuffer.LineEndStyle(), LINEEND_CRLF);
+    EXPECT_EQ(m_doc.TextBuffer().LineCount(), 1);
+    EXPECT_EQ(m_doc.TextBuffer().LineEndStyle(), LINEEND_CRLF);
     EXPECT_FALSE(m_doc.IsModified());
     WriteFile(QString::fromStdString(Path("old.xml")), "old text");
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("old.xml")));
@@ -147,7 +147,7 @@ TEST_F(CQuilletDocTest, EditsMarkTheDocumentModified)
     ASSERT_TRUE(m_doc.OnNewDocument());
     Type("a");
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_FALSE(m_doc.m_TextBuffer.IsDirty());
+    EXPECT_FALSE(m_doc.TextBuffer().IsDirty());
 }
 
 TEST_F(CQuilletDocTest, UndoAwayFromTheSavedTextMarksTheDocumentModified)
@@ -159,7 +159,7 @@ TEST_F(CQuilletDocTest, UndoAwayFromTheSavedTextMarksTheDocumentModified)
     EXPECT_FALSE(m_doc.IsModified());
 
     CPoint ptCaret;
-    ASSERT_TRUE(m_doc.m_TextBuffer.UndoGroup(ptCaret));
+    ASSERT_TRUE(m_doc.TextBuffer().UndoGroup(ptCaret));
     EXPECT_EQ(Text(), "<a/>");
     EXPECT_TRUE(m_doc.IsModified()); // the text differs from the file
 }
@@ -185,9 +185,9 @@ TEST_F(CQuilletDocTest, SaveClearsReadOnly)
 {
     WriteFile(QString::fromStdString(Path("a.xml")), "<a/>");
     ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
-    m_doc.m_TextBuffer.SetReadOnlyFlag(true);
+    m_doc.TextBuffer().SetReadOnlyFlag(true);
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("b.xml")));
-    EXPECT_FALSE(m_doc.m_TextBuffer.IsReadOnly());
+    EXPECT_FALSE(m_doc.TextBuffer().IsReadOnly());
 }
 
 TEST_F(CQuilletDocTest, OpenThatCannotStartKeepsTheTextAndSaysWhy)
@@ -223,7 +223,7 @@ TEST_F(CQuilletDocTest, LoadThatFailsWhileReadingSaysWhyAndKeepsTheText)
     EXPECT_FALSE(m_doc.OnOpenDocument("/proc/self/mem"));
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(Text(), "<a/>");
-    EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 1u);
+    EXPECT_EQ(m_doc.ElementTree().GetCount(), 1u);
     ASSERT_EQ(m_arrMessages.size(), 1u);
     EXPECT_NE(m_arrMessages[0].find("Input/output error"), std::string::npos);
 }
@@ -246,7 +246,7 @@ TEST_F(CQuilletDocTest, SaveThatFailsHalfWayLeavesTheOldFile)
     WriteFile(strPath, "<old/>");
     ASSERT_TRUE(m_doc.OnNewDocument());
     Type(std::string(200000, 'x').c_str());
-    m_doc.m_Recovery.Flush(); // the limit is for the save alone
+    m_doc.Recovery().Flush(); // the limit is for the save alone
 
     // A file size limit makes the write fail after some bytes.
     rlimit previous{};

@@ -41,7 +41,7 @@ TEST_F(ContentHandlerTest, DepthMapHoldsTheLastTagOfEachLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszText);
         EXPECT_TRUE(Parse(c.pszText));
-        EXPECT_EQ(Depths(m_doc.m_mapLineDepth, m_doc.m_TextBuffer.LineCount()), c.depths);
+        EXPECT_EQ(Depths(m_doc.LineDepthMap(), m_doc.TextBuffer().LineCount()), c.depths);
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(ContentHandlerTest, ItemsCarryLabelsImagesAndLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszText);
         EXPECT_TRUE(Parse(c.pszText));
-        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
+        EXPECT_EQ(DumpTree(m_doc.ElementTree()), c.pszTree);
     }
 }
 
@@ -105,8 +105,8 @@ TEST_F(ContentHandlerTest, MixedLineEndsGiveTheTreeTheBuffersLines)
         SCOPED_TRACE(c.pszName);
         Load(c.strBytes);
         EXPECT_TRUE(m_doc.ParseDocument());
-        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
-        EXPECT_EQ(Depths(m_doc.m_mapLineDepth, m_doc.m_TextBuffer.LineCount()), c.depths);
+        EXPECT_EQ(DumpTree(m_doc.ElementTree()), c.pszTree);
+        EXPECT_EQ(Depths(m_doc.LineDepthMap(), m_doc.TextBuffer().LineCount()), c.depths);
     }
 }
 
@@ -120,17 +120,17 @@ TEST_F(ContentHandlerTest, EncodedFilesGiveTheTreeTheirOwnLines)
     for (const char* pszFile : arrFiles) {
         SCOPED_TRACE(pszFile);
         const std::string strPath = std::string(QUILLET_TEST_DATA) + "/encodings/" + pszFile;
-        ASSERT_TRUE(m_doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+        ASSERT_TRUE(m_doc.TextBuffer().LoadText(strPath.c_str(), LINEEND_DETECT));
         EXPECT_TRUE(m_doc.ParseDocument());
-        const std::string strTree = DumpTree(m_doc.m_ElementTree);
+        const std::string strTree = DumpTree(m_doc.ElementTree());
         EXPECT_EQ(strTree.rfind("r", 0), 0u) << strTree;
         EXPECT_NE(strTree.find("  t @3 0/1\n"), std::string::npos) << strTree;
     }
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "r @2 0/1\n  t @3 0/1\n");
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), "r @2 0/1\n  t @3 0/1\n");
     const std::string strPath = std::string(QUILLET_TEST_DATA) + "/encodings/utf16le.xml";
-    ASSERT_TRUE(m_doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+    ASSERT_TRUE(m_doc.TextBuffer().LoadText(strPath.c_str(), LINEEND_DETECT));
     EXPECT_TRUE(m_doc.ParseDocument());
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree),
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()),
               "r @2 0/1\n  a=\"caf\xC3\xA9\" @2 3/3\n  t @3 0/1\n  u @4 0/1\n");
 }
 
@@ -161,8 +161,8 @@ TEST_F(ContentHandlerTest, LinesHoldingLineFeedsKeepTheirElements)
         SCOPED_TRACE(c.pszName);
         SetLines(m_doc, LINEEND_LFCR, c.arrLines);
         EXPECT_TRUE(m_doc.ParseDocument());
-        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), c.pszTree);
-        EXPECT_EQ(Depths(m_doc.m_mapLineDepth, m_doc.m_TextBuffer.LineCount()), c.depths);
+        EXPECT_EQ(DumpTree(m_doc.ElementTree()), c.pszTree);
+        EXPECT_EQ(Depths(m_doc.LineDepthMap(), m_doc.TextBuffer().LineCount()), c.depths);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(ContentHandlerTest, LineFeedsWithinLinesLongerThanAReadPiece)
     }
     SetLines(m_doc, LINEEND_LFCR, {"<r>", strLong, "<b/>", "</r>"});
     EXPECT_TRUE(m_doc.ParseDocument());
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree + "  b @3 0/1\n");
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), strTree + "  b @3 0/1\n");
 }
 
 TEST_F(ContentHandlerTest, LineFeedsTypedIntoALineKeepItsElementsOnIt)
@@ -184,10 +184,10 @@ TEST_F(ContentHandlerTest, LineFeedsTypedIntoALineKeepItsElementsOnIt)
     Load("<r>\r\n<a/>\r\n<b/>\r\n</r>");
     int nEndLine = 0;
     int nEndChar = 0;
-    ASSERT_TRUE(m_doc.m_TextBuffer.InsertString(nullptr, 1, 0, "\n<c/>\n", nEndLine, nEndChar, EA_TYPING));
-    ASSERT_EQ(m_doc.m_TextBuffer.LineCount(), 4);
+    ASSERT_TRUE(m_doc.TextBuffer().InsertString(nullptr, 1, 0, "\n<c/>\n", nEndLine, nEndChar, EA_TYPING));
+    ASSERT_EQ(m_doc.TextBuffer().LineCount(), 4);
     EXPECT_TRUE(m_doc.ParseDocument());
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "r @1 0/1\n  c @2 0/1\n  a @2 0/1\n  b @3 0/1\n");
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), "r @1 0/1\n  c @2 0/1\n  a @2 0/1\n  b @3 0/1\n");
 }
 
 // A real file whose first line end is LF CR and the others CR LF: it loads
@@ -202,44 +202,44 @@ TEST_F(ContentHandlerTest, FileWithItsFirstLineEndTurnedKeepsItsTree)
     ASSERT_NE(nFirst, std::string::npos);
     strText.replace(nFirst, 2, "\n\r");
     Load(strText);
-    EXPECT_EQ(m_doc.m_TextBuffer.LineEndStyle(), LINEEND_LFCR);
-    EXPECT_EQ(m_doc.m_TextBuffer.LineCount(), std::count(strText.begin(), strText.end(), '\n') + 1);
+    EXPECT_EQ(m_doc.TextBuffer().LineEndStyle(), LINEEND_LFCR);
+    EXPECT_EQ(m_doc.TextBuffer().LineCount(), std::count(strText.begin(), strText.end(), '\n') + 1);
     EXPECT_TRUE(m_doc.ParseDocument());
     std::ifstream tree(std::string(QUILLET_TEST_DATA) + "/xml/settings.tree");
     std::stringstream strTree;
     strTree << tree.rdbuf();
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree.str());
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), strTree.str());
     std::string strSaved;
-    m_doc.m_TextBuffer.SavedText(strSaved);
+    m_doc.TextBuffer().SavedText(strSaved);
     EXPECT_TRUE(strSaved == strText) << "not saved back byte for byte";
 }
 
 TEST_F(ContentHandlerTest, ErrorKeepsWhatWasReportedBeforeIt)
 {
     EXPECT_FALSE(Parse("<a>\n<b>\n</c>\n<d/>\n</a>"));
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "a @1 0/1\n  b @2 0/1\n");
-    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), (std::vector<int>{0, 1, -1, -1, -1}));
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), "a @1 0/1\n  b @2 0/1\n");
+    EXPECT_EQ(Depths(m_doc.LineDepthMap()), (std::vector<int>{0, 1, -1, -1, -1}));
 }
 
 TEST_F(ContentHandlerTest, EmptyDocumentEmptiesTheTree)
 {
     ASSERT_TRUE(Parse("<a>\n<b/>\n</a>"));
     EXPECT_FALSE(Parse(""));
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "");
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), "");
     // Lines beyond the new text keep what the earlier, longer one recorded.
-    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), (std::vector<int>{-1, 1, 0}));
+    EXPECT_EQ(Depths(m_doc.LineDepthMap()), (std::vector<int>{-1, 1, 0}));
 }
 
 TEST_F(ContentHandlerTest, ParsingTwiceGivesTheSameTreeAndMap)
 {
     SetText(m_doc, "<r id='1'>\n<a name='x'><b/></a>\n<c/>\n</r>\n");
     ASSERT_TRUE(m_doc.ParseDocument());
-    const std::string strTree = DumpTree(m_doc.m_ElementTree);
-    const std::vector<int> depths = Depths(m_doc.m_mapLineDepth);
+    const std::string strTree = DumpTree(m_doc.ElementTree());
+    const std::vector<int> depths = Depths(m_doc.LineDepthMap());
     ASSERT_TRUE(m_doc.ParseDocument());
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strTree);
-    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), depths);
-    EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 6u);
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), strTree);
+    EXPECT_EQ(Depths(m_doc.LineDepthMap()), depths);
+    EXPECT_EQ(m_doc.ElementTree().GetCount(), 6u);
 }
 
 TEST_F(ContentHandlerTest, EditsLeaveTreeAndMapAsParsed)
@@ -247,9 +247,9 @@ TEST_F(ContentHandlerTest, EditsLeaveTreeAndMapAsParsed)
     ASSERT_TRUE(Parse("<r>\n<a/>\n</r>"));
     int nEndLine = 0;
     int nEndChar = 0;
-    m_doc.m_TextBuffer.InsertNoUndo(nullptr, 0, 0, "\r\n\r\n", nEndLine, nEndChar);
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "r @1 0/1\n  a @2 0/1\n");
-    EXPECT_EQ(Depths(m_doc.m_mapLineDepth), (std::vector<int>{0, 1, 0}));
+    m_doc.TextBuffer().InsertNoUndo(nullptr, 0, 0, "\r\n\r\n", nEndLine, nEndChar);
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), "r @1 0/1\n  a @2 0/1\n");
+    EXPECT_EQ(Depths(m_doc.LineDepthMap()), (std::vector<int>{0, 1, 0}));
 }
 
 // Small files shaped like real ones, with the tree they must give.
@@ -263,7 +263,7 @@ TEST_F(ContentHandlerTest, RealWorldFilesGiveTheirTrees)
         ASSERT_TRUE(expected.good());
         std::stringstream strExpected;
         strExpected << expected.rdbuf();
-        EXPECT_EQ(DumpTree(m_doc.m_ElementTree), strExpected.str());
+        EXPECT_EQ(DumpTree(m_doc.ElementTree()), strExpected.str());
     }
 }
 

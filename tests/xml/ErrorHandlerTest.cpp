@@ -91,7 +91,7 @@ TEST_F(ErrorHandlerTest, LineLengthIsTakenWhenTheReportIsMade)
     m_handler.fatalError(CFixedLocator(2, 1), "m", 1);
     int nEndLine = 0;
     int nEndChar = 0;
-    m_doc.m_TextBuffer.InsertNoUndo(nullptr, 1, 0, "longer ", nEndLine, nEndChar);
+    m_doc.TextBuffer().InsertNoUndo(nullptr, 1, 0, "longer ", nEndLine, nEndChar);
     ASSERT_EQ(m_receiver.Reports().size(), 1u);
     EXPECT_EQ(m_receiver.Reports()[0]->Info().nLength, 5);
 }

@@ -50,8 +50,8 @@ TEST(FindInTreeTest, EveryLineFindsTheItemOfTheStepByStepDescent)
                  "  </f>\n"
                  "</root>\n");
     ASSERT_TRUE(doc.ParseDocument());
-    const CElementTree& tree = doc.m_ElementTree;
-    for (int nLine = 1; nLine <= doc.m_TextBuffer.LineCount() + 1; ++nLine) {
+    const CElementTree& tree = doc.ElementTree();
+    for (int nLine = 1; nLine <= doc.TextBuffer().LineCount() + 1; ++nLine) {
         SCOPED_TRACE(nLine);
         const HTREEITEM hItem = doc.FindItemForLine(nLine, tree.GetRootItem());
         EXPECT_EQ(hItem, WalkForLine(tree, nLine, tree.GetRootItem()));

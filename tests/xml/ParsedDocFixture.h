@@ -41,20 +41,20 @@ private:
 // joined with CR LF in the buffer.
 inline void SetText(CQuilletDoc& doc, const std::string& strText)
 {
-    doc.m_TextBuffer.CreateEmpty(LINEEND_CRLF);
+    doc.TextBuffer().CreateEmpty(LINEEND_CRLF);
     std::string strCrLf;
     for (char ch : strText)
         strCrLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     int nEndLine = 0;
     int nEndChar = 0;
-    doc.m_TextBuffer.InsertNoUndo(nullptr, 0, 0, strCrLf.c_str(), nEndLine, nEndChar);
+    doc.TextBuffer().InsertNoUndo(nullptr, 0, 0, strCrLf.c_str(), nEndLine, nEndChar);
 }
 
 // Replaces the document's text with these lines, in the given style; a
 // line may hold LF bytes of its own, as a text typed in may.
 inline void SetLines(CQuilletDoc& doc, int nLineEnd, const std::vector<std::string>& arrLines)
 {
-    CTextBuffer& buffer = doc.m_TextBuffer;
+    CTextBuffer& buffer = doc.TextBuffer();
     buffer.CreateEmpty(nLineEnd);
     int nEndLine = 0;
     int nEndChar = 0;
@@ -71,7 +71,7 @@ inline void SetLines(CQuilletDoc& doc, int nLineEnd, const std::vector<std::stri
 inline bool LoadBytes(CQuilletDoc& doc, const std::string& strPath, const std::string& strBytes)
 {
     std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strBytes;
-    return doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT);
+    return doc.TextBuffer().LoadText(strPath.c_str(), LINEEND_DETECT);
 }
 
 // The tree as text: one item a line, "label @line image/selected image",

@@ -155,7 +155,7 @@ TEST_F(LeftViewTest, RightClickOffersParseDocumentAndKeepsTheSelection)
         Click(Index("library"), Qt::RightButton);
     }
     EXPECT_EQ(arrItems, std::vector<std::string>{"&Parse Document"});
-    EXPECT_EQ(DumpTree(m_doc.m_ElementTree), "changed @1 0/1\n");
+    EXPECT_EQ(DumpTree(m_doc.ElementTree()), "changed @1 0/1\n");
     QCoreApplication::processEvents();
     EXPECT_EQ(Model().data(Model().index(0, 0, {}), Qt::DisplayRole).toString(), "changed");
     EXPECT_EQ(hSelectedAtMenu, hSelected);

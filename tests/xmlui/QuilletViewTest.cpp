@@ -17,12 +17,12 @@ TEST(QuilletView, ShowsTheDocumentsTextInItsFontWithXmlColours)
     auto pView = std::make_unique<CQuilletView>();
     doc.AddView(pView.get());
     auto* pArea = static_cast<QAbstractScrollArea*>(pView->GetWidget());
-    doc.m_TextBuffer.CreateEmpty(LINEEND_CRLF);
+    doc.TextBuffer().CreateEmpty(LINEEND_CRLF);
     int nLine, nChar;
-    doc.m_TextBuffer.InsertNoUndo(nullptr, 0, 0, "<a href=\"x\">\r\ntext", nLine, nChar);
+    doc.TextBuffer().InsertNoUndo(nullptr, 0, 0, "<a href=\"x\">\r\ntext", nLine, nChar);
     pView->OnInitialUpdate();
 
-    EXPECT_EQ(pView->GetBuffer(), &doc.m_TextBuffer);
+    EXPECT_EQ(pView->GetBuffer(), &doc.TextBuffer());
     EXPECT_EQ(pView->LineCount(), 2);
     EXPECT_EQ(pArea->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(pArea->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

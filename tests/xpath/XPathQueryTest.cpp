@@ -50,7 +50,7 @@ protected:
         return outcome;
     }
     std::string Listing() const { return ::Listing(m_doc, m_results); }
-    size_t TextBytes() const { return CTextBufferSource(m_doc.m_TextBuffer).Length(); }
+    size_t TextBytes() const { return CTextBufferSource(m_doc.TextBuffer()).Length(); }
 
     CQuilletDoc m_doc;
     CXPathResults m_results;
@@ -157,7 +157,7 @@ TEST_F(XPathQueryTest, BadQueriesGetOneClearLine)
         }
     }
     std::string strText;
-    m_doc.m_TextBuffer.SavedText(strText);
+    m_doc.TextBuffer().SavedText(strText);
     std::string strCatalog;
     for (const char* p = CATALOG; *p; ++p)
         strCatalog += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
@@ -193,7 +193,7 @@ TEST_F(XPathQueryTest, TheQueryReadsTheTextAsItIsNow)
     ASSERT_TRUE(m_doc.ParseDocument());
     int nEndLine = 0;
     int nEndChar = 0;
-    m_doc.m_TextBuffer.InsertNoUndo(nullptr, 9, 0, "  <book id=\"b3\"/>\r\n", nEndLine, nEndChar);
+    m_doc.TextBuffer().InsertNoUndo(nullptr, 9, 0, "  <book id=\"b3\"/>\r\n", nEndLine, nEndChar);
     EXPECT_FALSE(m_doc.IsTextParsed());
     ASSERT_EQ(Run("//_:book/@id").status, XPathStatus::Nodes);
     EXPECT_EQ(Listing(), "3:9 /catalog/book id=\"b1\"/id=\"b1\"  b1\n"
@@ -201,7 +201,7 @@ TEST_F(XPathQueryTest, TheQueryReadsTheTextAsItIsNow)
                          "10:9 /catalog/book id=\"b3\"/id=\"b3\"  b3\n");
     // The tree pane was brought up to date with it.
     EXPECT_TRUE(m_doc.IsTextParsed());
-    EXPECT_EQ(m_doc.FindItemForLine(10, m_doc.m_ElementTree.GetRootItem()), m_results.Row(2).hItem - 1);
+    EXPECT_EQ(m_doc.FindItemForLine(10, m_doc.ElementTree().GetRootItem()), m_results.Row(2).hItem - 1);
 }
 
 TEST(XPathDocumentTest, ADocumentThatIsNotWellFormedOrEmptyRunsNothing)
@@ -218,7 +218,7 @@ TEST(XPathDocumentTest, ADocumentThatIsNotWellFormedOrEmptyRunsNothing)
     ASSERT_EQ(receiver.Reports().size(), 1u);
     EXPECT_EQ(receiver.Reports()[0]->Text()->rfind("Fatal XML error: ", 0), 0u);
     std::string strText;
-    doc.m_TextBuffer.SavedText(strText);
+    doc.TextBuffer().SavedText(strText);
     EXPECT_EQ(strText, "<a>\r\n<b></a>\r\n");
 
     SetText(doc, "");
