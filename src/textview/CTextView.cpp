@@ -37,8 +37,6 @@ constexpr UINT WM_SYNC_HSCROLL = WM_USER + 0x101;
 constexpr int MARK_IMAGES = 14;
 // Lines whose widths are measured per turn of the event loop after a big edit.
 constexpr int kLinesMeasuredPerTurn = 8192;
-// Bytes of a long line walked and scanned ahead per turn: a few milliseconds.
-constexpr int kBuildAheadBytes = 1 << 20;
 
 // The view's font until the document gives it one.
 LOGFONT FixedSysFont()
@@ -52,7 +50,7 @@ LOGFONT FixedSysFont()
 
 } // namespace
 
-CTextView::CTextView() : m_lfView(FixedSysFont())
+CTextView::CTextView() : m_metrics(*this), m_lfView(FixedSysFont())
 {
     ResetViewState();
 }
@@ -109,21 +107,17 @@ void CTextView::ResetViewState()
 {
     m_nFirstRow = m_nFirstColumn = 0;
     m_nRowHeight = m_nCellWidth = -1;
-    m_nTabWidth = 4;
-    m_nWidestLine = m_nRowsInView = m_nColumnsInView = m_nWantedColumn = -1;
+    m_nRowsInView = m_nColumnsInView = m_nWantedColumn = -1;
     m_ptSelAnchor = CPoint(0, 0);
     m_pMarkImages.reset();
     for (auto& pFont : m_apFontVariants)
         pFont.reset();
-    m_LineStates.Free();
-    m_LineWidths.Free();
-    m_LongLines.Clear();
+    m_metrics.Reset();
     m_ptCaret = m_ptSelFrom = m_ptSelTo = CPoint(0, 0);
     if (m_bMouseSelecting)
         EndMouseSelection();
     m_bDragPending = false;
     m_bHScrollStale = false;
-    m_bWidthsPending = false;
     m_bShowSelAlways = false;
     m_bHasPrimary = false;
     m_bFreeBookmarks = false;
@@ -186,16 +180,9 @@ uint32_t CTextView::LineFlags(int nLine) const
     return HasBufferLine(nLine) ? m_pBuffer->LineFlags(nLine) : 0;
 }
 
-std::string_view CTextView::LineText(int nLine) const
-{
-    return std::string_view(LineChars(nLine), LineLength(nLine));
-}
-
 int CTextView::LineColumns(int nLine)
 {
-    if (!m_LineWidths.IsAllocated())
-        m_LineWidths.Allocate(LineCount(), m_nTabWidth);
-    return m_LineWidths.Width(nLine, [this](int i) { return LineText(i); });
+    return m_metrics.LineColumns(nLine);
 }
 
 // Geometry.
@@ -245,69 +232,33 @@ int CTextView::ColumnsInView()
 // the bar grows to them over the next turns.
 int CTextView::WidestLine()
 {
-    if (m_nWidestLine == -1) {
-        if (!m_LineWidths.IsAllocated())
-            m_LineWidths.Allocate(LineCount(), m_nTabWidth);
-        const int nBatch = m_pWnd ? kLinesMeasuredPerTurn : INT_MAX;
-        m_bWidthsPending = !m_LineWidths.MeasureSome(nBatch, [this](int i) { return LineText(i); });
-        m_nWidestLine = m_LineWidths.WidestMeasured();
-        if (m_bWidthsPending)
+    if (!m_metrics.IsWidestKnown()) {
+        m_metrics.MeasureWidths(m_pWnd ? kLinesMeasuredPerTurn : INT_MAX);
+        if (m_metrics.HasUnmeasuredLines())
             MarkHScrollStale();
     }
-    return m_bWidthsPending ? std::max(m_nWidestLine, m_nFirstColumn + 1) : m_nWidestLine;
-}
-
-// A long line is walked from its checkpoint before the place asked about.
-CLineCheckpoints* CTextView::Checkpoints(int nLine) const
-{
-    return LineLength(nLine) >= CLongLineTable::kLongForCheckpoints ? &m_LongLines.For(nLine) : nullptr;
+    const int nWidest = m_metrics.WidestMeasured();
+    return m_metrics.HasUnmeasuredLines() ? std::max(nWidest, m_nFirstColumn + 1) : nWidest;
 }
 
 int CTextView::ColumnOfChar(int nLine, int nChar) const
 {
-    const char* pChars = LineChars(nLine);
-    const int nLen = LineLength(nLine);
-    CLineCheckpoints* pMarks = Checkpoints(nLine);
-    if (!pMarks)
-        return CLineLayout::ColumnOfChar(pChars, nLen, nChar, m_nTabWidth);
-    CLineCheckpoints::Layout mark = pMarks->LayoutAtByte(pChars, nLen, nChar, m_nTabWidth);
-    CLineLayout::Advance(pChars, nLen, nChar, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
-    return mark.nColumn;
+    return m_metrics.ColumnOfChar(nLine, nChar);
 }
 
 int CTextView::CharsBefore(CPoint pos) const
 {
-    const char* pChars = LineChars(pos.y);
-    const int nLen = LineLength(pos.y);
-    CLineCheckpoints* pMarks = Checkpoints(pos.y);
-    CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutAtByte(pChars, nLen, pos.x, m_nTabWidth)
-                                           : CLineCheckpoints::Layout{0, 0, 0, false};
-    CLineLayout::Advance(pChars, nLen, pos.x, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
-    return mark.nChars;
+    return m_metrics.CharsBefore(pos.y, pos.x);
 }
 
 int CTextView::CharAtColumn(int nLine, int nColumn) const
 {
-    const char* pChars = LineChars(nLine);
-    const int nLen = LineLength(nLine);
-    CLineCheckpoints* pMarks = Checkpoints(nLine);
-    if (!pMarks)
-        return CLineLayout::CharAtColumn(pChars, nLen, nColumn, m_nTabWidth);
-    // Every character before a checkpoint ends at or before its column.
-    const CLineCheckpoints::Layout mark = pMarks->LayoutBeforeColumn(pChars, nLen, nColumn, m_nTabWidth);
-    return CLineLayout::CharAtColumnFrom(pChars, nLen, mark.nByte, mark.nColumn, nColumn, m_nTabWidth);
+    return m_metrics.CharAtColumn(nLine, nColumn);
 }
 
 int CTextView::CharCoveringColumn(int nLine, int& nColumn) const
 {
-    const char* pChars = LineChars(nLine);
-    const int nLen = LineLength(nLine);
-    CLineCheckpoints* pMarks = Checkpoints(nLine);
-    const CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutBeforeColumn(pChars, nLen, nColumn + 1, m_nTabWidth)
-                                                 : CLineCheckpoints::Layout{0, 0, 0, false};
-    const int nTarget = nColumn;
-    nColumn = mark.nColumn;
-    return CLineLayout::CharCoveringColumnFrom(pChars, nLen, mark.nByte, nColumn, nTarget, m_nTabWidth);
+    return m_metrics.CharCoveringColumn(nLine, nColumn);
 }
 
 CPoint CTextView::PointToPos(CPoint pt)
@@ -377,79 +328,33 @@ ScanState CTextView::ScanLineFrom(ScanCursor& cursor, int, int nStop, CColourRun
     return 0;
 }
 
-// A long line goes on from its last scan checkpoint.
-ScanState CTextView::EndStateOf(ScanState state, int nLine)
-{
-    CLineCheckpoints* pMarks = Checkpoints(nLine);
-    if (!pMarks)
-        return ScanLine(state, nLine, nullptr);
-    const int nLen = LineLength(nLine);
-    const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
-        ScanLineFrom(cursor, nLine, nStop, &runs);
-    };
-    const CLineCheckpoints::Scan& mark = pMarks->ScanAtByte(nLen, nLen, state, scan);
-    ScanCursor cursor = mark.cursor;
-    CColourRuns tracker; // its runs are not used, but words are followed only with runs
-    tracker.Reset(INT_MAX, INT_MAX);
-    if (mark.bHasRun)
-        tracker.Resume(mark.lastRun);
-    return ScanLineFrom(cursor, nLine, nLen, &tracker);
-}
-
-// A far move along a long line (End, Ctrl+End, a click at its end) needs
-// the line walked and scanned up to there; the long lines in view are so
-// prepared a slice per turn of the event loop after they are first shown,
-// and idle stays idle once they are.
+// The long lines in view are walked ahead a slice per turn of the event
+// loop after they are first shown, and idle stays idle once they are.
 void CTextView::BuildAheadWhenIdle()
 {
     if (m_nBuildAheadTimer || !m_pWnd)
         return;
-    const int nLast = std::min(LineCount(), m_nFirstRow + RowsInView() + 1);
-    for (int nLine = m_nFirstRow; nLine < nLast; ++nLine) {
-        const CLineCheckpoints* pMarks = Checkpoints(nLine);
-        if (pMarks && !pMarks->IsBuilt(LineLength(nLine), LineEndState(nLine - 1))) {
-            m_nBuildAheadTimer = m_pWnd->SetTimer(BUILD_AHEAD_TIMER, 0);
-            return;
-        }
-    }
+    if (m_metrics.NeedsBuildAhead(m_nFirstRow, LastRowInView()))
+        m_nBuildAheadTimer = m_pWnd->SetTimer(BUILD_AHEAD_TIMER, 0);
 }
 
 void CTextView::OnBuildAheadTimer()
 {
-    if (!BuildAheadSlice()) {
+    if (!m_metrics.BuildAheadSlice(m_nFirstRow, LastRowInView())) {
         m_pWnd->KillTimer(BUILD_AHEAD_TIMER);
         m_nBuildAheadTimer = 0;
     }
 }
 
-// False when every long line in view is walked to its end.
-bool CTextView::BuildAheadSlice()
+// One past the last line with a row in the window, a partial row included.
+int CTextView::LastRowInView()
 {
-    const int nLast = std::min(LineCount(), m_nFirstRow + RowsInView() + 1);
-    for (int nLine = m_nFirstRow; nLine < nLast; ++nLine) {
-        CLineCheckpoints* pMarks = Checkpoints(nLine);
-        if (!pMarks)
-            continue;
-        const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
-            ScanLineFrom(cursor, nLine, nStop, &runs);
-        };
-        if (!pMarks->BuildAhead(LineChars(nLine), LineLength(nLine), m_nTabWidth, LineEndState(nLine - 1), scan,
-                                kBuildAheadBytes))
-            return true;
-    }
-    return false;
+    return std::min(LineCount(), m_nFirstRow + RowsInView() + 1);
 }
 
 ScanState CTextView::LineEndState(int nLine)
 {
-    if (!m_LineStates.IsAllocated())
-        m_LineStates.Allocate(LineCount());
-    if (nLine < 0)
-        return 0;
-    // Each step may find the rest of the lines known again.
-    for (int i = m_LineStates.KnownCount(); i <= nLine; i = m_LineStates.KnownCount())
-        m_LineStates.Set(i, EndStateOf(i == 0 ? 0 : m_LineStates.Get(i - 1), i));
-    return m_LineStates.Get(nLine);
+    return m_metrics.LineEndState(nLine);
 }
 
 COLORREF CTextView::ColourOf(int nColourIndex) const
@@ -498,7 +403,7 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
     }
     if (nLine < 0)
         nLine = 0;
-    ForgetCaches(dwHints, nLine, pHint);
+    m_metrics.OnEdit(dwHints, nLine, pHint);
     InvalidateFromLine(nLine);
     if (pHint) {
         AdjustPositions(*pHint);
@@ -507,10 +412,8 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
     }
     if (dwHints & VU_LINECOUNT)
         SyncVScrollBar();
-    if (dwHints & VU_WIDTH) {
-        m_nWidestLine = -1;
+    if (dwHints & VU_WIDTH)
         MarkHScrollStale();
-    }
 }
 
 // A pass of edits going down the text asks the window for a repaint once
@@ -542,75 +445,10 @@ void CTextView::OnPostedMessage(std::unique_ptr<CPostedMessage> pMessage)
 {
     if (pMessage->Message() != WM_SYNC_HSCROLL)
         return;
-    if (m_bWidthsPending)
-        m_nWidestLine = -1; // measure the next batch
-    if (m_bHScrollStale || m_bWidthsPending)
+    if (m_metrics.HasUnmeasuredLines())
+        m_metrics.ForgetWidest(); // measure the next batch
+    if (m_bHScrollStale || m_metrics.HasUnmeasuredLines())
         SyncHScrollBar();
-}
-
-// A one-line change keeps every state above the line; the states below may
-// change with it. Line widths change only for the lines that changed. A
-// bookmark changes no text, so it keeps them all: forgetting would make the
-// next repaint far down rescan every line below the mark.
-void CTextView::ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint)
-{
-    if (dwHints & VU_MARKS)
-        return;
-    MoveCheckpoints(dwHints, pHint);
-    if (dwHints & VU_ONELINE) {
-        if (m_LineStates.IsAllocated())
-            m_LineStates.ForgetFrom(nLine);
-        if (m_LineWidths.IsAllocated())
-            UpdateLineWidth(nLine, pHint);
-        return;
-    }
-    if (m_LineStates.IsAllocated())
-        m_LineStates.Resize(LineCount(), nLine);
-    if (m_LineWidths.IsAllocated())
-        m_LineWidths.Resize(LineCount(), nLine);
-}
-
-// The cache is told what the edit did, so that a long line is not walked
-// again for a keystroke.
-void CTextView::UpdateLineWidth(int nLine, const CEditHint* pHint)
-{
-    if (!m_LineWidths.IsKnown(nLine))
-        return; // measured when next asked for
-    if (!pHint) {
-        m_LineWidths.Forget(nLine);
-        return;
-    }
-    const int nCount = pHint->ptTo.x - pHint->ptFrom.x;
-    if (pHint->IsInsertion())
-        m_LineWidths.Inserted(nLine, pHint->ptFrom.x, nCount, LineText(nLine));
-    else
-        m_LineWidths.Removed(nLine, pHint->ptFrom.x, nCount);
-}
-
-// An edit within a long line keeps its checkpoints before the edit and moves
-// those after it; one that splits or joins lines keeps only those before it.
-void CTextView::MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint)
-{
-    if (!pHint) {
-        m_LongLines.Clear();
-        return;
-    }
-    const int nLine = pHint->ptFrom.y;
-    if (!(dwHints & VU_ONELINE)) {
-        const int nLines = pHint->ptTo.y - pHint->ptFrom.y;
-        m_LongLines.Changed(nLine, pHint->ptFrom.x, pHint->IsInsertion() ? nLines : -nLines);
-        return;
-    }
-    CLineCheckpoints* pMarks = m_LongLines.Find(nLine);
-    if (!pMarks)
-        return;
-    const bool bRemoved = !pHint->IsInsertion();
-    const int nFrom = pHint->ptFrom.x;
-    const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
-        ScanLineFrom(cursor, nLine, nStop, &runs);
-    };
-    pMarks->Replaced(LineChars(nLine), LineLength(nLine), nFrom, bRemoved ? pHint->ptTo.x : nFrom,
-                     bRemoved ? nFrom : pHint->ptTo.x, m_nTabWidth, scan);
 }
 
 // Positions before the edit stay, which is the usual case in a pass of
@@ -693,7 +531,7 @@ void CTextView::VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColu
     nFirst = CharCoveringColumn(nLine, nFirstColumn);
     const int nLastColumn = m_nFirstColumn + (nRight - MARGIN_WIDTH) / CellWidth() + 1;
     int nColumn = nFirstColumn;
-    const int nLast = CLineLayout::CharCoveringColumnFrom(pChars, nLen, nFirst, nColumn, nLastColumn, m_nTabWidth);
+    const int nLast = CLineLayout::CharCoveringColumnFrom(pChars, nLen, nFirst, nColumn, nLastColumn, TabWidth());
     nEnd = nLast < nLen ? nLast + CUtf8::CharLength(pChars + nLast, pChars + nLen) : nLen;
 }
 
@@ -717,9 +555,7 @@ void CTextView::PaintLineText(CDC& dc, const CRect& rc, int nLine)
     const char* pChars = LineChars(nLine);
     int nFirstVisible, nColumn, nEnd;
     VisibleChars(nLine, rc.right, nFirstVisible, nColumn, nEnd);
-    const ScanState state = ScanVisibleRuns(nLine, nFirstVisible, nEnd);
-    if (!m_runs.WasCut())
-        m_LineStates.Set(nLine, state);
+    m_metrics.ScanVisibleRuns(nLine, nFirstVisible, nEnd, m_runs);
 
     // Pieces left of the first visible column are skipped: the origin of
     // each drawn piece comes from the column where it starts.
@@ -747,26 +583,6 @@ void CTextView::PaintLineText(CDC& dc, const CRect& rc, int nLine)
         r.left += CellWidth();
     }
     dc.FillSolidRect(r, ColourOf(CI_PAST_END));
-}
-
-// The runs of the visible bytes [nFirst, nEnd] into m_runs; a long line is
-// scanned from its scan checkpoint before them.
-ScanState CTextView::ScanVisibleRuns(int nLine, int nFirst, int nEnd)
-{
-    const ScanState startState = LineEndState(nLine - 1);
-    m_runs.Reset(nFirst, nEnd);
-    CLineCheckpoints* pMarks = Checkpoints(nLine);
-    if (!pMarks)
-        return ScanLine(startState, nLine, &m_runs);
-    const auto scan = [this, nLine](ScanCursor& cursor, int nStop, CColourRuns& runs) {
-        ScanLineFrom(cursor, nLine, nStop, &runs);
-    };
-    const int nLen = LineLength(nLine);
-    const CLineCheckpoints::Scan& mark = pMarks->ScanAtByte(nFirst, nLen, startState, scan);
-    ScanCursor cursor = mark.cursor;
-    if (mark.bHasRun)
-        m_runs.Resume(mark.lastRun);
-    return ScanLineFrom(cursor, nLine, nLen, &m_runs);
 }
 
 void CTextView::PaintSegment(CDC& dc, CPoint& ptOrigin, const CRect& rcClip, const char* pChars, int nStart,
@@ -806,16 +622,16 @@ void CTextView::PaintPlainSegment(CDC& dc, CPoint& ptOrigin, const CRect& rcClip
     // The origin tells the piece's column, so tab stops need no walk from
     // the start of the line.
     const int nColumn = (ptOrigin.x - (rcClip.left - m_nFirstColumn * CellWidth())) / CellWidth();
-    CLineLayout::ExpandTabsFrom(pChars, nStart, nCount, nColumn, m_nTabWidth, m_strExpanded);
+    CLineLayout::ExpandTabsFrom(pChars, nStart, nCount, nColumn, TabWidth(), m_strExpanded);
     if (rcClip.right - ptOrigin.x > 0)
         dc.ExtTextOut(ptOrigin.x, ptOrigin.y, rcClip, m_strExpanded.data(), int(m_strExpanded.size()));
-    ptOrigin.x += CLineLayout::LineColumns(m_strExpanded.data(), int(m_strExpanded.size()), m_nTabWidth)
+    ptOrigin.x += CLineLayout::LineColumns(m_strExpanded.data(), int(m_strExpanded.size()), TabWidth())
         * CellWidth();
 }
 
 void CTextView::ExpandTabs(const char* pChars, int nStart, int nCount, std::string& strOut) const
 {
-    CLineLayout::ExpandTabs(pChars, nStart + nCount, nStart, nCount, m_nTabWidth, strOut);
+    CLineLayout::ExpandTabs(pChars, nStart + nCount, nStart, nCount, TabWidth(), strOut);
 }
 
 void CTextView::RepaintRows(int nFirstLine, int nLastLine)
@@ -912,7 +728,7 @@ void CTextView::SyncHScrollBar()
     m_bHScrollStale = false;
     if (!m_pWnd)
         return;
-    if (ColumnsInView() >= WidestLine() && m_nFirstColumn > 0 && !m_bWidthsPending) {
+    if (ColumnsInView() >= WidestLine() && m_nFirstColumn > 0 && !m_metrics.HasUnmeasuredLines()) {
         m_nFirstColumn = 0;
         m_pWnd->Invalidate();
         RefreshCaret();

@@ -8,10 +8,9 @@
 #include "platform/CWndView.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textview/CColourRuns.h"
-#include "textview/CLineStateCache.h"
-#include "textview/CLineWidthCache.h"
-#include "textview/CLongLineTable.h"
+#include "textview/CLineMetrics.h"
 #include "textview/ColourRun.h"
+#include "textview/ILineSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +27,7 @@ struct CPrintInfo;
 // The read-only view of a text buffer: lines in a fixed-pitch font beside a
 // 20-pixel margin, tabs expanded, coloured by a line scanner, with a caret,
 // a selection and two scroll bars. Derived views add editing and colouring.
-class CTextView : public CView, public ITextBufferView, public CWndEvents {
+class CTextView : public CView, public ITextBufferView, public CWndEvents, public ILineSource {
 public:
     static constexpr int MARGIN_WIDTH = 20;
 
@@ -42,22 +41,19 @@ public:
     virtual void ResetViewState();
     virtual void SyncSiblingPanes(bool bVertical);
     virtual void FollowSiblingPane(CTextView* pSource, bool bVertical);
-    virtual int LineCount() const;
-    virtual int LineLength(int nLine) const;
+    int LineCount() const override;
+    int LineLength(int nLine) const override;
     virtual int LineColumns(int nLine);
-    virtual const char* LineChars(int nLine) const;
+    const char* LineChars(int nLine) const override;
     virtual uint32_t LineFlags(int nLine) const;
     virtual COLORREF ColourOf(int nColourIndex) const;
     virtual bool IsItalicIndex(int nColourIndex) const;
     virtual bool IsBoldIndex(int nColourIndex) const;
     virtual void PaintLineText(CDC& dc, const CRect& rc, int nLine);
     virtual void PaintLineMargin(CDC& dc, const CRect& rc, int nLine);
-    // Colours one line starting in state; without pRuns only the end state.
-    virtual ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns);
-    // The same in parts, for long lines: from where the cursor stands up to
-    // byte nStop, leaving the cursor there; the result is the line's end
-    // state when nStop is its end. A view that colours overrides both.
-    virtual ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns);
+    // No colouring: a view that colours overrides both.
+    ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override;
+    ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns) override;
     virtual CTextBuffer* FindBuffer();
     // True when the view may change its buffer's text.
     virtual bool CanEdit() { return false; }
@@ -72,14 +68,14 @@ public:
     int RowHeight();
     int CellWidth();
     void MeasureCell();
-    int TabWidth() const { return m_nTabWidth; }
+    int TabWidth() const { return m_metrics.TabWidth(); }
     int RowsInView();
     int ColumnsInView();
     // The widest line's width. Lines an edit added are measured a batch per
     // turn of the event loop; until all are, this is the widest measured so
     // far, but never left of the first column shown.
     int WidestLine();
-    bool HasUnmeasuredLines() const { return m_bWidthsPending; }
+    bool HasUnmeasuredLines() const { return m_metrics.HasUnmeasuredLines(); }
     // The long lines in view are still being walked ahead while idle.
     bool IsBuildingAhead() const { return m_nBuildAheadTimer != 0; }
     int ColumnOfChar(int nLine, int nChar) const;
@@ -238,15 +234,12 @@ protected:
     int m_nFirstColumn = 0;
     int m_nRowHeight = -1;
     int m_nCellWidth = -1;
-    int m_nTabWidth = 4;
     int m_nRowsInView = -1;
     int m_nColumnsInView = -1;
-    int m_nWidestLine = -1;
-    CLineWidthCache m_LineWidths;
+    // Line widths, colouring states and long-line checkpoints.
+    CLineMetrics m_metrics;
     LOGFONT m_lfView;
     std::unique_ptr<CFont> m_apFontVariants[4];
-    CLineStateCache m_LineStates;
-    mutable CLongLineTable m_LongLines;
 
     CPoint m_ptCaret;
     int m_nWantedColumn = -1;
@@ -279,8 +272,6 @@ protected:
     std::unique_ptr<CImageList> m_pMarkImages;
     // The horizontal bar has not yet heard of the last width change.
     bool m_bHScrollStale = false;
-    // Some lines' widths are not yet known; m_nWidestLine is a lower bound.
-    bool m_bWidthsPending = false;
     // Next, Previous and Clear All of the free bookmarks are enabled.
     bool m_bFreeBookmarks = false;
     // The last selection made, moved by edits: the primary selection's text.
@@ -367,25 +358,18 @@ private:
     CRect ClientRect() const;
     void CreateWindowOnce();
     void TakeSiblingPositions();
-    std::string_view LineText(int nLine) const;
-    void ForgetCaches(uint32_t dwHints, int nLine, const CEditHint* pHint);
-    void UpdateLineWidth(int nLine, const CEditHint* pHint);
     void MarkHScrollStale();
     void InvalidateFromLine(int nLine);
     CARETPLACE CaretPlace() const
     {
-        return {m_ptCaret, m_nFirstRow, m_nFirstColumn, m_nRowHeight, m_nCellWidth, m_nTabWidth, m_bHasFocus, m_bCaretOff};
+        return {m_ptCaret, m_nFirstRow, m_nFirstColumn, m_nRowHeight, m_nCellWidth, TabWidth(), m_bHasFocus, m_bCaretOff};
     }
     bool IsCaretPlaced() const;
-    CLineCheckpoints* Checkpoints(int nLine) const;
-    void MoveCheckpoints(uint32_t dwHints, const CEditHint* pHint);
-    ScanState EndStateOf(ScanState state, int nLine);
-    bool BuildAheadSlice();
     void BuildAheadWhenIdle();
     void OnBuildAheadTimer();
+    int LastRowInView();
     void AdjustPositions(const CEditHint& hint);
     void VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
-    ScanState ScanVisibleRuns(int nLine, int nFirst, int nEnd);
 
     int PrintBandHeight() const;
 

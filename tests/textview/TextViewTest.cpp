@@ -38,7 +38,7 @@ public:
         m_ptCaret = pos;
         RefreshCaret();
     }
-    ScanState CachedState(int nLine) const { return m_LineStates.Get(nLine); }
+    ScanState CachedState(int nLine) const { return m_metrics.KnownEndState(nLine); }
     CTextBuffer* FindBuffer() override { return m_pFoundBuffer; }
 
     CTextBuffer* m_pFoundBuffer = nullptr;
