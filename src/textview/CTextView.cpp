@@ -10,6 +10,7 @@
 #include "textbuffer/EditHints.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CLineLayout.h"
+#include "textview/CPrintLayout.h"
 #include "textview/CTextViewAccess.h"
 
 #include <QString>
@@ -50,7 +51,7 @@ LOGFONT FixedSysFont()
 
 } // namespace
 
-CTextView::CTextView() : m_metrics(*this), m_lfView(FixedSysFont())
+CTextView::CTextView() : m_metrics(*this), m_lfView(FixedSysFont()), m_pPrintLayout(std::make_unique<CPrintLayout>())
 {
     ResetViewState();
 }

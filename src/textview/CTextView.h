@@ -20,6 +20,7 @@
 
 class CCmdUI;
 class CImageList;
+class CPrintLayout;
 class CTextBuffer;
 class CTextViewAccess;
 struct CPrintInfo;
@@ -199,9 +200,8 @@ public:
     void OnPrint(CDC& dc, CPrintInfo& info) override;
     void OnEndPrinting(CDC& dc, CPrintInfo& info) override;
     void LayoutPages(CDC& dc, const CPrintInfo& info);
-    int PrintedLineHeight(CDC& dc, int nLine);
     // Pages of the job laid out, 0 before the layout.
-    int PageCount() const { return static_cast<int>(m_arrPageFirstLine.size()); }
+    int PageCount() const;
     virtual void PrintPageHeader(CDC& dc, int nPage);
     virtual void PrintPageFooter(CDC& dc, int nPage);
     virtual void PageHeaderText(int nPage, std::string& strOut);
@@ -371,20 +371,14 @@ private:
     void AdjustPositions(const CEditHint& hint);
     void VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
 
-    int PrintBandHeight() const;
-
     // Declared before the window, which tools may still ask while it goes.
     std::unique_ptr<CTextViewAccess> m_pAccess;
     std::unique_ptr<CWndView> m_pWnd;
     CColourRuns m_runs; // reused by every painted line
     std::string m_strExpanded;
 
-    // The print job's state, from its layout to its end.
-    std::vector<int> m_arrPageFirstLine; // first line of each page; empty until laid out
-    std::unique_ptr<CFont> m_pPrinterFont;
-    int m_nPrintLineHeight = 0; // height of "X": an empty line, and the footer band's unit
+    // The print job's pages, from its layout to its end.
+    std::unique_ptr<CPrintLayout> m_pPrintLayout;
     bool m_bHeaderOn = false;
     bool m_bFooterOn = true;
-    CRect m_rcPrintPage;
-    CRect m_rcPrintText; // the page less the margins and the footer band
 };

@@ -6,6 +6,7 @@
 #include "platform/Profile.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
+#include "textview/CPrintLayout.h"
 
 #include <cstdio>
 
@@ -55,103 +56,43 @@ void CTextView::OnBeginPrinting(CDC& dc, CPrintInfo&)
     CreateWindowOnce();
     lf.lfHeight = MulDiv(lf.lfHeight, dc.GetDeviceCaps(LOGPIXELSY), 2 * m_pWnd->GetDeviceCaps(LOGPIXELSY));
     lf.lfWidth = MulDiv(lf.lfWidth, dc.GetDeviceCaps(LOGPIXELSX), 2 * m_pWnd->GetDeviceCaps(LOGPIXELSX));
-    auto pFont = std::make_unique<CFont>();
-    if (!pFont->CreateFontIndirect(lf))
-        return; // the device keeps its own font
-    m_pPrinterFont = std::move(pFont);
-    dc.SelectObject(m_pPrinterFont.get());
+    m_pPrintLayout->BeginJob(dc, lf);
 }
 
 // The job ends at the first page past the last one, once the pages are known.
 void CTextView::OnPrepareDC(CDC&, CPrintInfo* pInfo)
 {
     if (pInfo)
-        pInfo->m_bContinuePrinting = m_arrPageFirstLine.empty() || pInfo->m_nCurPage <= unsigned(PageCount());
+        pInfo->m_bContinuePrinting = !m_pPrintLayout->IsLaidOut() || pInfo->m_nCurPage <= unsigned(PageCount());
 }
 
 void CTextView::OnPrint(CDC& dc, CPrintInfo& info)
 {
-    if (m_arrPageFirstLine.empty())
+    if (!m_pPrintLayout->IsLaidOut())
         LayoutPages(dc, info);
     const int nPage = static_cast<int>(info.m_nCurPage);
     if (nPage > PageCount())
         return;
-    const int nFirst = m_arrPageFirstLine[nPage - 1];
-    const int nEnd = nPage < PageCount() ? m_arrPageFirstLine[nPage] : LineCount();
     if (m_bHeaderOn)
         PrintPageHeader(dc, nPage);
     if (m_bFooterOn)
         PrintPageFooter(dc, nPage);
-
-    int y = m_rcPrintText.top;
-    for (int i = nFirst; i < nEnd; ++i) {
-        const int nLen = LineLength(i);
-        if (nLen == 0) {
-            y += m_nPrintLineHeight;
-            continue;
-        }
-        ExpandTabs(LineChars(i), 0, nLen, m_strExpanded);
-        CRect rc(m_rcPrintText.left, y, m_rcPrintText.right, m_rcPrintText.bottom);
-        y += dc.DrawText(m_strExpanded.data(), static_cast<int>(m_strExpanded.size()), rc, DT_WORDBREAK | DT_NOPREFIX);
-    }
+    m_pPrintLayout->PrintLines(dc, nPage, *this, TabWidth());
 }
 
 void CTextView::OnEndPrinting(CDC&, CPrintInfo&)
 {
-    m_pPrinterFont.reset();
-    m_arrPageFirstLine.clear();
-    m_nPrintLineHeight = 0;
+    m_pPrintLayout->EndJob();
 }
 
-// The text rectangle is the page less the margins and the footer band; a
-// page takes lines while their printed heights fit in it, and always its
-// first line.
 void CTextView::LayoutPages(CDC& dc, const CPrintInfo& info)
 {
-    m_rcPrintPage = info.m_rectDraw;
-    m_rcPrintPage.NormalizeRect();
-    m_nPrintLineHeight = dc.GetTextExtent("X", 1).cy;
-
-    const CRect rcMargins = ReadMargins();
-    CSize szTopLeft(rcMargins.left, rcMargins.top);
-    CSize szBottomRight(rcMargins.right, rcMargins.bottom);
-    dc.HIMETRICtoLP(szTopLeft);
-    dc.HIMETRICtoLP(szBottomRight);
-    m_rcPrintText = CRect(m_rcPrintPage.left + szTopLeft.cx, m_rcPrintPage.top + szTopLeft.cy,
-                          m_rcPrintPage.right - szBottomRight.cx, m_rcPrintPage.bottom - szBottomRight.cy);
-    if (m_bHeaderOn)
-        m_rcPrintText.top += PrintBandHeight();
-    if (m_bFooterOn)
-        m_rcPrintText.bottom -= PrintBandHeight();
-
-    m_arrPageFirstLine.assign(1, 0);
-    const int nLines = LineCount();
-    int y = m_rcPrintText.top + PrintedLineHeight(dc, 0);
-    for (int i = 1; i < nLines; ++i) {
-        const int h = PrintedLineHeight(dc, i);
-        y += h;
-        if (y > m_rcPrintText.bottom) {
-            m_arrPageFirstLine.push_back(i);
-            y = m_rcPrintText.top + h;
-        }
-    }
+    m_pPrintLayout->LayoutPages(dc, info.m_rectDraw, ReadMargins(), m_bHeaderOn, m_bFooterOn, *this, TabWidth());
 }
 
-int CTextView::PrintedLineHeight(CDC& dc, int nLine)
+int CTextView::PageCount() const
 {
-    const int nLen = LineLength(nLine);
-    if (nLen == 0)
-        return m_nPrintLineHeight;
-    ExpandTabs(LineChars(nLine), 0, nLen, m_strExpanded);
-    CRect rc = m_rcPrintText;
-    return dc.DrawText(m_strExpanded.data(), static_cast<int>(m_strExpanded.size()), rc,
-                       DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-}
-
-// Header and footer stand in bands one and a half times the height of "X".
-int CTextView::PrintBandHeight() const
-{
-    return m_nPrintLineHeight + m_nPrintLineHeight / 2;
+    return m_pPrintLayout->PageCount();
 }
 
 void CTextView::PrintPageHeader(CDC& dc, int nPage)
@@ -160,7 +101,7 @@ void CTextView::PrintPageHeader(CDC& dc, int nPage)
     PageHeaderText(nPage, strText);
     if (strText.empty())
         return;
-    CRect rc(m_rcPrintText.left, m_rcPrintText.top - PrintBandHeight(), m_rcPrintText.right, m_rcPrintText.top);
+    CRect rc = m_pPrintLayout->HeaderBand();
     dc.DrawText(strText.data(), static_cast<int>(strText.size()), rc, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
@@ -170,7 +111,7 @@ void CTextView::PrintPageFooter(CDC& dc, int nPage)
     PageFooterText(nPage, strText);
     if (strText.empty())
         return;
-    CRect rc(m_rcPrintText.left, m_rcPrintText.bottom, m_rcPrintText.right, m_rcPrintText.bottom + PrintBandHeight());
+    CRect rc = m_pPrintLayout->FooterBand();
     dc.DrawText(strText.data(), static_cast<int>(strText.size()), rc,
                 DT_CENTER | DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
 }
