@@ -11,8 +11,8 @@
 #include "BenchSupport.h"
 #include "StallMeter.h"
 #include "app/CQuilletApp.h"
-#include "platform/CFrameWnd.h"
-#include "platform/Profile.h"
+#include "framework/CFrameWnd.h"
+#include "framework/Profile.h"
 #include "platform/Prompts.h"
 #include "xml/CQuilletDoc.h"
 

@@ -4,7 +4,7 @@
 
 #include "RunFixtures.h"
 #include "ShownView.h"
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextView.h"

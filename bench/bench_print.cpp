@@ -4,9 +4,9 @@
 //   python3 bench/genxml.py --size 10M --seed 1 -o bench/data/crlf-10M.xml
 // Printing is timed by the clock: most of it is the PDF file being written.
 #include "BenchSupport.h"
+#include "framework/CPrintJob.h"
 #include "platform/CDC.h"
 #include "platform/CPrintInfo.h"
-#include "platform/CPrintJob.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textview/CTextView.h"
 

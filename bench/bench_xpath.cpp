@@ -14,10 +14,10 @@
 // Wall times; processor times as counters (the machine may be busy).
 #include "BenchSupport.h"
 #include "StallMeter.h"
-#include "platform/CTaskProgress.h"
+#include "framework/CTaskProgress.h"
 #include "xml/CQuilletDoc.h"
-#include "xpath/CXPathResults.h"
 #include "xpath/CTreeDisposal.h"
+#include "xpath/CXPathResults.h"
 #include "xpath/CXPathRunner.h"
 
 #include <benchmark/benchmark.h>

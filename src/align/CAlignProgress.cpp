@@ -1,7 +1,7 @@
 #include "align/CAlignProgress.h"
 
 #include "base/CPumpSlice.h"
-#include "platform/CWinApp.h"
+#include "framework/CWinApp.h"
 #include "res/ResourceIds.h"
 #include "xml/CQuilletDoc.h"
 

@@ -1,6 +1,6 @@
 #include "align/CIndentSettings.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "align/CXmlPropPageAlign.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"

@@ -1,8 +1,8 @@
 #include "app/CMainFrame.h"
 
-#include "platform/CCmdUI.h"
-#include "platform/CDocument.h"
-#include "platform/CSplitterWnd.h"
+#include "framework/CCmdUI.h"
+#include "framework/CDocument.h"
+#include "framework/CSplitterWnd.h"
 #include "validate/ValidateCommands.h"
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CLeftView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CFrameWnd.h"
+#include "framework/CFrameWnd.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CWinApp.h"
+#include "framework/CWinApp.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/CQuilletApp.h"
-#include "platform/CGuardedApplication.h"
-#include "platform/CWinApp.h"
+#include "framework/CGuardedApplication.h"
+#include "framework/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 

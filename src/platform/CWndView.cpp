@@ -1,6 +1,6 @@
 #include "platform/CWndView.h"
 
-#include "platform/CView.h"
+#include "platform/IKeyTranslator.h"
 #include "res/MarkPictures.h"
 
 #include <QApplication>
@@ -57,8 +57,8 @@ bool StartsWithPrintable(const QString& strText)
 
 } // namespace
 
-CWndView::CWndView(CWndEvents& events, const CREATESTRUCT& cs, CView* pView)
-    : m_events(events), m_pView(pView), m_caret(viewport())
+CWndView::CWndView(CWndEvents& events, const CREATESTRUCT& cs, IKeyTranslator* pKeys)
+    : m_events(events), m_pKeys(pKeys), m_caret(viewport())
 {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
@@ -271,7 +271,7 @@ bool CWndView::event(QEvent* pEvent)
     // The view's key table comes before the frame's shortcuts, and before
     // the widget's own use of keys such as Tab for moving the focus.
     const bool bKey = pEvent->type() == QEvent::ShortcutOverride || pEvent->type() == QEvent::KeyPress;
-    if (bKey && m_pView && m_pView->TranslateKey(static_cast<QKeyEvent*>(pEvent))) {
+    if (bKey && m_pKeys && m_pKeys->TranslateKey(static_cast<QKeyEvent*>(pEvent))) {
         pEvent->accept();
         return true;
     }

@@ -49,8 +49,8 @@ struct CREATESTRUCT {
     unsigned style = 0;
 };
 
-class CView;
 class IAccessibleText;
+class IKeyTranslator;
 
 // The handlers of a custom-painted view. CWndView calls them for the events
 // of its widget; coordinates are client pixels of the text area widget.
@@ -92,8 +92,8 @@ public:
 // use. The view paints every pixel itself; nothing is erased before a paint.
 class CWndView : public QAbstractScrollArea {
 public:
-    // pView, when given, has its key table consulted before any shortcut.
-    CWndView(CWndEvents& events, const CREATESTRUCT& cs, CView* pView = nullptr);
+    // pKeys, when given (the view's key table), is consulted before any shortcut.
+    CWndView(CWndEvents& events, const CREATESTRUCT& cs, IKeyTranslator* pKeys = nullptr);
     ~CWndView() override;
 
     CRect GetClientRect() const;
@@ -167,7 +167,7 @@ private:
     static QCursor MarginCursor();
 
     CWndEvents& m_events;
-    CView* m_pView;
+    IKeyTranslator* m_pKeys;
     CCaret m_caret;
     std::map<int, std::unique_ptr<QBasicTimer>> m_mapTimers;
     int m_aScrollPos[2] = {0, 0};

@@ -1,8 +1,8 @@
 #include "recovery/CDocRecovery.h"
 
-#include "platform/CFrameWnd.h"
-#include "platform/CInputHold.h"
-#include "platform/CWinApp.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CInputHold.h"
+#include "framework/CWinApp.h"
 #include "platform/Prompts.h"
 #include "recovery/CJournalReader.h"
 #include "res/StringTable.h"

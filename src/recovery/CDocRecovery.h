@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CTimer.h"
+#include "framework/CTimer.h"
 #include "recovery/CEventLoopTimer.h"
 #include "recovery/CRecoveryFile.h"
 #include "recovery/CRecoverySchedule.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CTimer.h"
+#include "framework/CTimer.h"
 #include "recovery/IRecoveryTimer.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "textview/CReplaceDlg.h"
 
 #include "base/CPumpSlice.h"
-#include "platform/CWinApp.h"
+#include "framework/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
 #include "search/SearchOptions.h"

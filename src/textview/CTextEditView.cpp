@@ -3,7 +3,7 @@
 #include "textview/CTextEditView.h"
 
 #include "base/CUtf8.h"
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextSteps.h"

@@ -2,7 +2,7 @@
 
 #include "textview/CTextEditView.h"
 
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 

@@ -2,7 +2,7 @@
 
 #include "textview/CTextEditView.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 #include "textbuffer/EditHints.h"
 #include "textview/CReplaceDlg.h"
 

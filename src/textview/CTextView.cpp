@@ -1,10 +1,10 @@
 #include "textview/CTextView.h"
 
 #include "base/CUtf8.h"
+#include "framework/CSplitterWnd.h"
 #include "platform/CAccessibleText.h"
 #include "platform/CClipboard.h"
 #include "platform/CImageList.h"
-#include "platform/CSplitterWnd.h"
 #include "res/MarkPictures.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/EditHints.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "framework/CView.h"
 #include "platform/CDC.h"
 #include "platform/CFont.h"
 #include "platform/COleDataObject.h"
-#include "platform/CView.h"
 #include "platform/CWndView.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textview/CColourRuns.h"

@@ -3,7 +3,7 @@
 
 #include "textview/CTextView.h"
 
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 

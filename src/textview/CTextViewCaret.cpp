@@ -2,7 +2,7 @@
 
 #include "textview/CTextView.h"
 
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textview/CTextSteps.h"
 

@@ -2,8 +2,8 @@
 
 #include "textview/CTextView.h"
 
+#include "framework/CCmdUI.h"
 #include "platform/CClipboard.h"
-#include "platform/CCmdUI.h"
 #include "platform/CWaitCursor.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/LargeBlock.h"

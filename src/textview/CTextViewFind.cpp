@@ -2,8 +2,8 @@
 
 #include "textview/CTextView.h"
 
-#include "platform/CCmdUI.h"
-#include "platform/Profile.h"
+#include "framework/CCmdUI.h"
+#include "framework/Profile.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "search/CLineMatcher.h"

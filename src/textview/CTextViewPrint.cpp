@@ -1,9 +1,9 @@
 #include "textview/CTextView.h"
 
-#include "platform/CFrameWnd.h"
+#include "framework/CFrameWnd.h"
+#include "framework/Profile.h"
 #include "platform/CPageSetupDialog.h"
 #include "platform/CPrintInfo.h"
-#include "platform/Profile.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "textview/CPrintLayout.h"

@@ -1,6 +1,6 @@
 #include "validate/CSchemaChoices.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 
 namespace {
 

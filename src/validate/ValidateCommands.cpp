@@ -1,8 +1,8 @@
 #include "validate/ValidateCommands.h"
 
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
+#include "framework/CFrameWnd.h"
 #include "platform/CFilePath.h"
-#include "platform/CFrameWnd.h"
 #include "platform/Prompts.h"
 #include "validate/CDocumentValidation.h"
 #include "validate/CSchemaChoices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CDocument.h"
+#include "framework/CDocument.h"
 #include "platform/CFont.h"
 #include "recovery/CDocRecovery.h"
 #include "xml/CDocTextBuffer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
-#include "platform/CPostedMessage.h"
+#include "framework/CPostedMessage.h"
 
 #include <memory>
 #include <string>

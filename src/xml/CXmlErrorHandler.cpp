@@ -1,6 +1,6 @@
 #include "xml/CXmlErrorHandler.h"
 
-#include "platform/CView.h"
+#include "framework/CView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"

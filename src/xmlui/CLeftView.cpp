@@ -1,6 +1,6 @@
 #include "xmlui/CLeftView.h"
 
-#include "platform/CFrameWnd.h"
+#include "framework/CFrameWnd.h"
 #include "res/StringTable.h"
 #include "res/TreePictures.h"
 #include "xml/CQuilletDoc.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/CView.h"
 #include "platform/CImageList.h"
-#include "platform/CView.h"
 #include "xml/TreeItem.h"
 
 #include <QTreeView>

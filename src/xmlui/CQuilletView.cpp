@@ -1,7 +1,7 @@
 #include "xmlui/CQuilletView.h"
 
-#include "platform/CCmdUI.h"
-#include "platform/CFrameWnd.h"
+#include "framework/CCmdUI.h"
+#include "framework/CFrameWnd.h"
 #include "res/StringTable.h"
 #include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"

@@ -1,8 +1,8 @@
 #include "xmlui/CResultsPane.h"
 
-#include "platform/CFrameWnd.h"
-#include "platform/CView.h"
-#include "platform/Profile.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CView.h"
+#include "framework/Profile.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
 #include "xmlui/CResultsModel.h"

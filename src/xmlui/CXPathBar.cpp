@@ -1,8 +1,8 @@
 #include "xmlui/CXPathBar.h"
 
-#include "platform/CFrameWnd.h"
-#include "platform/CTaskProgress.h"
-#include "platform/Profile.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CTaskProgress.h"
+#include "framework/Profile.h"
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CLeftView.h"
 #include "xmlui/CResultsPane.h"

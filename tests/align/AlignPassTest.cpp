@@ -1,7 +1,7 @@
 #include "align/CAlignPass.h"
 #include "align/CAlignProgress.h"
 #include "base/CPumpSlice.h"
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 #include "res/ResourceIds.h"
 #include "xml/ParsedDocFixture.h"
 

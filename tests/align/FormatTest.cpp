@@ -1,5 +1,5 @@
 #include "align/AlignCommands.h"
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
 #include "xml/ParsedDocFixture.h"

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
-#include "platform/CSplitterWnd.h"
-#include "platform/Profile.h"
+#include "framework/CSplitterWnd.h"
+#include "framework/Profile.h"
 #include "xmlui/CQuilletView.h"
 
 #include <QApplication>

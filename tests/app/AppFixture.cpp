@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "platform/CSplitterWnd.h"
-#include "platform/CStatusBar.h"
-#include "platform/CView.h"
-#include "platform/Profile.h"
+#include "framework/CSplitterWnd.h"
+#include "framework/CStatusBar.h"
+#include "framework/CView.h"
+#include "framework/Profile.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/CQuilletApp.h"
-#include "platform/CFrameWnd.h"
+#include "framework/CFrameWnd.h"
 #include "platform/Prompts.h"
-#include "xml/CQuilletDoc.h"
 #include "support/FilePermissions.h"
+#include "xml/CQuilletDoc.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "platform/CView.h"
+#include "framework/CView.h"
 #include "textview/CTextView.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
-#include "platform/CInputHold.h"
-#include "platform/CView.h"
+#include "framework/CInputHold.h"
+#include "framework/CView.h"
 #include "res/ResourceIds.h"
 #include "xml/CQuilletDoc.h"
 

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
-#include "platform/CCmdUI.h"
-#include "platform/CSplitterWnd.h"
-#include "platform/CView.h"
-#include "platform/CStatusBar.h"
-#include "platform/CToolBar.h"
-#include "platform/Profile.h"
+#include "framework/CCmdUI.h"
+#include "framework/CSplitterWnd.h"
+#include "framework/CStatusBar.h"
+#include "framework/CToolBar.h"
+#include "framework/CView.h"
+#include "framework/Profile.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "../xml/ParsedDocFixture.h"
 #include "base/CPumpSlice.h"
-#include "platform/CStatusBar.h"
-#include "platform/CTaskProgress.h"
-#include "platform/CView.h"
+#include "framework/CStatusBar.h"
+#include "framework/CTaskProgress.h"
+#include "framework/CView.h"
 #include "res/ResourceIds.h"
 
 #include <QApplication>

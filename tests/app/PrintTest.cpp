@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "PdfReader.h"
 
-#include "platform/CCmdUI.h"
-#include "platform/Profile.h"
+#include "framework/CCmdUI.h"
+#include "framework/Profile.h"
 
 #include <QAction>
 #include <QApplication>

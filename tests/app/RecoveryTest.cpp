@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "platform/CArchive.h"
+#include "framework/CArchive.h"
 #include "recovery/CRecoveryFile.h"
 
 #include <QApplication>

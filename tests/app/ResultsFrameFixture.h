@@ -3,7 +3,7 @@
 #include "xml/ParsedDocFixture.h"
 
 #include "app/CMainFrame.h"
-#include "platform/CSplitterWnd.h"
+#include "framework/CSplitterWnd.h"
 #include "res/ResourceData.h"
 #include "xmlui/CQuilletView.h"
 #include "xmlui/CResultsPane.h"

@@ -1,9 +1,9 @@
 #include "ResultsFrameFixture.h"
 
 #include "app/CMainFrame.h"
-#include "platform/CSplitterWnd.h"
-#include "platform/CStatusBar.h"
-#include "platform/Profile.h"
+#include "framework/CSplitterWnd.h"
+#include "framework/CStatusBar.h"
+#include "framework/Profile.h"
 #include "res/ResourceData.h"
 #include "xmlui/CQuilletView.h"
 #include "xmlui/CResultsPane.h"

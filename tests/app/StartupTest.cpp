@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "platform/CSplitterWnd.h"
+#include "framework/CSplitterWnd.h"
+#include "framework/CView.h"
 #include "recovery/CRecoveryFile.h"
-#include "platform/CView.h"
 
 #include <QApplication>
 #include <QDialog>

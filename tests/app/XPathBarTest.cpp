@@ -1,11 +1,11 @@
 #include "ResultsFrameFixture.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 #include "xmlui/CLeftView.h"
 #include "xmlui/CXPathBar.h"
 
 #include "base/CPumpSlice.h"
-#include "platform/CTaskProgress.h"
+#include "framework/CTaskProgress.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/CGuardedApplication.h"
+#include "framework/CGuardedApplication.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ViewTestSupport.h"
 
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textbuffer/TextBufferDefs.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ViewTestSupport.h"
-#include "platform/CCmdUI.h"
+#include "framework/CCmdUI.h"
 #include "textview/CTextEditView.h"
 
 #include <gtest/gtest.h>

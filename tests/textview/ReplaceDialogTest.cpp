@@ -1,6 +1,6 @@
 #include "SearchDialogSupport.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 
 #include <QTimer>
 

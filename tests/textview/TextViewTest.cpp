@@ -1,4 +1,4 @@
-#include "platform/CSplitterWnd.h"
+#include "framework/CSplitterWnd.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextView.h"

@@ -1,7 +1,7 @@
 #include "ValidationFixture.h"
 
-#include "platform/CTaskProgress.h"
-#include "platform/Profile.h"
+#include "framework/CTaskProgress.h"
+#include "framework/Profile.h"
 #include "res/ResourceIds.h"
 #include "support/FilePermissions.h"
 #include "validate/CSchemaChoices.h"

@@ -1,6 +1,6 @@
 #include "ValidationFixture.h"
 
-#include "platform/Profile.h"
+#include "framework/Profile.h"
 #include "res/ResourceData.h"
 #include "xmlui/CResultsModel.h"
 

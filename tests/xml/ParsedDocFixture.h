@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CView.h"
+#include "framework/CView.h"
 #include "textbuffer/ITextBufferView.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"

@@ -1,6 +1,6 @@
 #include "xml/ParsedDocFixture.h"
 
-#include "platform/CFrameWnd.h"
+#include "framework/CFrameWnd.h"
 #include "platform/Prompts.h"
 #include "xmlui/CElementTreeModel.h"
 #include "xmlui/CLeftView.h"

@@ -1,8 +1,0 @@
-#include "platform/CGuardedApplication.h"
-
-#include "platform/CCommandGuard.h"
-
-bool CGuardedApplication::notify(QObject* pReceiver, QEvent* pEvent)
-{
-    return CCommandGuard::RunEvent([&] { return QApplication::notify(pReceiver, pEvent); });
-}
