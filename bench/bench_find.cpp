@@ -6,6 +6,7 @@
 // sed 's/PAT/REP/g' run on the same file in the same run.
 // Times are CPU times (the machine may be busy with other work).
 #include "BenchSupport.h"
+#include "platform/CWndView.h"
 #include "platform/Prompts.h"
 #include "search/CTextSearch.h"
 #include "search/SearchOptions.h"

@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 #include "RunFixtures.h"
 #include "XmlRowsFixture.h"
+#include "platform/CWndView.h"
 #include "textview/CTextEditView.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "xmlui/CXmlScanner.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "platform/ColorRef.h"
 
 #include <QColor>
 
@@ -10,13 +11,6 @@ class CFont;
 class CImageList;
 class QPainter;
 class QRawFont;
-
-// Colours as 0x00BBGGRR, as the platform's drawing calls take them.
-using COLORREF = std::uint32_t;
-constexpr COLORREF RGB(int r, int g, int b)
-{
-    return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
-}
 
 // Formats of DrawText. Text is never scanned for '&' prefixes, so
 // DT_NOPREFIX only says what the caller expects.

@@ -4,6 +4,7 @@
 
 #include "base/CUtf8.h"
 #include "framework/CCmdUI.h"
+#include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextSteps.h"

@@ -2,16 +2,17 @@
 
 #include "base/Geometry.h"
 #include "framework/CView.h"
-#include "platform/CDC.h"
-#include "platform/CFont.h"
 #include "platform/COleDataObject.h"
-#include "platform/CWndView.h"
+#include "platform/CWndEvents.h"
+#include "platform/ColorRef.h"
+#include "platform/LogFont.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textview/CColourRuns.h"
 #include "textview/CLineMetrics.h"
 #include "textview/ColourRun.h"
 #include "textview/ILineSource.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,10 +20,13 @@
 #include <vector>
 
 class CCmdUI;
+class CDC;
+class CFont;
 class CImageList;
 class CPrintLayout;
 class CTextBuffer;
 class CTextViewAccess;
+class CWndView;
 struct CPrintInfo;
 
 // The read-only view of a text buffer: lines in a fixed-pitch font beside a

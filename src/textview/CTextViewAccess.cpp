@@ -3,6 +3,7 @@
 
 #include "base/CUtf8.h"
 #include "platform/CAccessibleText.h"
+#include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/EditHints.h"
 #include "textbuffer/TextBufferDefs.h"

@@ -3,6 +3,7 @@
 #include "textview/CTextView.h"
 
 #include "platform/COleDataSource.h"
+#include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 
 bool CTextView::MakeDragPayload(std::string& strText)

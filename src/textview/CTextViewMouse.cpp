@@ -4,6 +4,7 @@
 
 #include "textview/CTextView.h"
 
+#include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textview/CTextSteps.h"
 

@@ -2,8 +2,11 @@
 
 #include "framework/CFrameWnd.h"
 #include "framework/Profile.h"
+#include "platform/CDC.h"
+#include "platform/CFont.h"
 #include "platform/CPageSetupDialog.h"
 #include "platform/CPrintInfo.h"
+#include "platform/CWndView.h"
 #include "platform/Prompts.h"
 #include "res/StringTable.h"
 #include "textview/CPrintLayout.h"

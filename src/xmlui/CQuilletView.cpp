@@ -2,6 +2,7 @@
 
 #include "framework/CCmdUI.h"
 #include "framework/CFrameWnd.h"
+#include "platform/CWndView.h"
 #include "res/StringTable.h"
 #include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"

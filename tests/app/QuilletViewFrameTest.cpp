@@ -5,6 +5,7 @@
 #include "framework/CSplitterWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CToolBar.h"
+#include "platform/CWndView.h"
 #include "platform/Prompts.h"
 #include "res/ResourceData.h"
 #include "xmlui/CElementTreeModel.h"

@@ -1,5 +1,6 @@
 #include "EditTestSupport.h"
 #include "platform/CAccessibleText.h"
+#include "platform/CWndView.h"
 
 #include <QAccessible>
 #include <QApplication>

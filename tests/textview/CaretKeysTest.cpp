@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include "platform/CWndView.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QWheelEvent>

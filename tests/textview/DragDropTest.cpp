@@ -1,6 +1,7 @@
 #include "EditTestSupport.h"
 
 #include "platform/COleDataSource.h"
+#include "platform/CWndView.h"
 #include "textbuffer/TextBufferDefs.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "EditTestSupport.h"
 
+#include "platform/CWndView.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "EditTestSupport.h"
+#include "platform/CWndView.h"
 #include "textview/CLineLayout.h"
 #include "textview/CLongLineTable.h"
 

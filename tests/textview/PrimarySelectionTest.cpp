@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include "platform/CWndView.h"
 #include "textview/CTextEditView.h"
 
 #include <QAbstractScrollArea>

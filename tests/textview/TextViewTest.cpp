@@ -1,4 +1,5 @@
 #include "framework/CSplitterWnd.h"
+#include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextView.h"

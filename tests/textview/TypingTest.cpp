@@ -1,5 +1,6 @@
 #include "EditTestSupport.h"
 
+#include "platform/CWndView.h"
 #include "textbuffer/TextBufferDefs.h"
 
 #include <QApplication>
