@@ -121,6 +121,79 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     return hItem;
 }
 
+// The records are made again beside the old ones, which the walk reads:
+// an item is attached or has a record as it would have had if it had been
+// inserted with its new data.
+void CElementTree::RemapData(const std::function<int(HTREEITEM hItem, int nData)>& remap)
+{
+    std::vector<RecordBlock> vecRecords;
+    std::vector<uint64_t> vecBits(BlocksFor(m_nCount, 64));
+    std::vector<uint32_t> vecBefore(vecBits.size());
+    std::unordered_map<HTREEITEM, int> mapData;
+    std::vector<std::pair<HTREEITEM, HTREEITEM>> vecNextAside;
+    size_t nRecords = 0;
+    HTREEITEM hLastRecord = 0;
+    HTREEITEM hLastOwner = 0;
+    int nLastRecordData = 0;
+    const auto lastRecord = [&]() -> RECORD& {
+        return vecRecords[(nRecords - 1) >> RECORD_BLOCK_BITS]->arrRecords[(nRecords - 1) & (RECORD_BLOCK_SIZE - 1)];
+    };
+    for (HTREEITEM h = 1; h <= m_nCount; ++h) {
+        const size_t nIndex = h - 1;
+        if (nIndex % 64 == 0)
+            vecBefore[nIndex / 64] = static_cast<uint32_t>(nRecords);
+        const bool bHadRecord = HasRecord(h);
+        const HTREEITEM hParent = GetParentItem(h);
+        const uint32_t nImages = ImagesOf(h);
+        const int nData = remap(h, GetItemData(h));
+        const bool bNext = h == hParent + 1;
+        if (hParent && hParent == hLastRecord && h - hParent <= MAX_ATTACHED_DISTANCE && nData == nLastRecordData &&
+            (bNext || (hLastOwner == hParent && (lastRecord() >> CHILD_IMAGES_SHIFT & FIELD_IMAGES) == nImages))) {
+            if (bNext)
+                lastRecord() |= uint64_t(nImages) << CHILD_IMAGES_SHIFT;
+            const uint32_t nNextCode = bHadRecord ? static_cast<uint32_t>(Record(h) >> NEXT_SHIFT & FIELD_NEXT) : 0;
+            if (nNextCode && nNextCode != NEXT_ASIDE)
+                vecNextAside.emplace_back(h, h + nNextCode);
+            hLastOwner = hParent;
+            continue;
+        }
+        RECORD record = 0;
+        if (bHadRecord) {
+            record = Record(h) & ~(FIELD_IMAGES << CHILD_IMAGES_SHIFT) & ((uint64_t(1) << DATA_SHIFT) - 1);
+        } else {
+            // Attached within MAX_ATTACHED_DISTANCE of its parent: a near one.
+            record = uint64_t(h - hParent) | uint64_t(nImages) << IMAGES_SHIFT;
+            if (m_mapNext.count(h))
+                record |= uint64_t(NEXT_ASIDE) << NEXT_SHIFT;
+        }
+        const bool bDataAside = nData < 0 || static_cast<uint32_t>(nData) >= DATA_ASIDE;
+        if (bDataAside)
+            mapData[h] = nData;
+        record |= uint64_t(bDataAside ? DATA_ASIDE : static_cast<uint32_t>(nData)) << DATA_SHIFT;
+        if (nRecords == vecRecords.size() * RECORD_BLOCK_SIZE)
+            vecRecords.emplace_back(static_cast<RECORDBLOCK*>(CLargeBlock::Allocate(sizeof(RECORDBLOCK))));
+        ++nRecords;
+        lastRecord() = record;
+        vecBits[nIndex / 64] |= uint64_t(1) << (nIndex % 64);
+        hLastRecord = h;
+        nLastRecordData = nData;
+        hLastOwner = 0;
+    }
+    // An entry for an item that still has its record is not looked at.
+    for (const auto& next : vecNextAside)
+        m_mapNext[next.first] = next.second;
+    for (size_t nWord = 0; nWord < vecBits.size(); ++nWord) {
+        ITEMBLOCK& items = *m_vecItemBlocks[nWord / WORDS_PER_BLOCK];
+        items.arrRecordBits[nWord % WORDS_PER_BLOCK] = vecBits[nWord];
+        items.arrRecordsBefore[nWord % WORDS_PER_BLOCK] = vecBefore[nWord];
+    }
+    m_vecRecordBlocks.swap(vecRecords);
+    m_mapData.swap(mapData);
+    m_nRecords = nRecords;
+    m_hLastRecord = hLastRecord;
+    m_hLastOwner = hLastOwner;
+}
+
 std::string_view CElementTree::GetItemText(HTREEITEM hItem) const
 {
     const uint32_t nLabel = Label(hItem);

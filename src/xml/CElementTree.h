@@ -5,6 +5,7 @@
 #include "xml/TreeItem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,11 @@ public:
     // and push out one that does repeat.
     HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData,
                          LabelKind kind = LabelKind::Common);
+    // Gives every item, in handle order, the data remap(hItem, nData)
+    // returns for it; labels, images and links stay. Format Document moves
+    // elements to other lines without parsing the text again. Nothing
+    // changes when it throws.
+    void RemapData(const std::function<int(HTREEITEM hItem, int nData)>& remap);
     // Says that an item with this label is about to be inserted: looking
     // for an equal label among recent ones starts early.
     void PrefetchLabel(std::string_view strLabel) const { m_labels.Prefetch(strLabel); }

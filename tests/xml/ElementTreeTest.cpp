@@ -332,6 +332,35 @@ void AddAnywhere(CTreeAndModel& m, std::mt19937& rng, int nItems)
     }
 }
 
+// New data for every item, as Format Document gives them: most items move
+// with the items of their line, some apart from them, some to their
+// parent's line, some to data kept aside; then more items come.
+void RemapData(CTreeAndModel& m)
+{
+    std::vector<int> arrNew(m.items.size());
+    m.tree.RemapData([&m, &arrNew](HTREEITEM hItem, int nData) {
+        EXPECT_EQ(nData, m.items[hItem].nData) << hItem;
+        const HTREEITEM hParent = m.items[hItem].hParent;
+        int nNew = nData ^ 0x10;
+        if (hItem % 5 == 0)
+            nNew = nData ^ 0x20;
+        else if (hItem % 13 == 0 && hParent)
+            nNew = arrNew[hParent];
+        else if (hItem % 17 == 0)
+            nNew = -static_cast<int>(hItem);
+        else if (hItem % 19 == 0)
+            nNew = 0xFFFFFFF;
+        return arrNew[hItem] = nNew;
+    });
+    for (HTREEITEM h = 1; h < m.items.size(); ++h)
+        m.items[h].nData = arrNew[h];
+    m.Check(false);
+    const HTREEITEM hLast = static_cast<HTREEITEM>(m.items.size() - 1);
+    m.Insert(hLast, "after", 3, 3, arrNew[hLast]);
+    m.Insert(hLast, "after", 0, 1, arrNew[hLast]);
+    m.Insert(m.items[hLast].hParent, "sibling", 0, 1, 1);
+}
+
 // The compact tree implies what document order implies and keeps aside
 // what its fields cannot hold: each shape must read back as it was built.
 TEST(ElementTreeTest, EveryShapeReadsBackAsBuilt)
@@ -415,6 +444,8 @@ TEST(ElementTreeTest, EveryShapeReadsBackAsBuilt)
             const HTREEITEM hItem = static_cast<HTREEITEM>(1 + rng() % (m.items.size() - 1));
             m.SetText(hItem, i % 2 ? m.items[hItem].strLabel + " more" : "new " + std::to_string(i));
         }
+        m.Check(false);
+        RemapData(m);
         m.Check(false);
         // The same tree again in the reused memory.
         m.tree.DeleteAllItems();
