@@ -29,7 +29,14 @@ namespace {
 // checks that each names a line of the text.
 class CCountingErrorHandler : public ISAXErrorHandler {
 public:
-    explicit CCountingErrorHandler(CQuilletDoc* pDoc) : m_pDoc(pDoc), m_handler(pDoc) {}
+    explicit CCountingErrorHandler(CQuilletDoc* pDoc) : m_pDoc(pDoc), m_handler(pDoc->TextBuffer()) {}
+
+    // A new input: no reports yet, none kept from the last one.
+    void StartInput()
+    {
+        m_nReports = 0;
+        m_handler.BeginReports(m_pDoc->TextBuffer());
+    }
 
     int error(const ISAXLocator& locator, std::string_view strMessage, int nErrorCode) override
     {
@@ -229,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 
     LoadFuzzText(s_doc.TextBuffer(), std::string_view(reinterpret_cast<const char*>(pData), nSize));
     s_content.SetTarget(s_tree, s_depths, s_doc.TextBuffer().LineCount());
-    s_errors.m_nReports = 0;
+    s_errors.StartInput();
     CTextBufferSource source(s_doc.TextBuffer());
     const bool bWellFormed = s_reader.parse(source);
 

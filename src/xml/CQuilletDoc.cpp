@@ -3,7 +3,6 @@
 #include "base/CUtf8.h"
 #include "framework/CArchive.h"
 #include "framework/CCmdUI.h"
-#include "framework/CFrameWnd.h"
 #include "framework/CTaskProgress.h"
 #include "framework/CView.h"
 #include "platform/CFilePath.h"
@@ -14,6 +13,7 @@
 #include "textbuffer/TextEncoding.h"
 #include "xml/CLibXmlReader.h"
 #include "xml/CPacedInputSource.h"
+#include "xml/CShowXmlLineMessage.h"
 #include "xml/CTextBufferSource.h"
 #include "xml/CXmlContentHandler.h"
 #include "xml/CXmlErrorHandler.h"
@@ -54,30 +54,31 @@ FILEIDENTITY SavedFile(const std::string& strPath)
 }
 
 // Holds the parse's error reports until it is known whether the parse
-// counts; unless posted, they are dropped.
+// counts; unless taken, they are dropped.
 class CReportHold {
 public:
     CReportHold(CXmlErrorHandler* pHandler, const CTextBuffer& text) : m_pHandler(pHandler)
     {
         if (m_pHandler)
-            m_pHandler->HoldReports(text);
+            m_pHandler->BeginReports(text);
     }
     ~CReportHold()
     {
         if (m_pHandler)
-            m_pHandler->ReleaseReports(false);
+            m_pHandler->EndReports();
     }
     CReportHold(const CReportHold&) = delete;
     CReportHold& operator=(const CReportHold&) = delete;
 
-    bool Any() const { return m_pHandler && m_pHandler->HoldsReports(); }
+    bool Any() const { return m_pHandler && m_pHandler->HasReports(); }
 
-    // True when there was a report to post.
-    bool Post()
+    std::vector<XMLREPORT> Take()
     {
-        const bool bPosted = m_pHandler && m_pHandler->ReleaseReports(true);
+        std::vector<XMLREPORT> arrReports;
+        if (m_pHandler)
+            arrReports = m_pHandler->EndReports();
         m_pHandler = nullptr;
-        return bPosted;
+        return arrReports;
     }
 
 private:
@@ -193,7 +194,7 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     } else {
         m_Recovery.Restart(strFile, m_TextBuffer.LoadedFile(), m_TextBuffer.LoadedHash());
         // A malformed file still opens; its errors are reported.
-        reports.Post();
+        PostReports(reports.Take());
     }
     UpdateAllViews(nullptr);
     return true;
@@ -234,12 +235,7 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
     // Undo or redo away from the text just written marks the document
     // modified again.
     m_TextBuffer.MarkSaved();
-    for (CView* pView : GetViews()) {
-        if (CFrameWnd* pFrame = pView->GetParentFrame()) {
-            pFrame->SetMessageText(strPath);
-            break;
-        }
-    }
+    SetMessageText(strPath);
     m_TextBuffer.SetReadOnlyFlag(false);
     const FILEIDENTITY saved = SavedFile(strPath);
     m_fileOnDisk.Remember(saved);
@@ -359,7 +355,7 @@ bool CQuilletDoc::CreateReader()
     try {
         m_pReader = std::make_unique<CLibXmlReader>();
         m_pContentHandler = std::make_unique<CXmlContentHandler>();
-        m_pErrorHandler = std::make_unique<CXmlErrorHandler>(this);
+        m_pErrorHandler = std::make_unique<CXmlErrorHandler>(m_TextBuffer);
     } catch (const std::bad_alloc&) {
         m_pReader.reset();
         return false;
@@ -406,7 +402,7 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     }
     StampParse(bWellFormed, !reports.Any());
     // A parse without reports leaves no earlier parse's report standing.
-    if (!reports.Post())
+    if (!PostReports(reports.Take()))
         SetMessageText(GetPathName());
     return bWellFormed;
 }
@@ -481,6 +477,25 @@ CView* CQuilletDoc::FindXmlView() const
             return pView;
     }
     return nullptr;
+}
+
+// True when there was a report to post.
+bool CQuilletDoc::PostReports(std::vector<XMLREPORT> arrReports) const
+{
+    for (XMLREPORT& report : arrReports)
+        ShowXmlLine(report.nLine, report.nLength, std::make_unique<std::string>(std::move(report.strText)));
+    return !arrReports.empty();
+}
+
+// Posted, not shown at once: the view selects the line once the caller
+// has finished.
+void CQuilletDoc::ShowXmlLine(int nLine, int nLength, std::unique_ptr<std::string> pText, bool bTakeFocus) const
+{
+    CView* pView = FindXmlView();
+    if (!pView)
+        return;
+    const SHOWLINEINFO info = {pView, CPoint(0, nLine), nLength};
+    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, std::move(pText), bTakeFocus));
 }
 
 int CQuilletDoc::XmlViewLineLength(int nLine) const

@@ -11,12 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CView;
 class CXmlContentHandler;
 class CXmlErrorHandler;
 class ISAXXMLReader;
 class IXmlParseHook;
+struct XMLREPORT;
 
 // The XML view's place in the text, which a reload keeps where it still
 // exists: UpdateAllViews with HINT_KEEP_PLACE before, HINT_RESTORE_PLACE
@@ -70,6 +72,9 @@ public:
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
     int XmlViewLineLength(int nLine) const;
+    // Asks the XML view to select nLength characters from the start of the
+    // 0-based line nLine and, with a text, to show it in the status bar.
+    void ShowXmlLine(int nLine, int nLength, std::unique_ptr<std::string> pText, bool bTakeFocus = true) const;
     // The tree item that a 1-based line of the last parse belongs to, found
     // by descending from hStart, or hStart itself when it has no children.
     HTREEITEM FindItemForLine(int nTarget, HTREEITEM hStart) const;
@@ -109,6 +114,7 @@ private:
     bool AllowSaveInEncoding();
     void StampParse(bool bWellFormed, bool bQuiet);
     void ReportPartialTree() const;
+    bool PostReports(std::vector<XMLREPORT> arrReports) const;
 
     CDocTextBuffer m_TextBuffer;
     // Keeps the unsaved edits of m_TextBuffer safe from a crash.

@@ -1,13 +1,7 @@
 #include "xml/CXmlErrorHandler.h"
 
-#include "framework/CView.h"
 #include "textbuffer/CTextBuffer.h"
-#include "xml/CQuilletDoc.h"
-#include "xml/CShowXmlLineMessage.h"
 #include "xml/ISAXLocator.h"
-
-#include <memory>
-#include <utility>
 
 namespace {
 
@@ -43,7 +37,7 @@ int CXmlErrorHandler::Report(const char* pszPrefix, const ISAXLocator& locator, 
 {
     m_strMessage = pszPrefix;
     FormatReport(locator, strMessage);
-    PostReport(locator, m_strMessage);
+    KeepReport(locator, m_strMessage);
     return nErrorCode;
 }
 
@@ -56,44 +50,27 @@ void CXmlErrorHandler::FormatReport(const ISAXLocator& locator, std::string_view
     m_strMessage += " Line " + std::to_string(nLine) + ", Column " + std::to_string(nColumn);
 }
 
-void CXmlErrorHandler::HoldReports(const CTextBuffer& text)
+void CXmlErrorHandler::BeginReports(const CTextBuffer& text)
 {
-    m_pHeldFor = &text;
-    m_arrHeld.clear();
+    m_pText = &text;
+    m_arrReports.clear();
 }
 
-bool CXmlErrorHandler::ReleaseReports(bool bPost)
+std::vector<XMLREPORT> CXmlErrorHandler::EndReports()
 {
-    m_pHeldFor = nullptr;
-    std::vector<HELDREPORT> arrHeld;
-    arrHeld.swap(m_arrHeld);
-    if (!bPost)
-        return false;
-    for (HELDREPORT& report : arrHeld)
-        Post(report.nLine, report.nLength, std::move(report.strText));
-    return !arrHeld.empty();
+    m_pText = m_pOwnText;
+    std::vector<XMLREPORT> arrReports;
+    arrReports.swap(m_arrReports);
+    return arrReports;
 }
 
-void CXmlErrorHandler::PostReport(const ISAXLocator& locator, const std::string& strText)
+// Kept, not shown at once: the XML view selects the line after the parse
+// and its caller have finished.
+void CXmlErrorHandler::KeepReport(const ISAXLocator& locator, const std::string& strText)
 {
     const int nLine = locator.getLineNumber() - 1;
     if (nLine < 0)
         return;
-    if (!m_pHeldFor) {
-        Post(nLine, m_pDoc->XmlViewLineLength(nLine), strText);
-        return;
-    }
-    const int nLength = nLine < m_pHeldFor->LineCount() ? m_pHeldFor->LineLength(nLine) : 0;
-    m_arrHeld.push_back({nLine, nLength, strText});
-}
-
-// Posted, not shown at once: the view selects the line after the parse and
-// its caller have finished.
-void CXmlErrorHandler::Post(int nLine, int nLength, std::string strText) const
-{
-    CView* pView = m_pDoc->FindXmlView();
-    if (!pView)
-        return;
-    const SHOWLINEINFO info = {pView, CPoint(0, nLine), nLength};
-    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, std::make_unique<std::string>(std::move(strText))));
+    const int nLength = nLine < m_pText->LineCount() ? m_pText->LineLength(nLine) : 0;
+    m_arrReports.push_back({nLine, nLength, strText});
 }

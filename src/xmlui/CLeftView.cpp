@@ -4,7 +4,6 @@
 #include "res/StringTable.h"
 #include "res/TreePictures.h"
 #include "xml/CQuilletDoc.h"
-#include "xml/CShowXmlLineMessage.h"
 #include "xmlui/CElementTreeModel.h"
 
 #include <QKeyEvent>
@@ -104,12 +103,9 @@ void CLeftView::ShowItemLine(HTREEITEM hItem, bool bTakeFocus)
 {
     if (!hItem)
         return;
-    CView* pView = GetDocument()->FindXmlView();
-    if (!pView)
-        return;
-    const int nLine = GetDocument()->ElementTree().GetItemData(hItem) - 1;
-    const SHOWLINEINFO info = {pView, CPoint(0, nLine), GetDocument()->XmlViewLineLength(nLine)};
-    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, nullptr, bTakeFocus));
+    const CQuilletDoc* pDoc = GetDocument();
+    const int nLine = pDoc->ElementTree().GetItemData(hItem) - 1;
+    pDoc->ShowXmlLine(nLine, pDoc->XmlViewLineLength(nLine), nullptr, bTakeFocus);
 }
 
 void CLeftView::mouseDoubleClickEvent(QMouseEvent* pEvent)

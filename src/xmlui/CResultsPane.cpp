@@ -4,7 +4,6 @@
 #include "framework/CView.h"
 #include "framework/Profile.h"
 #include "xml/CQuilletDoc.h"
-#include "xml/CShowXmlLineMessage.h"
 #include "xmlui/CResultsModel.h"
 
 #include <QApplication>
@@ -191,13 +190,11 @@ void CResultsPane::ShowLine(int nRow)
     if (m_fnRowChosen)
         m_fnRowChosen(nIndex);
     const int nLine = m_pModel->Line(nIndex) - 1;
-    CView* pView = m_pDoc->FindXmlView();
-    if (nLine < 0 || !pView)
+    if (nLine < 0)
         return;
-    std::string strText(m_pModel->Text(nIndex));
-    strText += " Line " + std::to_string(nLine + 1) + ", Column " + std::to_string(m_pModel->Column(nIndex));
-    const SHOWLINEINFO info = {pView, CPoint(0, nLine), m_pDoc->XmlViewLineLength(nLine)};
-    pView->PostMessage(std::make_unique<CShowXmlLineMessage>(info, std::make_unique<std::string>(std::move(strText))));
+    auto pText = std::make_unique<std::string>(m_pModel->Text(nIndex));
+    *pText += " Line " + std::to_string(nLine + 1) + ", Column " + std::to_string(m_pModel->Column(nIndex));
+    m_pDoc->ShowXmlLine(nLine, m_pDoc->XmlViewLineLength(nLine), std::move(pText));
 }
 
 void CResultsPane::keyPressEvent(QKeyEvent* pEvent)

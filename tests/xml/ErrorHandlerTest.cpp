@@ -36,13 +36,14 @@ protected:
         const auto& reports = m_receiver.Reports();
         ASSERT_EQ(reports.size(), nBefore + 1);
         EXPECT_EQ(*reports.back()->Text(), pszReport);
+        EXPECT_EQ(reports.back()->Info().pView, &m_receiver);
         EXPECT_EQ(reports.back()->Info().ptStart, CPoint(0, nLine));
         EXPECT_EQ(reports.back()->Info().nLength, nLength);
     }
 
     CQuilletDoc m_doc;
     CReportReceiver m_receiver;
-    CXmlErrorHandler m_handler{&m_doc};
+    CXmlErrorHandler m_handler{m_doc.TextBuffer()};
 };
 
 TEST_F(ErrorHandlerTest, ReportsReadAsPrefixMessageAndPosition)
@@ -69,21 +70,19 @@ TEST_F(ErrorHandlerTest, ReportsReadAsPrefixMessageAndPosition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszMessage);
-        const size_t nBefore = m_receiver.Reports().size();
         EXPECT_EQ((m_handler.*c.pfn)(CFixedLocator(c.nLine, c.nColumn), c.pszMessage, 76), 76);
-        const auto& reports = m_receiver.Reports();
+        const std::vector<XMLREPORT> reports = m_handler.EndReports();
         if (!c.pszText) {
-            EXPECT_EQ(reports.size(), nBefore);
+            EXPECT_TRUE(reports.empty());
             continue;
         }
-        ASSERT_EQ(reports.size(), nBefore + 1);
-        const CShowXmlLineMessage& report = *reports.back();
-        ASSERT_TRUE(report.Text());
-        EXPECT_EQ(*report.Text(), c.pszText);
-        EXPECT_EQ(report.Info().pView, &m_receiver);
-        EXPECT_EQ(report.Info().ptStart, CPoint(0, c.nSelectedLine));
-        EXPECT_EQ(report.Info().nLength, c.nLength);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].strText, c.pszText);
+        EXPECT_EQ(reports[0].nLine, c.nSelectedLine);
+        EXPECT_EQ(reports[0].nLength, c.nLength);
     }
+    // The handler posts nothing itself: the document shows the reports.
+    EXPECT_TRUE(m_receiver.Reports().empty());
 }
 
 TEST_F(ErrorHandlerTest, LineLengthIsTakenWhenTheReportIsMade)
@@ -92,14 +91,39 @@ TEST_F(ErrorHandlerTest, LineLengthIsTakenWhenTheReportIsMade)
     int nEndLine = 0;
     int nEndChar = 0;
     m_doc.TextBuffer().InsertNoUndo(nullptr, 1, 0, "longer ", nEndLine, nEndChar);
-    ASSERT_EQ(m_receiver.Reports().size(), 1u);
-    EXPECT_EQ(m_receiver.Reports()[0]->Info().nLength, 5);
+    const std::vector<XMLREPORT> reports = m_handler.EndReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].nLength, 5);
+}
+
+// Reports of a parse of another text (a file being opened) measure its
+// lines, and the next parse starts with none.
+TEST_F(ErrorHandlerTest, ReportsBelongToTheParseThatMadeThem)
+{
+    CTextBuffer other;
+    ASSERT_TRUE(other.CreateEmpty(LINEEND_CRLF));
+    int nEndLine = 0;
+    int nEndChar = 0;
+    ASSERT_TRUE(other.InsertNoUndo(nullptr, 0, 0, "x\r\nmuch longer", nEndLine, nEndChar));
+    m_handler.error(CFixedLocator(1, 1), "before", 1);
+    m_handler.BeginReports(other);
+    EXPECT_FALSE(m_handler.HasReports());
+    m_handler.error(CFixedLocator(2, 1), "during", 1);
+    EXPECT_TRUE(m_handler.HasReports());
+    std::vector<XMLREPORT> reports = m_handler.EndReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].strText, "XML error: during Line 2, Column 1");
+    EXPECT_EQ(reports[0].nLength, 11);
+    m_handler.error(CFixedLocator(2, 1), "after", 1);
+    reports = m_handler.EndReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].nLength, 5); // the document's "  <b>" again
 }
 
 TEST_F(ErrorHandlerTest, WithoutXmlViewTheReportIsDropped)
 {
     m_doc.RemoveView(&m_receiver);
-    m_handler.fatalError(CFixedLocator(1, 1), "m", 1);
+    EXPECT_FALSE(m_doc.ParseDocument());
     m_doc.AddView(&m_receiver);
     EXPECT_TRUE(m_receiver.Reports().empty());
 }
