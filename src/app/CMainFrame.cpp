@@ -54,15 +54,17 @@ bool CMainFrame::OnCreateClient(CDocument* pDoc)
     auto* pSplitter = new CSplitterWnd(this);
     pColumn->addWidget(pSplitter);
     m_pResults = new CResultsPane;
-    m_pResults->SetDocument(dynamic_cast<CQuilletDoc*>(pDoc));
+    // The frame is made for the program's one document.
+    auto* pXmlDoc = static_cast<CQuilletDoc*>(pDoc);
+    m_pResults->SetDocument(pXmlDoc);
     pColumn->addWidget(m_pResults);
     pColumn->setStretchFactor(0, 1);
     pColumn->setStretchFactor(1, 0);
     SetSplitter(pSplitter);
     auto pTree = std::make_unique<CLeftView>();
     auto pXml = std::make_unique<CQuilletView>();
-    pDoc->AddView(pTree.get());
-    pDoc->AddView(pXml.get());
+    pXmlDoc->AddView(pTree.get());
+    pXmlDoc->AddXmlView(pXml.get(), pXml.get());
     pSplitter->AddPane(std::move(pTree), CSize(200, 100));
     pSplitter->AddPane(std::move(pXml), CSize(100, 100));
     return true;

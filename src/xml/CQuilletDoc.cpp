@@ -18,6 +18,7 @@
 #include "xml/CXmlContentHandler.h"
 #include "xml/CXmlErrorHandler.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -464,19 +465,24 @@ void CQuilletDoc::OnParseDocument()
     ParseDocument();
 }
 
-ITextBufferView* CQuilletDoc::XmlTextView() const
+void CQuilletDoc::AddXmlView(CView* pView, ITextBufferView* pTextView)
 {
-    return dynamic_cast<ITextBufferView*>(FindXmlView());
+    AddView(pView);
+    m_pXmlView = pView;
+    m_pXmlTextView = pTextView;
 }
 
-// The XML view is the document's one view of the text buffer.
+// A view leaves the list as it is destroyed: the XML view is one only
+// while it is there.
 CView* CQuilletDoc::FindXmlView() const
 {
-    for (CView* pView : GetViews()) {
-        if (dynamic_cast<ITextBufferView*>(pView))
-            return pView;
-    }
-    return nullptr;
+    const std::vector<CView*>& arrViews = GetViews();
+    return std::find(arrViews.begin(), arrViews.end(), m_pXmlView) != arrViews.end() ? m_pXmlView : nullptr;
+}
+
+ITextBufferView* CQuilletDoc::XmlTextView() const
+{
+    return FindXmlView() ? m_pXmlTextView : nullptr;
 }
 
 // True when there was a report to post.

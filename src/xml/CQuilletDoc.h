@@ -69,6 +69,10 @@ public:
     // ParseDocument, unless the text has not changed since a complete parse
     // that reported nothing: the tree and the depth map would be the same.
     bool ParseUnlessParsed();
+    // Adds the view that shows the text, which FindXmlView and XmlTextView
+    // then give: error reports and the tree's lines go to it, and the
+    // passes edit in its name.
+    void AddXmlView(CView* pView, ITextBufferView* pTextView);
     CView* FindXmlView() const;
     // The length of a line as the XML view shows it; 0 past the text.
     int XmlViewLineLength(int nLine) const;
@@ -128,6 +132,8 @@ private:
     // The elements of the last parse, shown by the tree pane.
     CElementTree m_ElementTree;
 
+    CView* m_pXmlView = nullptr;
+    ITextBufferView* m_pXmlTextView = nullptr;
     // The hash of the bytes the last save wrote.
     uint64_t m_nSavedHash = 0;
     // An open or a parse is under way (it gives the event loop turns).

@@ -24,7 +24,7 @@ namespace {
 
 class FormatTest : public ::testing::Test {
 protected:
-    FormatTest() { m_doc.AddView(&m_receiver); }
+    FormatTest() { m_doc.AddXmlView(&m_receiver, &m_receiver); }
     ~FormatTest() override
     {
         m_doc.RemoveView(&m_receiver);

@@ -23,7 +23,7 @@ class ErrorHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_doc.AddView(&m_receiver);
+        m_doc.AddXmlView(&m_receiver, &m_receiver);
         SetText(m_doc, "<a>\n  <b>\n</c>\n</a>");
     }
     void TearDown() override { m_doc.RemoveView(&m_receiver); }
@@ -124,8 +124,21 @@ TEST_F(ErrorHandlerTest, WithoutXmlViewTheReportIsDropped)
 {
     m_doc.RemoveView(&m_receiver);
     EXPECT_FALSE(m_doc.ParseDocument());
-    m_doc.AddView(&m_receiver);
+    m_doc.AddXmlView(&m_receiver, &m_receiver);
     EXPECT_TRUE(m_receiver.Reports().empty());
+}
+
+// Another view of the text, added first, is not the XML view.
+TEST_F(ErrorHandlerTest, ReportsGoToTheViewAddedAsTheXmlView)
+{
+    CReportReceiver other;
+    m_doc.RemoveView(&m_receiver);
+    m_doc.AddView(&other);
+    m_doc.AddXmlView(&m_receiver, &m_receiver);
+    EXPECT_EQ(m_doc.XmlTextView(), &m_receiver);
+    ExpectOneReport("Fatal XML error: Opening and ending tag mismatch: b line 2 and c Line 3, Column 5", 2, 4);
+    EXPECT_TRUE(other.Reports().empty());
+    m_doc.RemoveView(&other);
 }
 
 // The whole path: the reader's report reaches the XML view once the parse

@@ -24,7 +24,7 @@ protected:
         m_pTree = new CLeftView;
         m_frame.setCentralWidget(m_pTree);
         m_doc.AddView(m_pTree);
-        m_doc.AddView(&m_xml);
+        m_doc.AddXmlView(&m_xml, &m_xml);
         m_frame.SetActiveView(m_pTree, false);
         m_frame.resize(400, 600);
         m_frame.show();

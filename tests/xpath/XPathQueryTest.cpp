@@ -208,7 +208,7 @@ TEST(XPathDocumentTest, ADocumentThatIsNotWellFormedOrEmptyRunsNothing)
 {
     CQuilletDoc doc;
     CReportReceiver receiver;
-    doc.AddView(&receiver);
+    doc.AddXmlView(&receiver, &receiver);
     CXPathResults results;
     SetText(doc, "<a>\n<b></a>\n");
     XPATHOUTCOME outcome = CXPathRunner(doc).Run("//b", results, {});
