@@ -1,22 +1,16 @@
 #pragma once
 
 #include "base/Geometry.h"
-
-#include <QDialog>
-
-#include <string>
+#include "textview/CSearchDlg.h"
 
 class CTextView;
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 // The Find dialog: a pattern (plain or a regular expression), whole word,
 // match case and a direction. Find
 // Next selects the match in the view and closes; a failed search keeps the
 // dialog open and starts the next attempt from the top.
-class CFindDlg : public QDialog {
+class CFindDlg : public CSearchDlg {
     Q_OBJECT
 
 public:
@@ -30,10 +24,6 @@ public:
     // Where an upward search starts: the start of the selection.
     CPoint m_ptSearchFromUp;
     int m_nFindDirection = 1; // 0 up, 1 down
-    bool m_bCaseSensitive = false;
-    std::string m_strPattern;
-    bool m_bWholeWords = false;
-    bool m_bRegex = false; // the pattern is a regular expression
 
 protected:
     void reject() override;
@@ -45,9 +35,4 @@ private:
 
     QRadioButton* m_pUp;
     QRadioButton* m_pDown;
-    QCheckBox* m_pMatchCase;
-    QLineEdit* m_pPattern;
-    QCheckBox* m_pWholeWord;
-    QCheckBox* m_pRegex;
-    QPushButton* m_pFindNext;
 };

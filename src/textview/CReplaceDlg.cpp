@@ -4,11 +4,9 @@
 #include "framework/CWinApp.h"
 #include "platform/Prompts.h"
 #include "res/ResourceIds.h"
-#include "search/SearchOptions.h"
 #include "textview/CSearchControls.h"
 #include "textview/CTextEditView.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,20 +16,13 @@
 #include <QVBoxLayout>
 
 CReplaceDlg::CReplaceDlg(CTextEditView* pView)
-    : QDialog(CSearchControls::OwnerOf(pView)), m_pView(pView), m_session(*pView->GetBuffer(), pView)
+    : CSearchDlg(pView, IDD_REPLACE, tr("Replace")), m_pView(pView), m_session(*pView->GetBuffer(), pView)
 {
-    setObjectName(QString::number(IDD_REPLACE));
-    setWindowTitle(tr("Replace"));
-
-    m_pPattern = CSearchControls::PatternEdit(this, IDC_FIND_WHAT);
     m_pReplacement = CSearchControls::PatternEdit(this, IDC_REPLACE_WITH);
-    m_pWholeWord = CSearchControls::CheckBox(this, IDC_WHOLE_WORD, tr("Match &whole word only"));
-    m_pMatchCase = CSearchControls::CheckBox(this, IDC_MATCH_CASE, tr("Match &case"));
-    m_pRegex = CSearchControls::CheckBox(this, IDC_REGULAR_EXPRESSION, tr("Regular e&xpression"));
+    CreateOptions();
     m_pSelection = CSearchControls::RadioButton(this, IDC_SCOPE_SELECTION, tr("&Selection"));
     m_pWholeFile = CSearchControls::RadioButton(this, IDC_SCOPE_WHOLE_FILE, tr("Wh&ole file"));
-    m_pFindNext = CSearchControls::Button(this, IDC_FIND_NEXT, tr("&Find Next"));
-    m_pFindNext->setDefault(true);
+    CreateFindNext(IDC_FIND_NEXT);
     m_pReplace = CSearchControls::Button(this, IDC_REPLACE, tr("&Replace"));
     m_pReplaceAll = CSearchControls::Button(this, IDC_REPLACE_ALL, tr("Replace &All"));
     QPushButton* pCancel = CSearchControls::Button(this, IDCANCEL, tr("Cancel"));
@@ -42,18 +33,14 @@ CReplaceDlg::CReplaceDlg(CTextEditView* pView)
     pScopeColumn->addWidget(m_pWholeFile);
 
     auto* pGrid = new QGridLayout(this);
-    pGrid->addWidget(CSearchControls::Label(this, tr("Fi&nd what:"), m_pPattern), 0, 0);
-    pGrid->addWidget(m_pPattern, 0, 1, 1, 2);
-    pGrid->addWidget(m_pFindNext, 0, 3);
+    LayOutPatternRow(pGrid);
     pGrid->addWidget(CSearchControls::Label(this, tr("Re&place with:"), m_pReplacement), 1, 0);
     pGrid->addWidget(m_pReplacement, 1, 1, 1, 2);
     pGrid->addWidget(m_pReplace, 1, 3);
-    pGrid->addWidget(m_pWholeWord, 2, 0, 1, 2);
+    LayOutOptions(pGrid, 2);
     pGrid->addWidget(pScope, 2, 2, 2, 1);
     pGrid->addWidget(m_pReplaceAll, 2, 3);
-    pGrid->addWidget(m_pMatchCase, 3, 0, 1, 2);
     pGrid->addWidget(pCancel, 3, 3);
-    pGrid->addWidget(m_pRegex, 4, 0, 1, 2);
     pGrid->setRowStretch(5, 1);
 
     connect(m_pPattern, &QLineEdit::textChanged, this, &CReplaceDlg::OnChangePattern);
@@ -69,26 +56,18 @@ int CReplaceDlg::DoModal()
     OnChangePattern();
     m_pSelection->setEnabled(m_session.IsRangeAllowed());
     m_bStop = false;
-    m_pPattern->selectAll();
-    m_pPattern->setFocus();
-    return ::DoModal(*this) == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModal();
 }
 
 void CReplaceDlg::UpdateData(bool bSaveAndValidate)
 {
     if (bSaveAndValidate) {
-        m_bCaseSensitive = m_pMatchCase->isChecked();
-        m_bWholeWords = m_pWholeWord->isChecked();
-        m_bRegex = m_pRegex->isChecked();
-        m_strPattern = m_pPattern->text().toStdString();
+        ExchangePattern(true);
         m_strReplacement = m_pReplacement->text().toStdString();
         m_nReplaceScope = m_pSelection->isChecked() ? 0 : m_pWholeFile->isChecked() ? 1 : -1;
         return;
     }
-    m_pMatchCase->setChecked(m_bCaseSensitive);
-    m_pWholeWord->setChecked(m_bWholeWords);
-    m_pRegex->setChecked(m_bRegex);
-    m_pPattern->setText(QString::fromStdString(m_strPattern));
+    ExchangePattern(false);
     m_pReplacement->setText(QString::fromStdString(m_strReplacement));
     if (m_nReplaceScope == 0)
         m_pSelection->setChecked(true);
@@ -113,9 +92,7 @@ void CReplaceDlg::EnableSearch(bool bEnable)
 bool CReplaceDlg::TakeSearch()
 {
     UpdateData(true);
-    const uint32_t dwOptions = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWords ? SEARCH_WHOLE_WORD : 0)
-        | (m_bRegex ? SEARCH_REGEX : 0);
-    m_session.SetSearch(m_strPattern, m_strReplacement, dwOptions, m_nReplaceScope == 0);
+    m_session.SetSearch(m_strPattern, m_strReplacement, PatternOptions(), m_nReplaceScope == 0);
     if (m_session.PatternError().empty())
         return true;
     CTextView::ReportBadPattern(IDS_REGEX_INVALID, m_session.PatternError());

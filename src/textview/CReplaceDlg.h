@@ -1,14 +1,11 @@
 #pragma once
 
-#include "base/Geometry.h"
 #include "search/CReplaceSession.h"
-
-#include <QDialog>
+#include "textview/CSearchDlg.h"
 
 #include <string>
 
 class CTextEditView;
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -17,7 +14,7 @@ class QRadioButton;
 // the selection the dialog was opened with or in the whole file, driving a
 // replace session. It stays open beside the view, which shows each match
 // selected.
-class CReplaceDlg : public QDialog {
+class CReplaceDlg : public CSearchDlg {
     Q_OBJECT
 
 public:
@@ -30,10 +27,6 @@ public:
     // Opened on the view's selection, or at its caret, before DoModal.
     CReplaceSession m_session;
     bool m_bStop = false; // Cancel stops Replace All
-    bool m_bCaseSensitive = false;
-    bool m_bWholeWords = false;
-    bool m_bRegex = false; // the pattern is a regular expression
-    std::string m_strPattern;
     std::string m_strReplacement;
     int m_nReplaceScope = -1; // 0 the selection, 1 the whole file
 
@@ -65,14 +58,9 @@ private:
     bool ReplaceAllStep();
     void EnableSearch(bool bEnable);
 
-    QCheckBox* m_pMatchCase;
-    QCheckBox* m_pWholeWord;
-    QCheckBox* m_pRegex;
-    QLineEdit* m_pPattern;
     QLineEdit* m_pReplacement;
     QRadioButton* m_pSelection;
     QRadioButton* m_pWholeFile;
-    QPushButton* m_pFindNext;
     QPushButton* m_pReplace;
     QPushButton* m_pReplaceAll;
     bool m_bReplacingAll = false;
