@@ -420,19 +420,10 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
         MarkHScrollStale();
 }
 
-// A pass of edits going down the text asks the window for a repaint once
-// between paints: the rows below the first edit already wait for it.
 void CTextView::InvalidateFromLine(int nLine)
 {
-    if (!m_pWnd)
-        return;
-    const bool bSameWindow = m_nDirtyFirstRow == m_nFirstRow && m_nDirtyFirstColumn == m_nFirstColumn;
-    if (bSameWindow && nLine >= m_nDirtyFromLine)
-        return;
-    RepaintRows(nLine, -1);
-    m_nDirtyFromLine = bSameWindow ? std::min(m_nDirtyFromLine, nLine) : nLine;
-    m_nDirtyFirstRow = m_nFirstRow;
-    m_nDirtyFirstColumn = m_nFirstColumn;
+    if (m_pWnd && m_dirtyRows.Mark(nLine, m_nFirstRow, m_nFirstColumn))
+        RepaintRows(nLine, -1);
 }
 
 // A pass of edits over many lines brings the bar up to date once, at the
@@ -485,7 +476,7 @@ void CTextView::OnEditAction(int, const char*) {}
 
 void CTextView::OnDraw(CDC& dc, const CRect& rcUpdate)
 {
-    m_nDirtyFromLine = INT_MAX;
+    m_dirtyRows.Painted();
     if (m_bHScrollStale)
         SyncHScrollBar();
     const CRect rcClient = ClientRect();
@@ -671,14 +662,18 @@ void CTextView::RefreshCaret()
         caret.Hide();
     }
     m_caretPlaced = CaretPlace();
-    m_bCaretPlaced = true;
     m_pAccess->OnCaretPlaced();
 }
 
 // The screen caret depends on these and on the text of its own line.
 bool CTextView::IsCaretPlaced() const
 {
-    return m_bCaretPlaced && m_caretPlaced == CaretPlace();
+    return m_caretPlaced && *m_caretPlaced == CaretPlace();
+}
+
+CARETPLACE CTextView::CaretPlace() const
+{
+    return {m_ptCaret, m_nFirstRow, m_nFirstColumn, m_nRowHeight, m_nCellWidth, TabWidth(), m_bHasFocus, m_bCaretOff};
 }
 
 // Scrolling.
@@ -828,7 +823,7 @@ void CTextView::TakeSiblingPositions()
 void CTextView::OnSize(int, int)
 {
     m_nRowsInView = m_nColumnsInView = -1;
-    m_bCaretPlaced = false;
+    m_caretPlaced.reset();
     SyncVScrollBar();
     SyncHScrollBar();
 }

@@ -1,5 +1,18 @@
 #pragma once
 
+// The text view, concern by concern:
+//   CTextView.cpp           creation, binding, pixels and positions, painting, scroll bars, edits' notices
+//   CLineMetrics            line widths, colouring states, long-line checkpoints and their upkeep
+//   CTextViewCaret.cpp      the command table, caret, selection, cursor commands, focus
+//   CTextViewMouse.cpp      mouse to position, selecting by mouse, auto-scrolling
+//   CTextViewDrag.cpp       dragging the selection out
+//   CTextViewClipboard.cpp  copy, the clipboard and the primary selection, the status panes
+//   CTextViewFind.cpp       Find and Find Next over search/
+//   CTextViewBookmarks.cpp  numbered and free bookmarks
+//   CTextViewPrint.cpp      page setup and the print job, laid out by CPrintLayout
+//   CTextViewAccess         what screen readers ask of the view
+//   CDirtyRows, CaretPlace  what is waiting for a paint, where the screen caret stands
+
 #include "base/Geometry.h"
 #include "framework/CView.h"
 #include "platform/COleDataObject.h"
@@ -8,13 +21,16 @@
 #include "platform/LogFont.h"
 #include "textbuffer/ITextBufferView.h"
 #include "textview/CColourRuns.h"
+#include "textview/CDirtyRows.h"
 #include "textview/CLineMetrics.h"
+#include "textview/CaretPlace.h"
 #include "textview/ColourRun.h"
 #include "textview/ILineSource.h"
 
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -283,30 +299,9 @@ protected:
     CPoint m_ptPrimaryFrom;
     CPoint m_ptPrimaryTo;
 
-    // Rows from this line down to the window's bottom wait for a paint
-    // (INT_MAX: none), unless the window has scrolled since.
-    int m_nDirtyFromLine = INT_MAX;
-    int m_nDirtyFirstRow = 0;
-    int m_nDirtyFirstColumn = 0;
-    // What RefreshCaret last placed the screen caret by.
-    struct CARETPLACE {
-        CPoint ptCaret;
-        int nFirstRow;
-        int nFirstColumn;
-        int nRowHeight;
-        int nCellWidth;
-        int nTabWidth;
-        bool bHasFocus;
-        bool bCaretOff;
-        bool operator==(const CARETPLACE& other) const
-        {
-            return ptCaret == other.ptCaret && nFirstRow == other.nFirstRow && nFirstColumn == other.nFirstColumn
-                && nRowHeight == other.nRowHeight && nCellWidth == other.nCellWidth && nTabWidth == other.nTabWidth
-                && bHasFocus == other.bHasFocus && bCaretOff == other.bCaretOff;
-        }
-    };
-    CARETPLACE m_caretPlaced {};
-    bool m_bCaretPlaced = false;
+    CDirtyRows m_dirtyRows;
+    // What RefreshCaret last placed the screen caret by; none: not placed.
+    std::optional<CARETPLACE> m_caretPlaced;
 
     // The search of the last Find dialog.
     bool m_bHaveLastSearch = false;
@@ -364,10 +359,7 @@ private:
     void TakeSiblingPositions();
     void MarkHScrollStale();
     void InvalidateFromLine(int nLine);
-    CARETPLACE CaretPlace() const
-    {
-        return {m_ptCaret, m_nFirstRow, m_nFirstColumn, m_nRowHeight, m_nCellWidth, TabWidth(), m_bHasFocus, m_bCaretOff};
-    }
+    CARETPLACE CaretPlace() const;
     bool IsCaretPlaced() const;
     void BuildAheadWhenIdle();
     void OnBuildAheadTimer();
