@@ -1,8 +1,8 @@
 // The find engine on arbitrary text, patterns, options,
 // start positions and ranges, against a plain search that decodes every
 // line and compares character by character at every position.
+#include "base/CUnicode.h"
 #include "search/CTextSearch.h"
-#include "search/CUnicode.h"
 #include "search/SearchOptions.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzText.h"

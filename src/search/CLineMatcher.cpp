@@ -1,7 +1,7 @@
 #include "search/CLineMatcher.h"
 
 #include "base/CUtf8.h"
-#include "search/CWordRule.h"
+#include "base/CWordRule.h"
 
 #include <cstring>
 

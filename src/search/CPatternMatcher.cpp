@@ -1,7 +1,7 @@
 #include "search/CPatternMatcher.h"
 
+#include "base/CUnicode.h"
 #include "base/CUtf8.h"
-#include "search/CUnicode.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,12 +2,12 @@
 
 #include "textview/CTextEditView.h"
 
+#include "base/CTextSteps.h"
 #include "base/CUtf8.h"
 #include "framework/CCmdUI.h"
 #include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
-#include "textview/CTextSteps.h"
 
 #include <algorithm>
 #include <iterator>

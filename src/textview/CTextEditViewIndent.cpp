@@ -3,10 +3,10 @@
 
 #include "textview/CTextEditView.h"
 
+#include "base/CTextSteps.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CLineLayout.h"
-#include "textview/CTextSteps.h"
 
 #include <cstring>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "textview/CTextView.h"
 
+#include "base/CTextSteps.h"
 #include "framework/CCmdUI.h"
 #include "textbuffer/CTextBuffer.h"
-#include "textview/CTextSteps.h"
 
 #include <algorithm>
 #include <iterator>

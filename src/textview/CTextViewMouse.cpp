@@ -4,9 +4,9 @@
 
 #include "textview/CTextView.h"
 
+#include "base/CTextSteps.h"
 #include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
-#include "textview/CTextSteps.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "xmlui/CQuilletView.h"
 
+#include "base/CTextSteps.h"
 #include "framework/CCmdUI.h"
 #include "framework/CFrameWnd.h"
 #include "platform/CWndView.h"
 #include "res/StringTable.h"
-#include "textview/CTextSteps.h"
 #include "xml/CQuilletDoc.h"
 #include "xml/CShowXmlLineMessage.h"
 #include "xmlui/CLeftView.h"

@@ -1,7 +1,7 @@
 #include "LoadedBufferTest.h"
+#include "base/CUnicode.h"
 #include "search/CPatternMatcher.h"
 #include "search/CTextSearch.h"
-#include "search/CUnicode.h"
 #include "search/SearchOptions.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"

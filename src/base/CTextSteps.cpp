@@ -1,7 +1,7 @@
-#include "textview/CTextSteps.h"
+#include "base/CTextSteps.h"
 
 #include "base/CUtf8.h"
-#include "search/CWordRule.h"
+#include "base/CWordRule.h"
 
 namespace {
 

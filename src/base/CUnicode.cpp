@@ -1,7 +1,7 @@
-#include "search/CUnicode.h"
+#include "base/CUnicode.h"
 
 #include "base/CUtf8.h"
-#include "search/UnicodeTables.h"
+#include "base/UnicodeTables.h"
 
 #include <algorithm>
 

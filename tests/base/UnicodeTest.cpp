@@ -1,4 +1,4 @@
-#include "search/CUnicode.h"
+#include "base/CUnicode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "search/CWordRule.h"
+#include "base/CWordRule.h"
 
+#include "base/CUnicode.h"
 #include "base/CUtf8.h"
-#include "search/CUnicode.h"
 
 bool CWordRule::IsWordCharAt(const char* pChars, int nLen, int nPos)
 {
