@@ -21,18 +21,26 @@ void LayOut(CQuilletDoc& doc, CFormatPass::Layout layout, UINT nIDCaption)
 {
     CMarkupGaps gaps(doc.TextBuffer());
     bool bCompleted = false;
-    if (!doc.ParseDocument(&gaps, IDS_PARSING, bCompleted))
+    if (!doc.ParseAlong(&gaps, IDS_PARSING, bCompleted))
         return; // the parse has told why, unless the user abandoned it
     if (gaps.PositionsUnknown()) {
         AfxMessageBox(LoadResString(IDS_LAYOUT_ENCODING), MB_OK | MB_ICONERROR);
         return;
     }
-    CFormatPass pass(doc.TextBuffer(), gaps.TakeGaps(), layout, doc.XmlTextView());
+    const uint64_t nParsedChanges = doc.TextBuffer().ChangeCount();
+    std::vector<CMarkupGaps::GAP> vecGaps = gaps.TakeGaps();
+    CFormatPass pass(doc.TextBuffer(), std::move(vecGaps), gaps.TakeTags(), layout, doc.XmlTextView());
     CAlignProgress dlg(&doc, MainWindow(), QString::fromUtf8(LoadResString(nIDCaption)),
                        [&pass](const CAlignPass::Step& step) { pass.Run(step); });
     DoModal(dlg);
-    if (pass.Changed())
-        doc.ParseDocument();
+    if (!pass.Changed())
+        return;
+    // Only tags moved: the tree and the depth map follow them, with no parse.
+    CLineDepthMap depths;
+    pass.NewDepths(depths);
+    const CElementTree& tree = doc.ElementTree();
+    doc.TakeMovedLines(nParsedChanges, [&pass, &tree](HTREEITEM hItem, int) { return pass.NewItemLine(tree, hItem); },
+                       depths);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextRewrite.h"
+#include "xml/CElementTree.h"
+#include "xml/CLineDepthMap.h"
 
 #include <climits>
 
@@ -34,6 +36,7 @@ std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
     std::vector<std::string> vecNew;
     std::vector<uint32_t> vecNewIds;
     const uint32_t nNoText = pRewrite->TextId({});
+    int nLineShift = 0;
     for (size_t i = 0; i < m_vecGaps.size(); ++i) {
         if (i % kGapsPerStep == 0 && !step(static_cast<int>(i), nTotal))
             return nullptr;
@@ -48,12 +51,47 @@ std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
                 vecNew[nDepth] = CTextRewrite::BreakOf(0) + m_settings.Indentation(gap.nDepth);
             vecNewIds[nDepth] = pRewrite->TextId(vecNew[nDepth]);
         }
+        MoveTags(i, nLineShift);
+        nLineShift += (nDepth > 0 ? 1 : 0) - (gap.ptTo.y - gap.ptFrom.y);
         ReadGap(gap, strOld);
         if (strOld != vecNew[nDepth])
             pRewrite->Add(gap.ptFrom, gap.ptTo, strOld.empty() ? nNoText : pRewrite->TextId(strOld), vecNewIds[nDepth]);
     }
+    MoveTags(m_vecGaps.size(), nLineShift);
     std::vector<CMarkupGaps::GAP>().swap(m_vecGaps);
     return pRewrite;
+}
+
+// The tags before the gap nGaps go down by the lines the gaps before them gained.
+void CFormatPass::MoveTags(size_t nGaps, int nLinesGained)
+{
+    for (; m_nTagsMoved < m_vecTags.size() && m_vecTags[m_nTagsMoved].nGapsBefore == nGaps; ++m_nTagsMoved)
+        m_vecTags[m_nTagsMoved].nLine += nLinesGained;
+}
+
+// As the content handler records them.
+void CFormatPass::NewDepths(CLineDepthMap& depths) const
+{
+    depths.MarkNoTags(m_buffer.LineCount());
+    int nDepth = 0;
+    for (const CMarkupGaps::TAG& tag : m_vecTags) {
+        if (tag.bEnd)
+            --nDepth;
+        depths.SetAt(tag.nLine, nDepth);
+        if (!tag.bEnd)
+            ++nDepth;
+    }
+}
+
+int CFormatPass::NewItemLine(const CElementTree& tree, HTREEITEM hItem)
+{
+    if (tree.GetItemImage(hItem) != tree.GetItemImage(tree.GetRootItem()))
+        return m_nItemLine;
+    while (m_nItemTag < m_vecTags.size() && m_vecTags[m_nItemTag].bEnd)
+        ++m_nItemTag;
+    if (m_nItemTag < m_vecTags.size())
+        m_nItemLine = m_vecTags[m_nItemTag++].nLine;
+    return m_nItemLine;
 }
 
 bool CFormatPass::Run(const CAlignPass::Step& step)

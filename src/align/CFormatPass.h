@@ -3,10 +3,13 @@
 #include "align/CAlignPass.h"
 #include "align/CIndentSettings.h"
 #include "align/CMarkupGaps.h"
+#include "xml/TreeItem.h"
 
 #include <memory>
 #include <vector>
 
+class CElementTree;
+class CLineDepthMap;
 class CTextBuffer;
 class CTextRewrite;
 class ITextBufferView;
@@ -20,8 +23,10 @@ class CFormatPass {
 public:
     enum class Layout { Format, Linearize };
 
-    CFormatPass(CTextBuffer& buffer, std::vector<CMarkupGaps::GAP> vecGaps, Layout layout, ITextBufferView* pSource)
-        : m_buffer(buffer), m_vecGaps(std::move(vecGaps)), m_layout(layout), m_pSource(pSource)
+    CFormatPass(CTextBuffer& buffer, std::vector<CMarkupGaps::GAP> vecGaps, std::vector<CMarkupGaps::TAG> vecTags,
+                Layout layout, ITextBufferView* pSource)
+        : m_buffer(buffer), m_vecGaps(std::move(vecGaps)), m_vecTags(std::move(vecTags)), m_layout(layout),
+          m_pSource(pSource)
     {
     }
 
@@ -31,15 +36,25 @@ public:
     bool Run(const CAlignPass::Step& step);
     // Whether Run changed the text.
     bool Changed() const { return m_bChanged; }
+    // Once Run changed the text, what a parse of it would record: the
+    // depth map, and each item's line, asked for in handle order (element
+    // items look like the top-level one; attribute items follow theirs).
+    void NewDepths(CLineDepthMap& depths) const;
+    int NewItemLine(const CElementTree& tree, HTREEITEM hItem);
 
 private:
     static constexpr int kGapsPerStep = 1 << 14;
 
     std::shared_ptr<CTextRewrite> Plan(const CAlignPass::Step& step);
     void ReadGap(const CMarkupGaps::GAP& gap, std::string& strText) const;
+    void MoveTags(size_t nGaps, int nLinesGained);
 
     CTextBuffer& m_buffer;
     std::vector<CMarkupGaps::GAP> m_vecGaps;
+    std::vector<CMarkupGaps::TAG> m_vecTags; // their lines in the new text once planned
+    size_t m_nTagsMoved = 0;
+    size_t m_nItemTag = 0; // the start tag of the next element item
+    int m_nItemLine = 0;
     Layout m_layout;
     ITextBufferView* m_pSource;
     CIndentSettings m_settings;

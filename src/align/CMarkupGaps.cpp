@@ -1,6 +1,7 @@
 #include "align/CMarkupGaps.h"
 
 #include "textbuffer/CTextBuffer.h"
+#include "xml/ISAXLocator.h"
 
 #include <libxml/parserInternals.h>
 
@@ -14,9 +15,10 @@ constexpr int SPACE_DEFAULT = 2;
 
 } // namespace
 
-void CMarkupGaps::OnParserCreated(xmlParserCtxtPtr pCtxt, const ISAXLocator&)
+void CMarkupGaps::OnParserCreated(xmlParserCtxtPtr pCtxt, const ISAXLocator& locator)
 {
     m_pCtxt = pCtxt;
+    m_pLocator = &locator;
 }
 
 // The document's own markup: not an entity's replacement text (read by a
@@ -65,8 +67,10 @@ int CMarkupGaps::SpaceOf(xmlParserCtxtPtr pCtxt, int nAttributes, const xmlChar*
 void CMarkupGaps::OnStartElement(xmlParserCtxtPtr pCtxt, const xmlChar*, const xmlChar*, const xmlChar*, int,
                                  const xmlChar**, int nAttributes, int, const xmlChar** pAttributes)
 {
-    if (!InDocument(pCtxt))
+    if (!InDocument(pCtxt)) {
+        AddTag(false);
         return;
+    }
     // The parser stands on the tag's '>' or on the '/' of "/>".
     const xmlChar* pCur = pCtxt->input->cur;
     m_bEmptyTag = *pCur == '/';
@@ -77,14 +81,14 @@ void CMarkupGaps::OnStartElement(xmlParserCtxtPtr pCtxt, const xmlChar*, const x
     }
     AddItem(nStart, Offset(pCur) + (m_bEmptyTag ? 2 : 1), m_bEmptyTag ? ITEM_OTHER : ITEM_START,
             SpaceOf(pCtxt, nAttributes, pAttributes));
+    AddTag(false);
 }
 
 void CMarkupGaps::OnEndElement(xmlParserCtxtPtr pCtxt, const xmlChar*, const xmlChar*, const xmlChar*)
 {
-    if (!InDocument(pCtxt))
-        return;
-    if (m_bEmptyTag) {
+    if (!InDocument(pCtxt) || m_bEmptyTag) {
         m_bEmptyTag = false;
+        AddTag(true);
         return;
     }
     uint64_t nStart = 0;
@@ -93,6 +97,17 @@ void CMarkupGaps::OnEndElement(xmlParserCtxtPtr pCtxt, const xmlChar*, const xml
         return;
     }
     AddItem(nStart, Offset(pCtxt->input->cur), ITEM_END);
+    AddTag(true);
+}
+
+// After the gap before the tag, if there is one.
+void CMarkupGaps::AddTag(bool bEnd)
+{
+    TAG tag;
+    tag.nLine = m_pLocator ? m_pLocator->getLineNumber() : 0;
+    tag.nGapsBefore = static_cast<uint32_t>(m_vecCandidates.size());
+    tag.bEnd = bEnd;
+    m_vecTags.push_back(tag);
 }
 
 void CMarkupGaps::OnMarkup(xmlParserCtxtPtr pCtxt, XmlMarkup markup)
@@ -174,9 +189,14 @@ std::vector<CMarkupGaps::GAP> CMarkupGaps::TakeGaps()
         if (m_vecContent[candidate.nOwner] == HAS_MARKUP)
             ++nKept;
     vecGaps.reserve(nKept);
-    for (const CANDIDATE& candidate : m_vecCandidates)
-        if (m_vecContent[candidate.nOwner] == HAS_MARKUP)
-            vecGaps.push_back(candidate.gap);
+    // The tags count the gaps that stay before them instead of the candidates.
+    auto itTag = m_vecTags.begin();
+    for (size_t i = 0; i <= m_vecCandidates.size(); ++i) {
+        for (; itTag != m_vecTags.end() && itTag->nGapsBefore == i; ++itTag)
+            itTag->nGapsBefore = static_cast<uint32_t>(vecGaps.size());
+        if (i < m_vecCandidates.size() && m_vecContent[m_vecCandidates[i].nOwner] == HAS_MARKUP)
+            vecGaps.push_back(m_vecCandidates[i].gap);
+    }
     std::vector<CANDIDATE>().swap(m_vecCandidates);
     return vecGaps;
 }

@@ -27,11 +27,22 @@ public:
         int nDepth; // of the markup after it, as Align Document counts
     };
 
+    // A start or end tag as the content handler heard of it, in the order
+    // it did: the line it gave the tag and how many of the gaps come
+    // before it. A layout moves the tag by the lines those gaps gain.
+    struct TAG {
+        int nLine;
+        uint32_t nGapsBefore : 31;
+        uint32_t bEnd : 1;
+    };
+
     explicit CMarkupGaps(const CTextBuffer& buffer) : m_buffer(buffer), m_cursor(buffer) {}
 
     // After a parse that read the whole text: the gaps that may change, in
     // text order, once each. Empty when positions were not known.
     std::vector<GAP> TakeGaps();
+    // Then the tags of the whole document, entities' included.
+    std::vector<TAG> TakeTags() { return std::move(m_vecTags); }
     // The parser read the text through a conversion from another encoding:
     // its positions are not the buffer's.
     bool PositionsUnknown() const { return m_bPositionsUnknown; }
@@ -67,11 +78,13 @@ private:
     bool TagBounds(uint64_t& nStart) const;
     void AddItem(uint64_t nStart, uint64_t nEnd, ItemKind kind, int nSpace = 0);
     void AddMarkup(uint64_t nEnd, const char* pszOpening);
+    void AddTag(bool bEnd);
     static int SpaceOf(xmlParserCtxtPtr pCtxt, int nAttributes, const xmlChar** pAttributes);
 
     const CTextBuffer& m_buffer;
     CTextOffsetCursor m_cursor;
     xmlParserCtxtPtr m_pCtxt = nullptr;
+    const ISAXLocator* m_pLocator = nullptr;
     bool m_bPositionsUnknown = false;
     bool m_bHavePrevious = false; // markup before: the next one may start a line
     uint64_t m_nPreviousEnd = 0;
@@ -79,4 +92,5 @@ private:
     std::vector<OPEN> m_vecOpen;
     std::vector<uint8_t> m_vecContent = {HAS_MARKUP}; // per element, [0] outside the document element
     std::vector<CANDIDATE> m_vecCandidates;
+    std::vector<TAG> m_vecTags; // gaps before each: candidates until TakeGaps
 };

@@ -408,6 +408,41 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     return bWellFormed;
 }
 
+bool CQuilletDoc::ParseAlong(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCompleted)
+{
+    if (!m_pReader || m_bBusy || m_nQuietChanges != m_TextBuffer.ChangeCount())
+        return ParseDocument(pHook, nIDPrompt, bCompleted);
+    m_TextBuffer.EndTypingRun();
+    CReportHold reports(m_pErrorHandler.get(), m_TextBuffer);
+    bool bWellFormed = false;
+    {
+        const CBusyScope busy(m_bBusy);
+        const CWaitCursor wait;
+        CTaskProgress progress(FormatPrompt(nIDPrompt, GetTitle()));
+        const CParseHookScope hook(*m_pReader, pHook);
+        m_pReader->putContentHandler(nullptr);
+        CTextBufferSource source(m_TextBuffer);
+        const size_t nLength = source.Length();
+        bCompleted = true;
+        CPacedInputSource input(source, [&](size_t nDone) { return bCompleted = progress.Step(nDone, nLength); });
+        bWellFormed = m_pReader->parse(input);
+        m_pReader->putContentHandler(m_pContentHandler.get());
+    }
+    if (bCompleted)
+        PostReports(reports.Take());
+    return bCompleted && bWellFormed;
+}
+
+void CQuilletDoc::TakeMovedLines(uint64_t nChanges, const std::function<int(HTREEITEM, int)>& remap,
+                                 CLineDepthMap& depths)
+{
+    const bool bParsed = m_nParsedChanges == nChanges;
+    const bool bQuiet = m_nQuietChanges == nChanges;
+    m_ElementTree.RemapData(remap);
+    m_mapLineDepth.TakeParse(std::move(depths));
+    StampParse(bParsed, bQuiet);
+}
+
 // A cancelled parse keeps the part of the tree it read.
 void CQuilletDoc::ReportPartialTree() const
 {

@@ -63,6 +63,16 @@ public:
     // shown as nIDPrompt with the title; bCompleted false when the user
     // abandoned it.
     bool ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCompleted);
+    // The same parse for a layout command, which needs only what pHook
+    // finds: when the tree and the depth map are those of the text as it
+    // is, from a parse that reported nothing, none is built and they stay.
+    bool ParseAlong(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCompleted);
+    // After an edit that only moved tags to other lines (Format Document):
+    // the tree's items take the lines remap gives them, in handle order,
+    // and depths becomes the depth map. They describe the new text as far
+    // as they described the text of change count nChanges.
+    void TakeMovedLines(uint64_t nChanges, const std::function<int(HTREEITEM hItem, int nLine)>& remap,
+                        CLineDepthMap& depths);
     // The element tree and the depth map come from a complete parse of the
     // text as it is now, which found it well-formed.
     bool IsTextParsed() const;

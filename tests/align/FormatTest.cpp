@@ -72,16 +72,29 @@ protected:
         else
             OnFormatDocument(m_doc);
     }
+    // The text laid out, parsed first or not (a layout then reads a tree
+    // of its own); the tree and the depth map afterwards must be those a
+    // parse of the new text makes.
     std::string Formatted(const std::string& strBytes, bool bLinearize)
     {
         Load(strBytes);
+        if (m_bParseFirst) {
+            EXPECT_TRUE(m_doc.ParseDocument());
+        }
         LayOut(bLinearize);
+        const std::string strTree = DumpTree(m_doc.ElementTree());
+        const std::vector<int> arrDepths = Depths(m_doc.LineDepthMap());
+        EXPECT_TRUE(m_doc.IsTextParsed());
+        EXPECT_TRUE(m_doc.ParseDocument());
+        EXPECT_EQ(DumpTree(m_doc.ElementTree()), strTree);
+        EXPECT_EQ(Depths(m_doc.LineDepthMap()), arrDepths);
         return Text();
     }
 
     QTemporaryDir m_dir;
     CQuilletDoc m_doc;
     CReportReceiver m_receiver;
+    bool m_bParseFirst = false;
     int m_nDialogs = 0;
     std::vector<std::string> m_arrBoxes;
 };
@@ -142,6 +155,7 @@ TEST_F(FormatTest, OnlyTheWhitespaceBetweenMarkupChanges)
 {
     for (const LAYOUTCASE& c : g_aCases) {
         SCOPED_TRACE(c.pszWhat);
+        m_bParseFirst = !m_bParseFirst;
         EXPECT_EQ(Formatted(c.pszIn, false), Expected(c.pszIn, c.pszFormatted));
         EXPECT_EQ(Formatted(c.pszIn, true), c.pszLinear);
         // Laid out again, nothing changes; each is the other's inverse.
@@ -328,6 +342,7 @@ TEST_F(FormatTest, ContentIsKeptForRealFilesAndRandomDocuments)
         arrTexts.push_back(RandomDocument(rng));
     for (const std::string& strText : arrTexts) {
         SCOPED_TRACE(strText);
+        m_bParseFirst = !m_bParseFirst;
         const std::string strCanonical = CanonicalContent(strText);
         ASSERT_NE(strCanonical, "not well-formed");
         const std::string strFormatted = Formatted(strText, false);
