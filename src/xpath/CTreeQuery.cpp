@@ -2,6 +2,7 @@
 
 #include "textbuffer/CTextBuffer.h"
 #include "xpath/AttributePosition.h"
+#include "xpath/CBackgroundEvaluation.h"
 #include "xpath/CNamespaceBindings.h"
 #include "xpath/CTreeDisposal.h"
 #include "xpath/CXPathErrorCapture.h"
@@ -231,11 +232,12 @@ XPATHOUTCOME CTreeQuery::Evaluate(std::string_view strQuery, CXPathResults& resu
     CXPathErrorCapture capture;
     std::unique_ptr<xmlXPathCompExpr, XPathCompDeleter> pCompiled(
         xmlXPathCtxtCompile(pContext.get(), reinterpret_cast<const xmlChar*>(strText.c_str())));
-    if (!pCompiled)
+    if (!pCompiled || capture.HasError())
         return capture.Outcome();
-    std::unique_ptr<xmlXPathObject, XPathObjectDeleter> pResult(xmlXPathCompiledEval(pCompiled.get(), pContext.get()));
-    if (!pResult || capture.HasError())
-        return capture.Outcome();
+    CBackgroundEvaluation evaluation(pCompiled.get(), pContext.get());
+    std::unique_ptr<xmlXPathObject, XPathObjectDeleter> pResult(evaluation.Run(step, m_nTextBytes, m_nTextBytes));
+    if (!pResult)
+        return evaluation.Outcome();
     switch (pResult->type) {
     case XPATH_NODESET:
         return ListNodes(pResult->nodesetval, results, step);
