@@ -14,43 +14,35 @@ bool HasPrefix(const char* psz, const char* pszPrefix)
     return strncasecmp(psz, pszPrefix, std::strlen(pszPrefix)) == 0;
 }
 
-uint64_t Load64(const char* p)
-{
-    uint64_t n;
-    std::memcpy(&n, p, sizeof n);
-    return n;
-}
-
-// Bytes of [p, p + n) before the first whose bits under nMask (repeated
-// in each lane of nUnit bytes, little-endian) are not all clear, counted in
-// whole units.
-size_t RunWhileClear(const char* p, size_t n, uint64_t nMask, size_t nUnit)
+// The ASCII bytes at the start of [p, p + n).
+size_t AsciiRun(const char* p, size_t n)
 {
     size_t i = 0;
-    while (n - i >= 8 && (Load64(p + i) & nMask) == 0)
-        i += 8;
-    const uint64_t nLaneMask = nUnit == 1 ? nMask & 0xFF : nMask & 0xFFFF;
-    while (n - i >= nUnit) {
-        uint64_t nLane = static_cast<unsigned char>(p[i]);
-        if (nUnit == 2)
-            nLane |= uint64_t(static_cast<unsigned char>(p[i + 1])) << 8;
-        if (nLane & nLaneMask)
+    for (uint64_t nEight = 0; n - i >= 8; i += 8) {
+        std::memcpy(&nEight, p + i, sizeof nEight);
+        if (nEight & 0x8080808080808080ull)
             break;
-        i += nUnit;
     }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
     return i;
+}
+
+// The bytes at the start of [p, p + n) up to the next ASCII one.
+size_t OtherRun(const char* p, size_t n)
+{
+    return static_cast<size_t>(
+        std::find_if(p, p + n, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }) - p);
 }
 
 } // namespace
 
 CIconvConverter::CIconvConverter(const char* pszTo, const char* pszFrom) : m_cd(iconv_open(pszTo, pszFrom))
 {
-    if (strcasecmp(pszFrom, "UTF-8") == 0) {
-        m_form = AsciiFormOf(pszTo);
-    } else if (strcasecmp(pszTo, "UTF-8") == 0) {
-        m_form = AsciiFormOf(pszFrom);
-        m_bToUtf8 = true;
-    }
+    if (strcasecmp(pszFrom, "UTF-8") == 0)
+        m_bAsciiThrough = KeepsAsciiBytes(pszTo);
+    else if (strcasecmp(pszTo, "UTF-8") == 0)
+        m_bAsciiThrough = KeepsAsciiBytes(pszFrom);
 }
 
 CIconvConverter::~CIconvConverter()
@@ -60,69 +52,32 @@ CIconvConverter::~CIconvConverter()
 }
 
 // Only encodings where no byte of another character is below 0x80.
-CIconvConverter::ASCIIFORM CIconvConverter::AsciiFormOf(const char* pszEncoding)
+bool CIconvConverter::KeepsAsciiBytes(const char* pszEncoding)
 {
-    if (strcasecmp(pszEncoding, "UTF-16LE") == 0)
-        return ASCIIFORM::UNIT_LE;
-    if (strcasecmp(pszEncoding, "UTF-16BE") == 0)
-        return ASCIIFORM::UNIT_BE;
     for (const char* pszPrefix : {"ISO-8859-", "ISO8859-", "ISO_8859-", "LATIN", "WINDOWS-125", "CP125", "KOI8-", "EUC-"})
         if (HasPrefix(pszEncoding, pszPrefix))
-            return ASCIIFORM::BYTE;
-    return ASCIIFORM::NONE;
-}
-
-// The ASCII characters at p, in bytes of the input.
-size_t CIconvConverter::AsciiRun(const char* p, size_t n) const
-{
-    if (!m_bToUtf8 || m_form == ASCIIFORM::BYTE)
-        return RunWhileClear(p, n, 0x8080808080808080ull, 1);
-    return RunWhileClear(p, n, m_form == ASCIIFORM::UNIT_LE ? 0xFF80FF80FF80FF80ull : 0x80FF80FF80FF80FFull, 2);
-}
-
-// The bytes at p up to the next ASCII character of the input.
-size_t CIconvConverter::OtherRun(const char* p, size_t n) const
-{
-    const size_t nUnit = m_bToUtf8 && m_form != ASCIIFORM::BYTE ? 2 : 1;
-    size_t i = 0;
-    while (n - i >= nUnit && AsciiRun(p + i, nUnit) == 0)
-        i += nUnit;
-    return i == n - n % nUnit ? n : i;
+            return true;
+    return false;
 }
 
 int CIconvConverter::Convert(const char*& pIn, size_t& nIn, char*& pOut, size_t& nOut)
 {
-    if (m_form == ASCIIFORM::NONE)
+    if (!m_bAsciiThrough)
         return ConvertOther(pIn, nIn, pOut, nOut);
-    const size_t nUnit = m_form == ASCIIFORM::BYTE ? 1 : 2;
-    const size_t nInUnit = m_bToUtf8 ? nUnit : 1;
-    const size_t nOutUnit = m_bToUtf8 ? 1 : nUnit;
     while (nIn > 0) {
-        const size_t nAscii = AsciiRun(pIn, nIn) / nInUnit;
-        const size_t nChars = std::min(nAscii, nOut / nOutUnit);
-        const size_t nLow = m_form == ASCIIFORM::UNIT_BE ? 1 : 0;
-        if (nUnit == 1) {
-            std::memcpy(pOut, pIn, nChars);
-        } else if (m_bToUtf8) {
-            for (size_t i = 0; i < nChars; ++i)
-                pOut[i] = pIn[2 * i + nLow];
-        } else {
-            for (size_t i = 0; i < nChars; ++i) {
-                pOut[2 * i + nLow] = pIn[i];
-                pOut[2 * i + 1 - nLow] = '\0';
-            }
-        }
-        pIn += nChars * nInUnit;
-        nIn -= nChars * nInUnit;
-        pOut += nChars * nOutUnit;
-        nOut -= nChars * nOutUnit;
-        if (nChars < nAscii)
+        const size_t nAscii = AsciiRun(pIn, nIn);
+        const size_t nCopied = std::min(nAscii, nOut);
+        std::memcpy(pOut, pIn, nCopied);
+        pIn += nCopied;
+        nIn -= nCopied;
+        pOut += nCopied;
+        nOut -= nCopied;
+        if (nCopied < nAscii)
             return E2BIG;
         if (nIn == 0)
             break;
         const char* p = pIn;
-        const size_t nOther = OtherRun(pIn, nIn);
-        size_t nLeft = nOther;
+        size_t nLeft = OtherRun(pIn, nIn);
         const int nError = ConvertOther(p, nLeft, pOut, nOut);
         nIn -= static_cast<size_t>(p - pIn);
         pIn = p;

@@ -71,6 +71,10 @@ public:
     // whose position pUnencodable then receives.
     void SavedText(std::string& strText) const;
     bool WriteSavedText(const WriteFunc& fnWrite, CPoint* pUnencodable = nullptr) const;
+    // Whether WriteSavedText can encode the whole text, so that a save that
+    // cannot is refused before anything is written; where it cannot,
+    // pUnencodable receives the first character it stops at, if known.
+    bool IsEncodable(CPoint* pUnencodable = nullptr) const;
     // The text as it stands now is the saved one; undoing or redoing away
     // from here marks the buffer modified.
     void MarkSaved();

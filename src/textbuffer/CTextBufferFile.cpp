@@ -3,6 +3,7 @@
 
 #include "textbuffer/ContentHash.h"
 #include "textbuffer/CTextEncoder.h"
+#include "textbuffer/CUnicodeConverter.h"
 #include "textbuffer/LineSplitter.h"
 #include "textbuffer/TextDecoding.h"
 #include "textbuffer/TextFileReader.h"
@@ -59,11 +60,12 @@ TEXTENCODING DecodeText(CLargeBytes& bytes, size_t& nLineFeeds)
     if (!encoding.IsConverted())
         return encoding;
     CLargeBytes text;
-    std::string strReason;
-    if (!DecodeToUtf8(file.substr(encoding.ByteOrderMarkLength()), encoding.strName, text, strReason)) {
+    DECODEFAILURE failure;
+    if (!DecodeToUtf8(file.substr(encoding.ByteOrderMarkLength()), encoding.strName, text, failure)) {
         encoding = TEXTENCODING();
         encoding.bAsBytes = true;
-        encoding.strReason = strReason;
+        encoding.strReason = failure.strReason;
+        encoding.nReasonLine = failure.nLine;
         return encoding;
     }
     CLargeBytes().swap(bytes);
@@ -186,6 +188,26 @@ bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite, CPoint* pUnencodable)
     if (pUnencodable && encoder.Unencodable() >= 0)
         *pUnencodable = PositionAfter(static_cast<size_t>(encoder.Unencodable()));
     return false;
+}
+
+// UTF-16 and UTF-32 hold every character: only bytes that are not UTF-8
+// cannot be saved in them. Other encodings are tried.
+bool CTextBuffer::IsEncodable(CPoint* pUnencodable) const
+{
+    if (!m_encoding.IsConverted())
+        return true;
+    if (!CUnicodeConverter::Converts(m_encoding.strName.c_str()))
+        return WriteSavedText([](const char*, size_t) { return true; }, pUnencodable);
+    for (int i = 0; i < LineCount(); ++i) {
+        const size_t nLen = static_cast<size_t>(m_arrLines[i].nTextLen);
+        const size_t nValid = CUnicodeConverter::ValidUtf8(m_arrLines[i].pchText, nLen);
+        if (nValid < nLen) {
+            if (pUnencodable)
+                *pUnencodable = CPoint(static_cast<int>(nValid), i);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The position nBytes into the saved text.

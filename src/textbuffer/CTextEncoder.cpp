@@ -9,13 +9,13 @@ constexpr size_t kOutPiece = size_t(64) << 10;
 } // namespace
 
 CTextEncoder::CTextEncoder(const std::string& strEncoding, const WriteFunc& fnWrite)
-    : m_encoder(strEncoding.c_str(), "UTF-8"), m_fnWrite(fnWrite), m_strOut(kOutPiece, '\0')
+    : m_pEncoder(OpenTextConverter(strEncoding.c_str(), "UTF-8")), m_fnWrite(fnWrite), m_strOut(kOutPiece, '\0')
 {
 }
 
 bool CTextEncoder::Write(const char* pch, size_t nLen)
 {
-    if (!m_encoder.IsOpen())
+    if (!m_pEncoder)
         return false;
     // The character cut off last time is completed a byte at a time.
     while (!m_strCarry.empty() && nLen > 0) {
@@ -40,7 +40,7 @@ bool CTextEncoder::Finish()
 {
     const char* pIn = m_strCarry.data();
     size_t nIn = m_strCarry.size();
-    return m_encoder.IsOpen() && Encode(pIn, nIn, true);
+    return m_pEncoder && Encode(pIn, nIn, true);
 }
 
 // Leaves in nIn only a character that the input ends inside of.
@@ -50,9 +50,9 @@ bool CTextEncoder::Encode(const char*& pIn, size_t& nIn, bool bLast)
         char* pOut = m_strOut.data();
         size_t nOut = m_strOut.size();
         const size_t nBefore = nIn;
-        int nError = m_encoder.Convert(pIn, nIn, pOut, nOut);
+        int nError = m_pEncoder->Convert(pIn, nIn, pOut, nOut);
         if (bLast && (nError == 0 || nError == EINVAL) && nIn == 0)
-            nError = m_encoder.Finish(pOut, nOut);
+            nError = m_pEncoder->Finish(pOut, nOut);
         else if (bLast && nError == EINVAL)
             nError = EILSEQ;
         m_nTaken += nBefore - nIn;

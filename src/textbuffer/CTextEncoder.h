@@ -1,9 +1,10 @@
 #pragma once
 
-#include "textbuffer/CIconvConverter.h"
+#include "textbuffer/TextConverter.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Encodes UTF-8 text, handed over in pieces, into a file's encoding and
@@ -27,7 +28,7 @@ private:
     bool Encode(const char*& pIn, size_t& nIn, bool bLast);
     bool Flush(char* pOut);
 
-    CIconvConverter m_encoder;
+    std::unique_ptr<ITextConverter> m_pEncoder;
     const WriteFunc& m_fnWrite;
     std::string m_strOut;
     std::string m_strCarry; // the start of a character cut off at the end of a piece

@@ -1,28 +1,42 @@
 #include "textbuffer/TextDecoding.h"
 
-#include "textbuffer/CIconvConverter.h"
+#include "textbuffer/TextConverter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 namespace {
 
-// Room for the encoded text, checked against the file's a piece at a time.
+// Bytes decoded between two checks: the bytes and their text are still in
+// the cache when the text is encoded back and compared with them.
+constexpr size_t kDecodePiece = size_t(256) << 10;
+// Room for the text encoded back, compared with the file's a piece at a time.
 constexpr size_t kCheckPiece = size_t(64) << 10;
 
-size_t LineOf(const char* pch, size_t nLen)
+size_t LineFeedsIn(std::string_view bytes) { return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')); }
+
+DECODEFAILURE NotTheSameBytes(std::string_view bytes, size_t nAt, const std::string& strEncoding)
 {
-    return static_cast<size_t>(std::count(pch, pch + nLen, '\n')) + 1;
+    DECODEFAILURE failure;
+    failure.nLine = LineFeedsIn(bytes.substr(0, nAt));
+    failure.strReason = "Shown as bytes: the text would not be saved as the same " + strEncoding + " bytes (line " +
+                        std::to_string(failure.nLine + 1) + ")";
+    return failure;
 }
 
-std::string InvalidByte(unsigned char chByte, size_t nLine, const std::string& strEncoding)
+DECODEFAILURE InvalidByte(std::string_view bytes, size_t nAt, const std::string& strEncoding)
 {
+    if (nAt >= bytes.size())
+        return NotTheSameBytes(bytes, nAt, strEncoding); // its last state could not be left
+    DECODEFAILURE failure;
+    failure.nLine = LineFeedsIn(bytes.substr(0, nAt));
     char szReason[160];
-    std::snprintf(szReason, sizeof szReason, "Shown as bytes: byte 0x%02X at line %zu is not valid %s", chByte, nLine,
-                  strEncoding.c_str());
-    return szReason;
+    std::snprintf(szReason, sizeof szReason, "Shown as bytes: byte 0x%02X at line %zu is not valid %s",
+                  static_cast<unsigned char>(bytes[nAt]), failure.nLine + 1, strEncoding.c_str());
+    failure.strReason = szReason;
+    return failure;
 }
 
 // At most three UTF-8 bytes a byte, a little more for the few encodings
@@ -30,78 +44,96 @@ std::string InvalidByte(unsigned char chByte, size_t nLine, const std::string& s
 // costs nothing.
 size_t RoomFor(size_t nBytes) { return nBytes * 3 + 64; }
 
-bool Decode(std::string_view bytes, const std::string& strEncoding, CLargeBytes& out, std::string& strReason)
-{
-    CIconvConverter decoder("UTF-8", strEncoding.c_str());
-    if (!decoder.IsOpen()) {
-        strReason = "Shown as bytes: the encoding " + strEncoding + " is not known";
-        return false;
-    }
-    out.resize(RoomFor(bytes.size()));
-    const char* pIn = bytes.data();
-    size_t nIn = bytes.size();
-    size_t nDone = 0;
-    for (;;) {
-        char* pOut = out.data() + nDone;
-        size_t nOut = out.size() - nDone;
-        int nError = decoder.Convert(pIn, nIn, pOut, nOut);
-        if (nError == 0)
-            nError = decoder.Finish(pOut, nOut);
-        nDone = out.size() - nOut;
-        if (nError == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        if (nError != 0) {
-            strReason = InvalidByte(static_cast<unsigned char>(*pIn), LineOf(out.data(), nDone), strEncoding);
-            return false;
-        }
-        break;
-    }
-    out.resize(nDone);
-    return true;
-}
+// Encodes the decoded text back as it comes and compares it with the bytes
+// it was decoded from.
+class CEncodeBack {
+public:
+    CEncodeBack(ITextConverter& encoder, std::string_view bytes) : m_encoder(encoder), m_bytes(bytes) {}
 
-// Encodes text back a piece at a time and compares each with the file's.
-bool EncodesBackTo(const CLargeBytes& text, std::string_view bytes, const std::string& strEncoding,
-                   std::string& strReason)
-{
-    CIconvConverter encoder(strEncoding.c_str(), "UTF-8");
-    std::string strPiece(kCheckPiece, '\0');
-    const char* pIn = text.data();
-    size_t nIn = text.size();
-    size_t nChecked = 0;
-    bool bFinished = false;
-    while (encoder.IsOpen()) {
-        char* pOut = strPiece.data();
-        size_t nOut = strPiece.size();
-        int nError = encoder.Convert(pIn, nIn, pOut, nOut);
-        if (nError == 0) {
-            nError = encoder.Finish(pOut, nOut);
-            bFinished = nError == 0;
-        }
-        const size_t nLen = strPiece.size() - nOut;
-        if ((nError != 0 && nError != E2BIG) || bytes.substr(nChecked, nLen) != std::string_view(strPiece.data(), nLen))
-            break;
-        nChecked += nLen;
-        if (bFinished) {
-            if (nChecked == bytes.size())
-                return true;
-            break;
+    // Encodes text up to nTo; false as soon as that differs from the bytes,
+    // or, bLast, when it ends before them.
+    bool Take(const CLargeBytes& text, size_t nTo, bool bLast)
+    {
+        const char* pIn = text.data() + m_nText;
+        size_t nIn = nTo - m_nText;
+        for (;;) {
+            char* pOut = m_arrPiece;
+            size_t nOut = sizeof m_arrPiece;
+            int nError = m_encoder.Convert(pIn, nIn, pOut, nOut);
+            if (nError == EINVAL && !bLast)
+                nError = 0; // the rest of the character comes with the next piece
+            const bool bFinishing = bLast && nError == 0;
+            if (bFinishing)
+                nError = m_encoder.Finish(pOut, nOut);
+            m_nText = static_cast<size_t>(pIn - text.data());
+            const size_t nLen = sizeof m_arrPiece - nOut;
+            if ((nError != 0 && nError != E2BIG) || m_bytes.substr(m_nChecked, nLen) != std::string_view(m_arrPiece, nLen))
+                return false;
+            m_nChecked += nLen;
+            if (nError == 0)
+                return !bFinishing || m_nChecked == m_bytes.size();
         }
     }
-    strReason = "Shown as bytes: the text would not be saved as the same " + strEncoding + " bytes (line " +
-                std::to_string(LineOf(text.data(), static_cast<size_t>(pIn - text.data()))) + ")";
-    return false;
-}
+    // How far the bytes matched.
+    size_t Checked() const { return m_nChecked; }
+
+private:
+    ITextConverter& m_encoder;
+    std::string_view m_bytes;
+    size_t m_nText = 0;
+    size_t m_nChecked = 0;
+    char m_arrPiece[kCheckPiece];
+};
 
 } // namespace
 
-bool DecodeToUtf8(std::string_view bytes, const std::string& strEncoding, CLargeBytes& out, std::string& strReason)
+bool DecodeToUtf8(std::string_view bytes, const std::string& strEncoding, CLargeBytes& out, DECODEFAILURE& failure)
 {
-    CLargeBytes text;
-    if (!Decode(bytes, strEncoding, text, strReason) || !EncodesBackTo(text, bytes, strEncoding, strReason))
+    const std::unique_ptr<ITextConverter> pDecoder = OpenTextConverter("UTF-8", strEncoding.c_str());
+    std::unique_ptr<ITextConverter> pEncoder;
+    if (pDecoder && !pDecoder->RoundTrips())
+        pEncoder = OpenTextConverter(strEncoding.c_str(), "UTF-8");
+    if (!pDecoder || (!pDecoder->RoundTrips() && !pEncoder)) {
+        failure = DECODEFAILURE();
+        failure.strReason = "Shown as bytes: the encoding " + strEncoding + " is not known";
         return false;
+    }
+    const auto pCheck = pEncoder ? std::make_unique<CEncodeBack>(*pEncoder, bytes) : nullptr;
+    CLargeBytes text;
+    text.resize(RoomFor(bytes.size()));
+    size_t nIn = 0;
+    size_t nDone = 0;
+    for (;;) {
+        const size_t nPiece = std::min(bytes.size() - nIn, kDecodePiece);
+        const bool bLastPiece = nIn + nPiece == bytes.size();
+        const char* pIn = bytes.data() + nIn;
+        size_t nLeft = nPiece;
+        char* pOut = text.data() + nDone;
+        size_t nOut = text.size() - nDone;
+        int nError = pDecoder->Convert(pIn, nLeft, pOut, nOut);
+        const bool bFinishing = bLastPiece && nError == 0;
+        if (bFinishing)
+            nError = pDecoder->Finish(pOut, nOut);
+        else if (nError == EINVAL && !bLastPiece)
+            nError = 0; // the rest of the character is in the next piece
+        nIn = static_cast<size_t>(pIn - bytes.data());
+        nDone = static_cast<size_t>(pOut - text.data());
+        if (nError == E2BIG) {
+            text.resize(text.size() * 2);
+            continue;
+        }
+        if (nError != 0) {
+            failure = InvalidByte(bytes, nIn, strEncoding);
+            return false;
+        }
+        if (pCheck && !pCheck->Take(text, nDone, bFinishing)) {
+            failure = NotTheSameBytes(bytes, pCheck->Checked(), strEncoding);
+            return false;
+        }
+        if (bFinishing)
+            break;
+    }
+    text.resize(nDone);
     out.swap(text);
     return true;
 }

@@ -42,6 +42,16 @@ bool IsUtf8Name(std::string_view name)
            SameName(name, "ASCII");
 }
 
+// Names of encodings whose characters are all two or four bytes: a file
+// whose declaration reads as ASCII is not in one of them.
+bool IsWideName(std::string_view name)
+{
+    for (const char* pszPrefix : {"UTF-16", "UTF16", "UTF-32", "UTF32", "UCS-2", "UCS2", "UCS-4", "UCS4", "ISO-10646-UCS-"})
+        if (SameName(name.substr(0, std::char_traits<char>::length(pszPrefix)), pszPrefix))
+            return true;
+    return false;
+}
+
 } // namespace
 
 size_t TEXTENCODING::ByteOrderMarkLength() const { return ByteOrderMark().size(); }
@@ -109,7 +119,14 @@ TEXTENCODING DetectEncoding(std::string_view start)
     }
     size_t nAt = 0;
     const std::string_view name = DeclaredEncoding(start, nAt);
-    if (!name.empty() && !IsUtf8Name(name))
-        encoding.strName = std::string(name);
+    if (name.empty() || IsUtf8Name(name))
+        return encoding;
+    if (IsWideName(name)) {
+        encoding.bAsBytes = true;
+        encoding.strReason = "Shown as bytes: the file declares " + std::string(name) + " but its bytes are not " +
+                             std::string(name);
+        return encoding;
+    }
+    encoding.strName = std::string(name);
     return encoding;
 }

@@ -18,6 +18,8 @@ struct TEXTENCODING {
     // exactly; it is held as its bytes, and strReason says why.
     bool bAsBytes = false;
     std::string strReason;
+    // The line (0-based) of the bytes that strReason speaks of.
+    size_t nReasonLine = 0;
 
     bool IsConverted() const { return strName != "UTF-8"; }
     size_t ByteOrderMarkLength() const;

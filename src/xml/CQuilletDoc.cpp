@@ -250,7 +250,7 @@ bool CQuilletDoc::AllowSaveInEncoding()
 {
     const TEXTENCODING& encoding = m_TextBuffer.Encoding();
     CPoint pt(-1, -1);
-    if (!encoding.IsConverted() || m_TextBuffer.WriteSavedText([](const char*, size_t) { return true; }, &pt))
+    if (m_TextBuffer.IsEncodable(&pt))
         return true;
     if (pt.y < 0)
         return false;

@@ -46,6 +46,9 @@ const ENCODEDFILE kEncodedFiles[] = {
     {"euc-jp.xml", "EUC-JP", 2, "<t>\u65e5\u672c\u8a9e\u3068\u304b\u306a</t>", "\u304b"},
     {"iso-2022-jp.xml", "ISO-2022-JP", 2, "<t>\u65e5\u672c\u8a9e</t> <t>abc</t>", "\u8a9e"},
     {"big5.xml", "Big5", 2, "<t>\u4e2d\u6587\u5b57</t>", "\u6587"},
+    {"utf32le-bom.xml", "UTF-32LE", 2, "<t>\u65e5\u672c\u8a9e \u010a\u0a0a \U0001F600</t>", "\u00fc\U0001F600"},
+    {"utf32be-bom.xml", "UTF-32BE", 2, "<t>\u65e5\u672c\u8a9e \u010a\u0a0a \U0001F600</t>", "\U0001F600"},
+    {"utf32le.xml", "UTF-32LE", 1, "<r a=\"caf\u00e9\">", "\u00fc"},
 };
 
 TEST(Encoding, EncodedFilesAreDecodedAndSavedBackByteForByte)
@@ -95,42 +98,85 @@ TEST(Encoding, TypedCharactersAreSavedInTheFilesEncoding)
     EXPECT_EQ(strSaved, strExpected);
 }
 
+// Both the check before a save and the save itself stop at the first
+// character the encoding cannot hold: for UTF-16 and UTF-32, bytes that
+// are not UTF-8.
 TEST(Encoding, ACharacterTheEncodingLacksStopsTheSaveAndIsNamed)
-{
-    CTextBuffer buffer;
-    Load(buffer, Fixture("iso-8859-1.xml"));
-    int nEndLine = 0;
-    int nEndChar = 0;
-    ASSERT_TRUE(buffer.InsertString(nullptr, 2, 5, "x\u65e5y\u672c", nEndLine, nEndChar, EA_TYPING));
-    std::string strWritten;
-    CPoint ptUnencodable(-1, -1);
-    EXPECT_FALSE(buffer.WriteSavedText(
-        [&strWritten](const char* pch, size_t nLen) {
-            strWritten.append(pch, nLen);
-            return true;
-        },
-        &ptUnencodable));
-    EXPECT_EQ(ptUnencodable, CPoint(6, 2));
-    EXPECT_EQ(strWritten.find("\xE6\x97\xA5"), std::string::npos) << "UTF-8 bytes written into a Latin-1 file";
-}
-
-TEST(Encoding, BytesThatDoNotDecodeExactlyStayBytesAndSayWhy)
 {
     const struct {
         const char* pszFile;
-        const char* pszReason;
+        CPoint ptTyped;
+        const char* pszTyped;
+        CPoint ptUnencodable;
+        const char* pszUnwritten; // bytes that must not reach the file
     } cases[] = {
-        {"tis-620-invalid.xml", "Shown as bytes: byte 0xDB at line 4 is not valid TIS-620"},
-        {"unknown-encoding.xml", "Shown as bytes: the encoding X-NO-SUCH is not known"},
+        {"iso-8859-1.xml", CPoint(5, 2), "x\u65e5y\u672c", CPoint(6, 2), "\xE6\x97\xA5"},
+        {"utf16le-bom.xml", CPoint(2, 3), "ab\xFF", CPoint(4, 3), "\xFF"},
+        {"utf32be-bom.xml", CPoint(0, 4), "\xED\xA0\x80", CPoint(0, 4), "\xED"},
+        {"utf16be.xml", CPoint(3, 2), "\xC3", CPoint(3, 2), "\xC3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszFile);
         CTextBuffer buffer;
         Load(buffer, Fixture(c.pszFile));
+        EXPECT_TRUE(buffer.IsEncodable());
+        int nEndLine = 0;
+        int nEndChar = 0;
+        ASSERT_TRUE(buffer.InsertString(nullptr, c.ptTyped.y, c.ptTyped.x, c.pszTyped, nEndLine, nEndChar, EA_TYPING));
+        CPoint ptChecked(-1, -1);
+        EXPECT_FALSE(buffer.IsEncodable(&ptChecked));
+        EXPECT_EQ(ptChecked, c.ptUnencodable);
+        std::string strWritten;
+        CPoint ptWritten(-1, -1);
+        EXPECT_FALSE(buffer.WriteSavedText(
+            [&strWritten](const char* pch, size_t nLen) {
+                strWritten.append(pch, nLen);
+                return true;
+            },
+            &ptWritten));
+        EXPECT_EQ(ptWritten, c.ptUnencodable);
+        EXPECT_EQ(strWritten.find(c.pszUnwritten, buffer.Encoding().ByteOrderMarkLength()), std::string::npos)
+            << "bytes written that the file cannot hold";
+    }
+}
+
+// The reason names the line as the bytes are shown, split at their line
+// feeds: the wide fixtures hold three 0x0A bytes inside characters.
+TEST(Encoding, BytesThatDoNotDecodeExactlyStayBytesAndSayWhy)
+{
+    using namespace std::string_literals;
+    const std::string strUtf16 = FileBytes(Fixture("utf16le-bom.xml"));
+    const std::string strUtf32 = FileBytes(Fixture("utf32be-bom.xml"));
+    const struct {
+        const char* pszCase;
+        std::string strBytes;
+        const char* pszReason;
+        size_t nReasonLine;
+    } cases[] = {
+        {"tis-620-invalid.xml", FileBytes(Fixture("tis-620-invalid.xml")),
+         "Shown as bytes: byte 0xDB at line 4 is not valid TIS-620", 3},
+        {"unknown-encoding.xml", FileBytes(Fixture("unknown-encoding.xml")),
+         "Shown as bytes: the encoding X-NO-SUCH is not known", 0},
+        {"a lone low surrogate", strUtf16.substr(0, 100) + "\x00\xDC"s + strUtf16.substr(100),
+         "Shown as bytes: byte 0x00 at line 2 is not valid UTF-16LE", 1},
+        {"a high surrogate at the end", strUtf16 + "\x3D\xD8"s,
+         "Shown as bytes: byte 0x3D at line 9 is not valid UTF-16LE", 8},
+        {"an odd byte at the end", strUtf16 + "\x3E"s, "Shown as bytes: byte 0x3E at line 9 is not valid UTF-16LE", 8},
+        {"a code point beyond U+10FFFF", strUtf32 + "\x00\x11\x00\x00"s,
+         "Shown as bytes: byte 0x00 at line 9 is not valid UTF-32BE", 8},
+        {"UTF-16 declared in ASCII", "<?xml version='1.0' encoding='UTF-16'?>\r\n<r/>\r\n",
+         "Shown as bytes: the file declares UTF-16 but its bytes are not UTF-16", 0},
+    };
+    CTempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        CTextBuffer buffer;
+        Load(buffer, dir.Write("file.xml", c.strBytes));
         EXPECT_TRUE(buffer.Encoding().bAsBytes);
         EXPECT_EQ(buffer.Encoding().Label(), "bytes");
         EXPECT_EQ(buffer.Encoding().strReason, c.pszReason);
-        EXPECT_TRUE(Written(buffer) == FileBytes(Fixture(c.pszFile)));
+        EXPECT_EQ(buffer.Encoding().nReasonLine, c.nReasonLine);
+        EXPECT_TRUE(Written(buffer) == c.strBytes);
     }
 }
 
