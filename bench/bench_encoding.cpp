@@ -6,12 +6,12 @@
 // UTF-16LE copy with a byte-order mark, the Latin-1 one with '?' for the
 // characters Latin-1 lacks; both declare their encoding.
 #include "BenchSupport.h"
+#include "BufferLoads.h"
 #include "textbuffer/CTextBuffer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
@@ -46,7 +46,9 @@ bool NeedFiles(benchmark::State& state)
     return true;
 }
 
-// Load, then save to a file: the bytes written are the file's own again.
+// Load, then save to a file as the document's Save does: first the check
+// that the file's encoding holds the whole text, then the writing. The
+// bytes written are the file's own again.
 void BM_OpenAndSave(benchmark::State& state)
 {
     if (!NeedFiles(state))
@@ -54,31 +56,32 @@ void BM_OpenAndSave(benchmark::State& state)
     const std::string strPath = BenchDataPath(kFiles[state.range(0)]);
     const std::string strOut = strPath + ".saved";
     const long nSize = FileSize(strPath);
-    double dGrowth = 0;
-    for (auto _ : state) {
-        auto pBuffer = std::make_unique<CTextBuffer>();
-        const double dBefore = ProcStatusMiB("VmRSS:");
-        if (!pBuffer->LoadText(strPath.c_str(), LINEEND_DETECT)) {
-            state.SkipWithError("LoadText failed");
-            return;
+    double dCheckMs = 0;
+    double dWriteMs = 0;
+    const double dGrowth = TimeLoads(state, strPath, [&](CTextBuffer& buffer) {
+        CLapTimer timer;
+        if (!buffer.IsEncodable()) {
+            state.SkipWithError("the text is said not to be encodable");
+            return false;
         }
-        dGrowth = ProcStatusMiB("VmRSS:") - dBefore;
+        dCheckMs += timer.Lap();
         FILE* pFile = std::fopen(strOut.c_str(), "wb");
-        const bool bSaved = pFile && pBuffer->WriteSavedText([pFile](const char* pch, size_t nLen) {
+        const bool bSaved = pFile && buffer.WriteSavedText([pFile](const char* pch, size_t nLen) {
             return std::fwrite(pch, 1, nLen, pFile) == nLen;
         });
         if (pFile)
             std::fclose(pFile);
+        dWriteMs += timer.Lap();
         if (!bSaved || FileSize(strOut) != nSize) {
             state.SkipWithError("saving failed or changed the size");
-            return;
+            return false;
         }
-        state.PauseTiming();
-        pBuffer.reset();
-        state.ResumeTiming();
-    }
+        return true;
+    });
     std::remove(strOut.c_str());
     state.SetLabel(kFiles[state.range(0)]);
+    state.counters["check_ms"] = benchmark::Counter(dCheckMs, benchmark::Counter::kAvgIterations);
+    state.counters["write_ms"] = benchmark::Counter(dWriteMs, benchmark::Counter::kAvgIterations);
     state.counters["rss_growth_MiB"] = dGrowth;
     state.counters["file_MiB"] = nSize / 1048576.0;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");

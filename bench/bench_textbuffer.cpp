@@ -5,6 +5,7 @@
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // xmllint --noout --stream runs on the same file in the same run, to compare.
 #include "BenchSupport.h"
+#include "BufferLoads.h"
 #include "textbuffer/CTextBuffer.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -26,12 +26,12 @@ std::string BenchFile()
     return pszPath ? pszPath : BenchDataPath("crlf-100M.xml");
 }
 
-bool LoadOrSkip(benchmark::State& state, CTextBuffer& buffer, const std::string& strPath)
+// The benchmark file loaded into buffer; false, skipping, when there is none.
+bool LoadBenchFile(benchmark::State& state, CTextBuffer& buffer, long& nSize)
 {
-    if (buffer.LoadText(strPath.c_str(), LINEEND_DETECT))
-        return true;
-    state.SkipWithError("LoadText failed");
-    return false;
+    const std::string strPath = BenchFile();
+    nSize = FileSize(strPath);
+    return NeedBenchFile(state, strPath, nSize) && LoadOrSkip(state, buffer, strPath);
 }
 
 void BM_LoadText(benchmark::State& state)
@@ -40,21 +40,11 @@ void BM_LoadText(benchmark::State& state)
     const long nSize = FileSize(strPath);
     if (!NeedBenchFile(state, strPath, nSize))
         return;
-    double dGrowth = 0;
     int nLines = 0;
-    for (auto _ : state) {
-        auto pBuffer = std::make_unique<CTextBuffer>();
-        const double dBefore = ProcStatusMiB("VmRSS:");
-        if (!pBuffer->LoadText(strPath.c_str(), LINEEND_DETECT)) {
-            state.SkipWithError("LoadText failed");
-            return;
-        }
-        dGrowth = ProcStatusMiB("VmRSS:") - dBefore;
-        nLines = pBuffer->LineCount();
-        state.PauseTiming();
-        pBuffer.reset();
-        state.ResumeTiming();
-    }
+    const double dGrowth = TimeLoads(state, strPath, [&nLines](CTextBuffer& buffer) {
+        nLines = buffer.LineCount();
+        return true;
+    });
     state.SetBytesProcessed(state.iterations() * nSize);
     state.counters["lines"] = nLines;
     state.counters["rss_growth_MiB"] = dGrowth;
@@ -81,12 +71,9 @@ BENCHMARK(BM_XmllintStream)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 
 void BM_SavedText(benchmark::State& state)
 {
-    const std::string strPath = BenchFile();
-    const long nSize = FileSize(strPath);
-    if (!NeedBenchFile(state, strPath, nSize))
-        return;
     CTextBuffer buffer;
-    if (!LoadOrSkip(state, buffer, strPath))
+    long nSize = 0;
+    if (!LoadBenchFile(state, buffer, nSize))
         return;
     for (auto _ : state) {
         std::string strText;
@@ -103,12 +90,9 @@ BENCHMARK(BM_SavedText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2
 // The pieces a save writes to the file, without the disk.
 void BM_WriteSavedText(benchmark::State& state)
 {
-    const std::string strPath = BenchFile();
-    const long nSize = FileSize(strPath);
-    if (!NeedBenchFile(state, strPath, nSize))
-        return;
     CTextBuffer buffer;
-    if (!LoadOrSkip(state, buffer, strPath))
+    long nSize = 0;
+    if (!LoadBenchFile(state, buffer, nSize))
         return;
     for (auto _ : state) {
         size_t nTotal = 0;

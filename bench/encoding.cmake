@@ -1,1 +1,1 @@
-quillet_bench(encoding quillet_textbuffer)
+quillet_bench(encoding quillet_bench_buffer)

@@ -1,1 +1,1 @@
-quillet_bench(textbuffer quillet_textbuffer)
+quillet_bench(textbuffer quillet_bench_buffer)
