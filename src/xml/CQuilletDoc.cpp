@@ -197,8 +197,20 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
         // A malformed file still opens; its errors are reported.
         PostReports(reports.Take());
     }
+    PostEncodingReason();
     UpdateAllViews(nullptr);
     return true;
+}
+
+// A file shown as its bytes says why, after the parse's own reports, and
+// selects the line it speaks of.
+void CQuilletDoc::PostEncodingReason() const
+{
+    const TEXTENCODING& encoding = m_TextBuffer.Encoding();
+    if (!encoding.bAsBytes || m_TextBuffer.LineCount() == 0)
+        return;
+    const int nLine = static_cast<int>(std::min<size_t>(encoding.nReasonLine, m_TextBuffer.LineCount() - 1));
+    ShowXmlLine(nLine, m_TextBuffer.LineLength(nLine), std::make_unique<std::string>(encoding.strReason));
 }
 
 // Reads and parses the file, showing how far both got; 0, or the errno of

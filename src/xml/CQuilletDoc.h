@@ -129,6 +129,7 @@ private:
     void StampParse(bool bWellFormed, bool bQuiet);
     void ReportPartialTree() const;
     bool PostReports(std::vector<XMLREPORT> arrReports) const;
+    void PostEncodingReason() const;
 
     CDocTextBuffer m_TextBuffer;
     // Keeps the unsaved edits of m_TextBuffer safe from a crash.

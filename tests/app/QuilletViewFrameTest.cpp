@@ -259,10 +259,16 @@ TEST_F(QuilletViewFrameTest, AParseWithoutReportsClearsAnEarlierReport)
     }
 }
 
+// The open says why the file is shown as bytes, at the line of the first
+// byte its encoding lacks; the parser calls that byte a fatal error there.
 TEST_F(QuilletViewFrameTest, BytesTheDeclaredEncodingLacksAreAFatalErrorAtTheirLine)
 {
     Open("<?xml version=\"1.0\" encoding=\"TIS-620\"?>\n<r>\n<a>ok</a>\n<b>x\xDB\xDCy</b>\n</r>\n");
     EXPECT_TRUE(XmlWidget()->hasFocus());
+    ExpectSelection({0, 3}, {11, 3});
+    EXPECT_EQ(m_frame.GetMessageText(), "Shown as bytes: byte 0xDB at line 4 is not valid TIS-620");
+    m_frame.ExecuteCommand(ID_XML_PARSE);
+    QApplication::processEvents();
     ExpectSelection({0, 3}, {11, 3});
     const std::string strMessage = m_frame.GetMessageText();
     EXPECT_EQ(strMessage.rfind("Fatal XML error: input conversion failed", 0), 0u) << strMessage;
