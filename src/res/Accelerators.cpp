@@ -71,6 +71,7 @@ const ACCELENTRY s_aViewKeys[] = {
     {"Ctrl+H", ID_EDIT_REPLACE},
     {"F3", ID_EDIT_REPEAT},
     {"Shift+F3", ID_EDIT_FIND_PREVIOUS},
+    {"Ctrl+G", ID_EDIT_GOTO_LINE},
     {"Ctrl+C", ID_EDIT_COPY},
     {"Ctrl+Ins", ID_EDIT_COPY},
     {"Ctrl+V", ID_EDIT_PASTE},

@@ -66,6 +66,8 @@ constexpr Rows<4> s_aFindRows = {
     Item(ID_EDIT_REPLACE, "R&eplace...\tCtrl+H"),
 };
 
+constexpr Rows<1> s_aGoToLineRow = {Item(ID_EDIT_GOTO_LINE, "&Go To Line...\tCtrl+G")};
+
 constexpr Rows<2> s_aAlignRows = {
     Item(ID_XML_ALIGN, "&Align Document"),
     Item(ID_XML_ALIGN_PROPERTIES, "Alignment Properties"),
@@ -123,8 +125,8 @@ constexpr Rows<3> s_aHelpMenu = {
 
 constexpr auto s_aMainMenu = Join(
     s_aFileMenu,
-    Rows<1>{Popup("&Edit")}, s_aUndoRows, s_aSeparator, s_aClipboardRows, s_aSeparator, s_aFindRows, s_aSeparator,
-        s_aBookmarkMenus, s_aEnd,
+    Rows<1>{Popup("&Edit")}, s_aUndoRows, s_aSeparator, s_aClipboardRows, s_aSeparator, s_aFindRows, s_aGoToLineRow,
+        s_aSeparator, s_aBookmarkMenus, s_aEnd,
     s_aViewMenu,
     Rows<1>{Popup("&XML")}, s_aParseRow, Rows<1>{Item(ID_XML_FIND_IN_TREE, "&Find In Tree")}, s_aSeparator,
         s_aValidateRow,

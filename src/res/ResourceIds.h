@@ -12,6 +12,7 @@ constexpr UINT IDR_VIEW_KEYS = 22901; // the text view's own key table
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_FIND = 8601;
 constexpr UINT IDD_REPLACE = 8602;
+constexpr UINT IDD_GOTO_LINE = 8680;
 
 // Controls of the Find and Replace dialogs (1 and 2 are OK and Cancel)
 constexpr UINT IDC_WHOLE_WORD = 8603;
@@ -26,6 +27,9 @@ constexpr UINT IDC_DIRECTION_DOWN = 8612;
 constexpr UINT IDC_SCOPE_SELECTION = 8613;
 constexpr UINT IDC_SCOPE_WHOLE_FILE = 8614;
 constexpr UINT IDC_REGULAR_EXPRESSION = 8650;
+
+// The line field of the Go To Line dialog
+constexpr UINT IDC_GOTO_LINE_TARGET = 8681;
 
 // File
 constexpr UINT ID_FILE_NEW = 57600;
@@ -61,6 +65,7 @@ constexpr UINT ID_EDIT_TAB = 37003;
 constexpr UINT ID_EDIT_UNTAB = 37004;
 constexpr UINT ID_EDIT_SWITCH_OVRMODE = 37005;
 constexpr UINT ID_EDIT_DELETE_WORD = 37006;
+constexpr UINT ID_EDIT_GOTO_LINE = 37007;
 constexpr UINT ID_EDIT_FIND_PREVIOUS = 37126;
 
 // Caret moves of the text view; each odd number extends the selection.
@@ -161,6 +166,7 @@ constexpr UINT AFX_IDP_FAILED_TO_START_PRINT = 61704;
 constexpr UINT AFX_IDP_PARSE_INT = 61712;
 constexpr UINT AFX_IDP_PARSE_INT_RANGE = 61714;
 constexpr UINT IDS_FIND_NOT_FOUND = 8606;
+constexpr UINT IDS_GOTO_LINE_PROMPT = 8682;
 constexpr UINT IDS_REGEX_INVALID = 8651;
 constexpr UINT IDS_REPLACEMENT_INVALID = 8652;
 constexpr UINT IDS_PAGE_SETUP_NOT_SAVED = 8640;

@@ -319,6 +319,7 @@ protected:
     void OnEditRepeat();
     void OnFindPrevious();
     void OnUpdateEditRepeat(CCmdUI* pCmdUI);
+    void OnGoToLine();
     // While set the selection shows although the view has no focus.
     void ShowSelectionAlways(bool bShow);
     void OnFilePageSetup();

@@ -61,6 +61,7 @@ const CMDMAP* CTextView::GetCommandMap() const
         OnCommand(ID_EDIT_FIND, &CTextView::OnEditFind),
         OnCommand(ID_EDIT_REPEAT, &CTextView::OnEditRepeat, &CTextView::OnUpdateEditRepeat),
         OnCommand(ID_EDIT_FIND_PREVIOUS, &CTextView::OnFindPrevious, &CTextView::OnUpdateEditRepeat),
+        OnCommand(ID_EDIT_GOTO_LINE, &CTextView::OnGoToLine),
         OnUpdateCommand(ID_INDICATOR_POSITION, &CTextView::OnUpdatePositionPane),
         OnUpdateCommand(ID_INDICATOR_CRLF, &CTextView::OnUpdateLineEndPane),
         OnUpdateCommand(ID_INDICATOR_ENCODING, &CTextView::OnUpdateEncodingPane),
