@@ -2,8 +2,11 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/CDocument.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CInputHold.h"
 #include "framework/CWinApp.h"
 #include "platform/Prompts.h"
+#include "res/CommandKinds.h"
 #include "res/StringTable.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,34 @@ namespace {
 
 bool s_bReportPending = false;
 
+// Runs later through the main window, which hands it to the view that is
+// active then, as it does for a command chosen in the menu.
+void RunThroughMainWindow(UINT nID)
+{
+    if (CFrameWnd* pFrame = CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr)
+        pFrame->ExecuteCommand(nID);
+}
+
+// While the text is read, a command that would change it waits for the end
+// of the reading, and quitting abandons the reading first; true when it was
+// kept so.
+bool HoldsCommand(UINT nID)
+{
+    if (!CInputHold::HoldsEdits())
+        return false;
+    switch (KindOfCommand(nID)) {
+    case CommandKind::Reads:
+        return false;
+    case CommandKind::Quits:
+        CInputHold::AbandonThen(nullptr, [nID] { RunThroughMainWindow(nID); });
+        return true;
+    case CommandKind::Edits:
+        CInputHold::DeferEdit(nullptr, [nID] { RunThroughMainWindow(nID); });
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CCommandGuard::CCommandGuard()
@@ -25,6 +56,8 @@ CCommandGuard::CCommandGuard()
 
 bool CCommandGuard::RunCommand(CCmdTarget& target, UINT nID)
 {
+    if (HoldsCommand(nID))
+        return true;
     const CCommandGuard guard;
     try {
         return target.OnCmdMsg(nID, CN_COMMAND, nullptr);

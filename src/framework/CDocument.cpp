@@ -198,6 +198,16 @@ void CDocument::ClearForOpen()
     SetModifiedFlag(false);
 }
 
+void CDocument::ShowOpenedText(const std::string& strPath)
+{
+    SetPathName(strPath);
+    CSingleDocTemplate* pTemplate = CWinApp::Get() ? CWinApp::Get()->GetDocTemplate() : nullptr;
+    if (pTemplate && pTemplate->GetDocument() == this)
+        pTemplate->ShowOpenedText(this);
+    else
+        UpdateAllViews(nullptr);
+}
+
 void CDocument::SetMessageText(const std::string& strText) const
 {
     for (CView* pView : m_listViews) {

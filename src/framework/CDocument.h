@@ -79,6 +79,9 @@ protected:
     // The steps of Open once the new text has been read by other means:
     // DeleteContents, not modified.
     void ClearForOpen();
+    // Open has put the new text in place, before the slower rest of it: the
+    // document takes strPath's name and its window shows the text.
+    void ShowOpenedText(const std::string& strPath);
     void SetMessageText(const std::string& strText) const;
     const CMDMAP* GetCommandMap() const override;
     void OnFileSave();

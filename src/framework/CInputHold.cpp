@@ -1,5 +1,8 @@
 #include "framework/CInputHold.h"
 
+#include "framework/CFrameWnd.h"
+#include "framework/CWinApp.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,13 +23,18 @@
 class CHeldEventFilter : public QObject {
 public:
     bool eventFilter(QObject* pReceiver, QEvent* pEvent) override;
-    // Hands the kept keys and clicks to their windows, in order.
+    void KeepCall(const QObject* pOwner, std::function<void()> fnCall);
+    // Hands the kept keys, clicks and calls to their windows, in order.
     void Release();
 
 private:
+    // A kept event, or a call (pEvent null) that needs pReceiver when
+    // bOwned.
     struct HELDEVENT {
         QPointer<QObject> pReceiver;
         std::unique_ptr<QEvent> pEvent;
+        std::function<void()> fnCall;
+        bool bOwned = false;
     };
 
     static bool IsEscape(const QEvent* pEvent)
@@ -34,6 +42,7 @@ private:
         return static_cast<const QKeyEvent*>(pEvent)->key() == Qt::Key_Escape;
     }
     static bool IsLetThrough(const CInputHold& hold, QObject* pReceiver, const QEvent* pEvent);
+    static bool FilterForEdits(const CInputHold& hold, QObject* pReceiver, QEvent* pEvent);
     bool Keep(QObject* pReceiver, const QEvent* pEvent);
 
     std::vector<HELDEVENT> m_arrHeld;
@@ -43,11 +52,30 @@ namespace {
 
 std::unique_ptr<CHeldEventFilter> s_pFilter;
 
+QWidget* MainWindow()
+{
+    return CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr;
+}
+
+bool IsMainWindow(const QObject* pReceiver)
+{
+    const QWidget* pMain = MainWindow();
+    return pMain && (pReceiver == pMain || pReceiver == pMain->windowHandle());
+}
+
+// Esc belongs to a dialog or a menu that is open.
+bool IsEscForTheJob()
+{
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
 } // namespace
 
 bool CHeldEventFilter::eventFilter(QObject* pReceiver, QEvent* pEvent)
 {
     const CInputHold& hold = *CInputHold::s_pInnermost;
+    if (hold.m_kind == CInputHold::HoldEdits && !hold.m_bHoldingAll)
+        return FilterForEdits(hold, pReceiver, pEvent);
     const bool bCancellable = static_cast<bool>(hold.m_fnCancel);
     switch (pEvent->type()) {
     case QEvent::Close:
@@ -95,6 +123,37 @@ bool CHeldEventFilter::eventFilter(QObject* pReceiver, QEvent* pEvent)
     }
 }
 
+// Input goes where it is meant for; the code that would edit asks first.
+bool CHeldEventFilter::FilterForEdits(const CInputHold& hold, QObject* pReceiver, QEvent* pEvent)
+{
+    const bool bEscCancels = hold.m_fnCancel && IsEscForTheJob();
+    switch (pEvent->type()) {
+    case QEvent::Close:
+        if (!pEvent->spontaneous() || !IsMainWindow(pReceiver))
+            return false;
+        pEvent->ignore();
+        CInputHold::AbandonThen(MainWindow(), [] {
+            if (QWidget* pMain = MainWindow())
+                pMain->close();
+        });
+        return true;
+    case QEvent::ShortcutOverride:
+        if (!bEscCancels || !IsEscape(pEvent))
+            return false;
+        pEvent->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (!bEscCancels || !IsEscape(pEvent))
+            return false;
+        if (pEvent->type() == QEvent::KeyPress)
+            hold.m_fnCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Window-system input reaches a window before its widgets: a click there is
 // let through when it falls on the widget.
 bool CHeldEventFilter::IsLetThrough(const CInputHold& hold, QObject* pReceiver, const QEvent* pEvent)
@@ -116,22 +175,51 @@ bool CHeldEventFilter::IsLetThrough(const CInputHold& hold, QObject* pReceiver, 
 
 bool CHeldEventFilter::Keep(QObject* pReceiver, const QEvent* pEvent)
 {
-    m_arrHeld.push_back({pReceiver, std::unique_ptr<QEvent>(pEvent->clone())});
+    HELDEVENT held;
+    held.pReceiver = pReceiver;
+    held.pEvent.reset(pEvent->clone());
+    m_arrHeld.push_back(std::move(held));
     return true;
 }
 
+void CHeldEventFilter::KeepCall(const QObject* pOwner, std::function<void()> fnCall)
+{
+    HELDEVENT held;
+    held.pReceiver = const_cast<QObject*>(pOwner);
+    held.fnCall = std::move(fnCall);
+    held.bOwned = pOwner != nullptr;
+    m_arrHeld.push_back(std::move(held));
+}
+
+// Posted events and queued calls reach their receivers in the order posted.
 void CHeldEventFilter::Release()
 {
-    for (HELDEVENT& held : m_arrHeld) {
-        if (held.pReceiver)
+    std::vector<HELDEVENT> arrHeld;
+    arrHeld.swap(m_arrHeld);
+    for (HELDEVENT& held : arrHeld) {
+        if (held.pEvent && held.pReceiver) {
             QCoreApplication::postEvent(held.pReceiver, held.pEvent.release());
+        } else if (held.fnCall && QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [pOwner = held.pReceiver, bOwned = held.bOwned, fnCall = std::move(held.fnCall)] {
+                    if (bOwned && !pOwner)
+                        return;
+                    // A text read again since (an open that waited) holds it once more.
+                    if (CInputHold::HoldsEdits())
+                        CInputHold::DeferEdit(pOwner, fnCall);
+                    else
+                        fnCall();
+                },
+                Qt::QueuedConnection);
+        }
     }
-    m_arrHeld.clear();
 }
 
 CInputHold* CInputHold::s_pInnermost = nullptr;
 
-CInputHold::CInputHold(std::function<void()> fnCancel) : m_fnCancel(std::move(fnCancel)), m_pOuter(s_pInnermost)
+CInputHold::CInputHold(std::function<void()> fnCancel, Kind kind)
+    : m_fnCancel(std::move(fnCancel)), m_kind(kind), m_pOuter(s_pInnermost)
 {
     s_pInnermost = this;
     if (!m_pOuter && QCoreApplication::instance()) {
@@ -143,11 +231,40 @@ CInputHold::CInputHold(std::function<void()> fnCancel) : m_fnCancel(std::move(fn
 CInputHold::~CInputHold()
 {
     s_pInnermost = m_pOuter;
-    if (m_pOuter || !s_pFilter)
+    if (!s_pFilter)
         return;
+    if (m_pOuter) {
+        // What waited for this job alone goes on under a hold of edits only.
+        if (m_pOuter->m_kind == HoldEdits && !m_pOuter->m_bHoldingAll)
+            s_pFilter->Release();
+        return;
+    }
     // A deleted filter is removed from the application.
     const std::unique_ptr<CHeldEventFilter> pFilter = std::move(s_pFilter);
     pFilter->Release();
+}
+
+bool CInputHold::HoldsEdits()
+{
+    return s_pInnermost && s_pInnermost->m_kind == HoldEdits;
+}
+
+void CInputHold::DeferEdit(const QObject* pOwner, std::function<void()> fnEdit)
+{
+    if (!s_pInnermost || !s_pFilter) {
+        fnEdit();
+        return;
+    }
+    s_pInnermost->m_bHoldingAll = true;
+    s_pFilter->KeepCall(pOwner, std::move(fnEdit));
+}
+
+void CInputHold::AbandonThen(const QObject* pOwner, std::function<void()> fnThen)
+{
+    CInputHold* pHold = s_pInnermost;
+    DeferEdit(pOwner, std::move(fnThen));
+    if (pHold && pHold->m_fnCancel)
+        pHold->m_fnCancel();
 }
 
 void CInputHold::LetThrough(QWidget* pWidget)

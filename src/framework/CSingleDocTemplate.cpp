@@ -2,10 +2,8 @@
 
 #include "framework/CDocument.h"
 #include "framework/CFrameWnd.h"
+#include "framework/CInputHold.h"
 #include "res/StringTable.h"
-
-#include <QApplication>
-#include <QGuiApplication>
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, DocFactory fnCreateDoc, FrameFactory fnCreateFrame)
     : m_nIDResource(nIDResource), m_fnCreateDoc(std::move(fnCreateDoc)), m_fnCreateFrame(std::move(fnCreateFrame))
@@ -32,6 +30,12 @@ std::string CSingleDocTemplate::GetDocString(DocStringIndex nIndex) const
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* pPath)
 {
+    if (CInputHold::HoldsEdits()) {
+        CInputHold::AbandonThen(m_pFrame.get(), [this, strPath = pPath ? *pPath : std::string(), bOpen = pPath != nullptr] {
+            OpenDocumentFile(bOpen ? &strPath : nullptr);
+        });
+        return nullptr;
+    }
     const bool bCreated = !m_pDocument;
     if (bCreated) {
         if (!CreateDocumentAndFrame())
@@ -40,6 +44,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* pPath)
         return nullptr;
     }
     CDocument* pDoc = m_pDocument.get();
+    m_bTextShown = false;
     const bool bDone = pPath ? OpenInto(pDoc, *pPath) : NewInto(pDoc);
     if (!bDone) {
         // An open the user abandoned at start-up leaves the window for an
@@ -48,8 +53,20 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string* pPath)
             CloseAll();
         return nullptr;
     }
-    m_pFrame->InitialUpdateFrame(pDoc);
+    // Views shown the text already keep the place the user has moved to.
+    if (!m_bTextShown)
+        m_pFrame->InitialUpdateFrame(pDoc);
+    m_bTextShown = false;
     return pDoc;
+}
+
+void CSingleDocTemplate::ShowOpenedText(CDocument* pDoc)
+{
+    if (!m_pFrame)
+        return;
+    m_pFrame->InitialUpdateFrame(pDoc);
+    m_pFrame->show();
+    m_bTextShown = true;
 }
 
 CDocument* CSingleDocTemplate::OpenNewFile(const std::string& strPath)
@@ -71,11 +88,9 @@ bool CSingleDocTemplate::OpenInto(CDocument* pDoc, const std::string& strPath)
     const bool bWasModified = pDoc->IsModified();
     pDoc->SetModifiedFlag(false);
     pDoc->SetOpenCancelled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool bOpened = pDoc->OnOpenDocument(strPath);
-    QGuiApplication::restoreOverrideCursor();
-    if (bOpened) {
-        pDoc->SetPathName(strPath);
+    if (pDoc->OnOpenDocument(strPath)) {
+        if (!m_bTextShown) // named when its text was shown
+            pDoc->SetPathName(strPath);
         return true;
     }
     if (!pDoc->IsModified()) {

@@ -25,10 +25,16 @@ public:
     // New (no path) or Open, after the save prompt; null when it did not
     // happen. A failed open keeps the previous text when it was not touched
     // and leaves a new empty document when it was. A first open that fails
-    // closes the window, unless the user abandoned it.
+    // closes the window, unless the user abandoned it. While the document's
+    // text is being read, the reading is abandoned first and this runs once
+    // it has unwound (null now).
     CDocument* OpenDocumentFile(const std::string* pPath);
     // New, named strPath: a file that does not exist yet, which Save creates.
     CDocument* OpenNewFile(const std::string& strPath);
+
+    // The document's new text is in place: the frame shows it, the first
+    // time updating its views and showing itself, before the open goes on.
+    void ShowOpenedText(CDocument* pDoc);
 
     CDocument* GetDocument() const { return m_pDocument.get(); }
     CFrameWnd* GetFrame() const { return m_pFrame.get(); }
@@ -45,4 +51,6 @@ private:
     FrameFactory m_fnCreateFrame;
     std::unique_ptr<CDocument> m_pDocument;
     std::unique_ptr<CFrameWnd> m_pFrame;
+    // The open under way has shown its text already.
+    bool m_bTextShown = false;
 };

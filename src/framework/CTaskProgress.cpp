@@ -13,8 +13,8 @@
 std::chrono::milliseconds CTaskProgress::s_showAfter = kShowAfter;
 std::function<void()> CTaskProgress::s_fnStepHook;
 
-CTaskProgress::CTaskProgress(std::string strText)
-    : m_strText(std::move(strText)), m_hold([this] { m_bCancelled = true; })
+CTaskProgress::CTaskProgress(std::string strText, CInputHold::Kind kind)
+    : m_strText(std::move(strText)), m_hold([this] { m_bCancelled = true; }, kind)
 {
 }
 

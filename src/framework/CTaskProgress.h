@@ -17,7 +17,9 @@ class QWidget;
 // the windows repaint while keys and clicks wait. Once the job has run for
 // half a second, its text and percentage show: in the main window's status
 // bar while that window is shown, else in a small window of its own. Esc or
-// the Cancel button beside the percentage abandons the job.
+// the Cancel button beside the percentage abandons the job. A job that only
+// reads the text may hold edits alone (CInputHold::HoldEdits): the user
+// works on meanwhile.
 class CTaskProgress {
 public:
     using Clock = std::chrono::steady_clock;
@@ -25,7 +27,7 @@ public:
     // The widest text shown, in average characters.
     static constexpr int kMostTextChars = 40;
 
-    explicit CTaskProgress(std::string strText);
+    explicit CTaskProgress(std::string strText, CInputHold::Kind kind = CInputHold::HoldAll);
     ~CTaskProgress();
     CTaskProgress(const CTaskProgress&) = delete;
     CTaskProgress& operator=(const CTaskProgress&) = delete;

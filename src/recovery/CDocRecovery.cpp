@@ -297,6 +297,13 @@ bool CDocRecovery::Offer(std::unique_ptr<CRecoveryFile>& pLeftover, const std::s
 void CDocRecovery::RecoverAcceptedAsUntitled()
 {
     m_untitledTimer.Stop();
+    // The file's tree is being read: New would abandon it, and the text
+    // recovered waits until the file is open.
+    if (CInputHold::HoldsEdits()) {
+        CInputHold::DeferEdit(CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr,
+                              [this] { RecoverAcceptedAsUntitled(); });
+        return;
+    }
     CFrameWnd* pFrame = CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr;
     if (m_pAccepted && pFrame && pFrame->ExecuteCommand(ID_FILE_NEW) && m_schedule.OriginalPath().empty())
         OfferLeftovers({});

@@ -5,6 +5,7 @@
 #include "base/CTextSteps.h"
 #include "base/CUtf8.h"
 #include "framework/CCmdUI.h"
+#include "framework/CInputHold.h"
 #include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -38,6 +39,14 @@ const CMDMAP* CTextEditView::GetCommandMap() const
 bool CTextEditView::CanEdit()
 {
     return m_pBuffer && !m_pBuffer->IsReadOnly();
+}
+
+bool CTextEditView::HoldEdit(std::function<void()> fnEdit)
+{
+    if (!CInputHold::HoldsEdits())
+        return false;
+    CInputHold::DeferEdit(GetWnd(), std::move(fnEdit));
+    return true;
 }
 
 void CTextEditView::ResetViewState()
@@ -85,6 +94,12 @@ void CTextEditView::OnChar(const std::string& strText)
 {
     if (CWndView::AsyncButtonState() & (MK_LBUTTON | MK_RBUTTON))
         return;
+    if (!HoldEdit([this, strText] { TypeText(strText); }))
+        TypeText(strText);
+}
+
+void CTextEditView::TypeText(const std::string& strText)
+{
     const char* p = strText.data();
     const char* pEnd = p + strText.size();
     while (p < pEnd) {

@@ -2,6 +2,7 @@
 
 #include "textview/CTextView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,8 +77,14 @@ protected:
 
     // Caret and anchor at p, nothing selected, p scrolled into view.
     void CollapseTo(CPoint p);
+    // While the document's text is being read, fnEdit waits for the end of
+    // the reading, in order with the input that follows; true when it waits.
+    bool HoldEdit(std::function<void()> fnEdit);
 
 private:
+    void TypeText(const std::string& strText);
+    void PasteAt(CPoint p, std::string strText);
+    void InsertDropped(CPoint d, std::string strText);
     void TypeEnter();
     void TypeChar(const std::string& strChar);
     // Removes from the caret to p (either side of it) as one undo step.

@@ -1,11 +1,13 @@
 // Edits that assistive tools ask for.
+#include "framework/CInputHold.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textview/CTextEditView.h"
 
 bool CTextEditView::ReplaceRangeForTools(CPoint ptFrom, CPoint ptTo, const std::string& strText)
 {
-    if (!CanEdit())
+    // A tool asks and hears at once: none waits while the text is read.
+    if (!CanEdit() || CInputHold::HoldsEdits())
         return false;
     m_pBuffer->OpenStepGroup(false);
     if (ptFrom != ptTo)

@@ -4,6 +4,7 @@
 
 #include "textview/CTextEditView.h"
 
+#include "framework/CInputHold.h"
 #include "platform/CWndView.h"
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextBufferDefs.h"
@@ -79,13 +80,19 @@ bool CTextEditView::DropText(COleDataObject* pData, CPoint pt)
     // An empty text would leave an undo step that changes nothing.
     if (strText.empty())
         return false;
+    if (!HoldEdit([this, d, strText] { InsertDropped(d, strText); }))
+        InsertDropped(d, std::move(strText));
+    return true;
+}
+
+void CTextEditView::InsertDropped(CPoint d, std::string strText)
+{
     CPoint e;
     m_pBuffer->InsertString(this, d.y, d.x, std::move(strText), e.y, e.x, EA_DRAG_DROP);
     SetSelAnchor(d);
     ChangeSelection(d, e);
     PlaceCaret(e);
     BringIntoView(e);
-    return true;
 }
 
 // One row or column a call, the drop caret redrawn after the scroll.
@@ -109,9 +116,10 @@ void CTextEditView::DragAutoScroll(CPoint pt)
     ShowDropCaret(pt);
 }
 
+// A move would take the text out while edits wait; a copy leaves it.
 DROPEFFECT CTextEditView::DragEffects()
 {
-    return DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    return CInputHold::HoldsEdits() ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_MOVE;
 }
 
 // The dragged range has moved with the drop's insertion, if that went into

@@ -32,6 +32,12 @@ void CTextEditView::OnMButtonDown(unsigned, CPoint pt)
         return;
     NudgeHalfCell(pt);
     const CPoint p = PointToPos(pt);
+    if (!HoldEdit([this, p, strText] { PasteAt(p, strText); }))
+        PasteAt(p, std::move(strText));
+}
+
+void CTextEditView::PasteAt(CPoint p, std::string strText)
+{
     m_pBuffer->OpenStepGroup(false);
     CPoint e;
     m_pBuffer->InsertString(this, p.y, p.x, std::move(strText), e.y, e.x, EA_PASTE);

@@ -108,10 +108,6 @@ private:
     ISAXXMLReader& m_reader;
 };
 
-// Of the time an open takes, reading the file is about one part in four,
-// parsing the rest.
-constexpr uint64_t OPEN_PARTS = 4;
-
 } // namespace
 
 CQuilletDoc::CQuilletDoc() : m_TextBuffer(this)
@@ -160,22 +156,27 @@ bool CQuilletDoc::OnNewDocument()
     m_fileOnDisk.Forget();
     m_Recovery.Restart({}, {}, 0);
     m_ElementTree.DeleteAllItems();
+    SetTreeState({});
     return true;
 }
 
-// The file is read and parsed beside the current text, which it replaces
-// only once both are done: the user may abandon the open, and a file that
-// cannot be read leaves the current text as it was.
 bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
+{
+    return OpenFile(strPath, nullptr);
+}
+
+// The file is read beside the current text, which it replaces only once it
+// is all in: the user may abandon the reading, and a file that cannot be
+// read leaves the current text as it was. The new text is shown at once;
+// its tree is read after, while the user may look through the text, which
+// no edit changes until the tree is complete (or the user abandons it,
+// keeping the part read).
+bool CQuilletDoc::OpenFile(const std::string& strPath, const RELOADPLACE* pPlace)
 {
     if (m_bBusy)
         return false;
     CTextBuffer loaded;
-    CElementTree tree;
-    CLineDepthMap depths;
-    CReportHold reports(m_pErrorHandler.get(), loaded);
-    bool bWellFormed = false;
-    const int nError = LoadApart(strPath, loaded, tree, depths, bWellFormed);
+    const int nError = LoadApart(strPath, loaded);
     if (nError == ECANCELED) {
         SetOpenCancelled(true);
         return false;
@@ -187,18 +188,29 @@ bool CQuilletDoc::OnOpenDocument(const std::string& strPath)
     ClearForOpen();
     m_TextBuffer.TakeText(loaded);
     m_fileOnDisk.Remember(m_TextBuffer.LoadedFile());
-    TakeParse(tree, depths);
-    StampParse(bWellFormed, !reports.Any());
+    m_ElementTree.DeleteAllItems();
+    SetTreeState({});
+    StampParse(false, false);
     const std::string strFile = CFilePath::Absolute(strPath);
-    if (m_Recovery.OfferLeftovers(strFile)) {
-        ParseDocument(); // the recovered text, with its own reports
-    } else {
+    // The loaded text is the journal's starting point, not an edit of it.
+    if (!m_Recovery.OfferLeftovers(strFile))
         m_Recovery.Restart(strFile, m_TextBuffer.LoadedFile(), m_TextBuffer.LoadedHash());
-        // A malformed file still opens; its errors are reported.
-        PostReports(reports.Take());
+    ShowOpenedText(strPath);
+    if (pPlace) {
+        RELOADPLACE place = *pPlace;
+        UpdateAllViews(nullptr, HINT_RESTORE_PLACE, &place);
+    }
+    // A malformed file still opens; its errors are reported.
+    bool bCompleted = false;
+    if (m_pReader)
+        ReadTree(nullptr, FormatPrompt(IDS_READING_TREE_OF, GetTitle()), CInputHold::HoldEdits, bCompleted);
+    if (pPlace) {
+        // A reload keeps the place it is at over the line of an error report.
+        RELOADPLACE now;
+        UpdateAllViews(nullptr, HINT_KEEP_PLACE, &now);
+        UpdateAllViews(nullptr, HINT_RESTORE_PLACE, &now);
     }
     PostEncodingReason();
-    UpdateAllViews(nullptr);
     return true;
 }
 
@@ -213,23 +225,16 @@ void CQuilletDoc::PostEncodingReason() const
     ShowXmlLine(nLine, m_TextBuffer.LineLength(nLine), std::make_unique<std::string>(encoding.strReason));
 }
 
-// Reads and parses the file, showing how far both got; 0, or the errno of
-// the failure (ECANCELED: the user abandoned the open).
-int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths,
-                           bool& bWellFormed)
+// Reads the file, showing how far it got; 0, or the errno of the failure
+// (ECANCELED: the user abandoned the open).
+int CQuilletDoc::LoadApart(const std::string& strPath, CTextBuffer& loaded)
 {
     const CBusyScope busy(m_bBusy);
+    const CWaitCursor wait;
     CTaskProgress progress(FormatPrompt(IDS_OPENING, CFilePath::FileName(strPath)));
-    const auto readStep = [&progress](size_t nDone, size_t nTotal) {
-        return progress.Step(nDone, nTotal * OPEN_PARTS);
-    };
+    const auto readStep = [&progress](size_t nDone, size_t nTotal) { return progress.Step(nDone, nTotal); };
     if (!loaded.LoadText(strPath.c_str(), LINEEND_DETECT, readStep))
-        return errno;
-    const auto parseStep = [&progress](size_t nDone, size_t nTotal) {
-        return progress.Step(nTotal + nDone * (OPEN_PARTS - 1), nTotal * OPEN_PARTS);
-    };
-    if (m_pReader && !ParseApart(loaded, tree, depths, bWellFormed, parseStep))
-        return ECANCELED;
+        return progress.IsCancelled() ? ECANCELED : errno;
     return 0;
 }
 
@@ -343,12 +348,8 @@ void CQuilletDoc::Reload()
     UpdateAllViews(nullptr, HINT_KEEP_PLACE, &place);
     const bool bWasModified = IsModified();
     const std::string strPath = GetPathName();
-    if (!OnOpenDocument(strPath)) {
+    if (!OpenFile(strPath, &place))
         SetModifiedFlag(bWasModified); // the text stays as it was
-        return;
-    }
-    SetPathName(strPath); // a new file's title says it is new no more
-    UpdateAllViews(nullptr, HINT_RESTORE_PLACE, &place);
 }
 
 // The edits of a command that failed are undone; the caret goes where the
@@ -389,6 +390,15 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     bCompleted = false;
     if (!m_pReader || m_bBusy)
         return false;
+    const CWaitCursor wait;
+    return ReadTree(pHook, FormatPrompt(nIDPrompt, GetTitle()), CInputHold::HoldAll, bCompleted);
+}
+
+// The parse with its progress in the status bar and the tree pane; input
+// is held as kind says.
+bool CQuilletDoc::ReadTree(IXmlParseHook* pHook, const std::string& strPrompt, CInputHold::Kind kind,
+                           bool& bCompleted)
+{
     // Typing after a parse is a new step, undone apart from what came before.
     m_TextBuffer.EndTypingRun();
     // The tree empties as the parse starts and the new one is built in the
@@ -402,9 +412,12 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
     bool bWellFormed = false;
     {
         const CBusyScope busy(m_bBusy);
-        const CWaitCursor wait;
-        CTaskProgress progress(FormatPrompt(nIDPrompt, GetTitle()));
-        const auto step = [&progress](size_t nDone, size_t nTotal) { return progress.Step(nDone, nTotal); };
+        CTaskProgress progress(strPrompt, kind);
+        const auto step = [this, &progress](size_t nDone, size_t nTotal) {
+            const int nPercent = nTotal == 0 ? 0 : static_cast<int>(std::min(nDone, nTotal) * 100 / nTotal);
+            SetTreeState({TREESTATE::Reading, nPercent, 0});
+            return progress.Step(nDone, nTotal);
+        };
         const CParseHookScope hook(*m_pReader, pHook);
         bCompleted = ParseApart(m_TextBuffer, tree, depths, bWellFormed, step);
     }
@@ -413,6 +426,7 @@ bool CQuilletDoc::ParseDocument(IXmlParseHook* pHook, UINT nIDPrompt, bool& bCom
         ReportPartialTree();
         return false;
     }
+    SetTreeState({});
     StampParse(bWellFormed, !reports.Any());
     // A parse without reports leaves no earlier parse's report standing.
     if (!PostReports(reports.Take()))
@@ -455,16 +469,29 @@ void CQuilletDoc::TakeMovedLines(uint64_t nChanges, const std::function<int(HTRE
     StampParse(bParsed, bQuiet);
 }
 
-// A cancelled parse keeps the part of the tree it read.
-void CQuilletDoc::ReportPartialTree() const
+// A cancelled parse keeps the part of the tree it read, and says so.
+void CQuilletDoc::ReportPartialTree()
 {
     const size_t nItems = m_ElementTree.GetCount();
-    if (nItems == 0) {
+    const int nLastLine = nItems == 0 ? 0 : m_ElementTree.GetItemData(static_cast<HTREEITEM>(nItems));
+    SetTreeState({TREESTATE::Partial, 0, nLastLine});
+    if (nItems == 0)
         SetMessageText(LoadResString(IDS_PARSE_CANCELLED_EMPTY));
+    else
+        SetMessageText(FormatPrompt(IDS_PARSE_CANCELLED, std::to_string(nLastLine)));
+}
+
+// Only the tree pane shows it: the XML view has no need to repaint.
+void CQuilletDoc::SetTreeState(const TREESTATE& state)
+{
+    if (state == m_treeState)
         return;
+    m_treeState = state;
+    const CView* pXmlView = FindXmlView();
+    for (CView* pView : GetViews()) {
+        if (pView != pXmlView)
+            pView->OnUpdate(nullptr, HINT_TREE_STATE, nullptr);
     }
-    const int nLastLine = m_ElementTree.GetItemData(static_cast<HTREEITEM>(nItems));
-    SetMessageText(FormatPrompt(IDS_PARSE_CANCELLED, std::to_string(nLastLine)));
 }
 
 // The parse builds a tree and map of its own and gives the event loop a

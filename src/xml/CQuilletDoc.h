@@ -2,6 +2,7 @@
 
 #include "framework/CDocument.h"
 #include "platform/CFont.h"
+#include "framework/CInputHold.h"
 #include "recovery/CDocRecovery.h"
 #include "xml/CDocTextBuffer.h"
 #include "xml/CElementTree.h"
@@ -31,6 +32,20 @@ struct RELOADPLACE {
 constexpr long HINT_KEEP_PLACE = 0x524c01;
 constexpr long HINT_RESTORE_PLACE = 0x524c02;
 
+// How far the element tree has been read: what the tree pane says above it,
+// which it is told of with HINT_TREE_STATE.
+struct TREESTATE {
+    enum Kind { Read, Reading, Partial };
+    Kind kind = Read;
+    int nPercent = 0;  // Reading: how much of the text
+    int nLastLine = 0; // Partial: the line of the last item read, 0 for none
+    bool operator==(const TREESTATE& other) const
+    {
+        return kind == other.kind && nPercent == other.nPercent && nLastLine == other.nLastLine;
+    }
+};
+constexpr long HINT_TREE_STATE = 0x524c03;
+
 // The program's one document: the text being edited, in a buffer that
 // loads and saves itself, and what parsing derives from it.
 class CQuilletDoc : public CDocument {
@@ -48,6 +63,7 @@ public:
     void OnFrameActivated() override;
     // Reads the file again as Open does, keeping the XML view's place.
     void Reload();
+    const TREESTATE& TreeState() const { return m_treeState; }
     // The whole text goes to the recovery file: the journal's edits apply
     // to the file, which is about to be overwritten.
     bool OnBeforeSaveInPlace() override { return m_Recovery.WriteSnapshotNow(); }
@@ -120,16 +136,18 @@ private:
     using ParseStep = std::function<bool(size_t nDone, size_t nTotal)>;
 
     bool CreateReader();
-    int LoadApart(const std::string& strPath, CTextBuffer& loaded, CElementTree& tree, CLineDepthMap& depths,
-                  bool& bWellFormed);
+    bool OpenFile(const std::string& strPath, const RELOADPLACE* pPlace);
+    int LoadApart(const std::string& strPath, CTextBuffer& loaded);
+    bool ReadTree(IXmlParseHook* pHook, const std::string& strPrompt, CInputHold::Kind kind, bool& bCompleted);
     bool ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
                     const ParseStep& step);
     void TakeParse(CElementTree& tree, CLineDepthMap& depths);
     bool AllowSaveInEncoding();
     void StampParse(bool bWellFormed, bool bQuiet);
-    void ReportPartialTree() const;
+    void ReportPartialTree();
     bool PostReports(std::vector<XMLREPORT> arrReports) const;
     void PostEncodingReason() const;
+    void SetTreeState(const TREESTATE& state);
 
     CDocTextBuffer m_TextBuffer;
     // Keeps the unsaved edits of m_TextBuffer safe from a crash.
@@ -149,6 +167,7 @@ private:
     uint64_t m_nSavedHash = 0;
     // An open or a parse is under way (it gives the event loop turns).
     bool m_bBusy = false;
+    TREESTATE m_treeState;
     // A save is under way: the file is being replaced.
     bool m_bSaving = false;
     CFileOnDisk m_fileOnDisk;

@@ -6,7 +6,10 @@
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CElementTreeModel.h"
 
+#include "platform/Prompts.h"
+
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleFactory>
@@ -48,6 +51,13 @@ CLeftView::CLeftView()
     setSelectionMode(SingleSelection);
     // The pane has its own right-click menu; the window's must not follow it.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    m_pStateLine = new QLabel(this);
+    m_pStateLine->setObjectName(QStringLiteral("treeState"));
+    m_pStateLine->setContentsMargins(4, 2, 4, 2);
+    m_pStateLine->setAutoFillBackground(true);
+    m_pStateLine->setBackgroundRole(QPalette::ToolTipBase);
+    m_pStateLine->setForegroundRole(QPalette::ToolTipText);
+    m_pStateLine->hide();
 }
 
 // The view lets go of the model and the style before they are destroyed.
@@ -73,6 +83,56 @@ void CLeftView::OnInitialUpdate()
     // current without selecting it when it first gets the focus.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { OnSelChanged(GetSelectedItem()); });
+}
+
+void CLeftView::OnUpdate(CView* pSender, long lHint, void* pHint)
+{
+    if (lHint != HINT_TREE_STATE)
+        CView::OnUpdate(pSender, lHint, pHint);
+    ShowTreeState();
+}
+
+std::string CLeftView::StateText() const
+{
+    const CQuilletDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return {};
+    const TREESTATE& state = pDoc->TreeState();
+    switch (state.kind) {
+    case TREESTATE::Reading:
+        return FormatPrompt(IDS_TREE_READING, std::to_string(state.nPercent));
+    case TREESTATE::Partial:
+        return state.nLastLine > 0 ? FormatPrompt(IDS_TREE_PARTIAL, std::to_string(state.nLastLine))
+                                   : LoadResString(IDS_TREE_PARTIAL_EMPTY);
+    case TREESTATE::Read:
+        break;
+    }
+    return {};
+}
+
+// The line takes room above the items rather than covering the first.
+void CLeftView::ShowTreeState()
+{
+    const std::string strText = StateText();
+    const bool bShown = !strText.empty();
+    m_pStateLine->setText(QString::fromStdString(strText));
+    if (bShown == m_pStateLine->isVisible())
+        return;
+    m_pStateLine->setVisible(bShown);
+    setViewportMargins(0, bShown ? m_pStateLine->sizeHint().height() : 0, 0, 0);
+    PlaceStateLine();
+}
+
+void CLeftView::PlaceStateLine()
+{
+    const QRect rcFrame = contentsRect();
+    m_pStateLine->setGeometry(rcFrame.left(), rcFrame.top(), rcFrame.width(), m_pStateLine->sizeHint().height());
+}
+
+void CLeftView::resizeEvent(QResizeEvent* pEvent)
+{
+    QTreeView::resizeEvent(pEvent);
+    PlaceStateLine();
 }
 
 HTREEITEM CLeftView::GetSelectedItem() const

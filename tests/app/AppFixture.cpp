@@ -53,6 +53,9 @@ void AppTest::Activate()
 {
     Frame()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    // A window shown while its file opened is active already; what the open
+    // posted (its report) comes first.
+    QCoreApplication::processEvents();
 }
 
 CView* AppTest::Pane(int nCol) const

@@ -6,6 +6,7 @@
 #include "framework/CTaskProgress.h"
 #include "framework/CView.h"
 #include "res/ResourceIds.h"
+#include "xmlui/CLeftView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,20 +66,26 @@ protected:
         QTest::mouseClick(Display()->findChild<QAbstractButton*>(QStringLiteral("taskCancel")), Qt::LeftButton);
     }
     QWidget* TextWidget() const { return Pane(1)->GetWidget(); }
+    CLeftView* TreePane() const { return static_cast<CLeftView*>(Pane(0)); }
 };
 
-// Reading the file is the first quarter of an open, parsing the rest.
-TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocument)
+// Reading the file is abandoned whole: the document stays as it was. Once
+// the text is in, the tree is read with a progress of its own, also in the
+// tree pane; abandoning it keeps the new text and the part of the tree read.
+TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelStopsItWhereItIs)
 {
     enum Action { NONE, ESC, CANCEL };
     struct Case {
         const char* pszName;
-        bool bInParse;
+        bool bInTree;
         Action action;
     };
     const Case cases[] = {
-        {"not cancelled", true, NONE}, {"Esc while reading", false, ESC}, {"Cancel while reading", false, CANCEL},
-        {"Esc while parsing", true, ESC}, {"Cancel while parsing", true, CANCEL},
+        {"not cancelled", true, NONE},
+        {"Esc while reading", false, ESC},
+        {"Cancel while reading", false, CANCEL},
+        {"Esc while reading the tree", true, ESC},
+        {"Cancel while reading the tree", true, CANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -87,15 +94,16 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocum
         Start({Path("first.xml")});
         const std::string strTree = DumpTree(Doc()->ElementTree());
         std::string strLabel;
+        std::string strPane;
         bool bInStatusBar = false;
         bool bActed = false;
         int nLastPercent = -1;
         OnEachStep([&] {
-            const int nPercent = Percent();
-            if (bActed || nPercent < 0 || (c.bInParse ? nPercent < 25 : nPercent >= 25))
+            if (bActed || !Display() || (Label() == "Reading the tree of long.xml") != c.bInTree)
                 return;
-            nLastPercent = nPercent;
+            nLastPercent = Percent();
             strLabel = Label();
+            strPane = TreePane()->StateText();
             bInStatusBar = Display()->parentWidget() == static_cast<QWidget*>(Frame()->GetStatusBar());
             if (c.action == NONE)
                 return;
@@ -109,23 +117,38 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelKeepsThePreviousDocum
         CTaskProgress::SetStepHook({});
         QApplication::processEvents();
 
-        EXPECT_EQ(strLabel, "Opening long.xml");
+        EXPECT_EQ(strLabel, c.bInTree ? "Reading the tree of long.xml" : "Opening long.xml");
         EXPECT_TRUE(bInStatusBar);
         EXPECT_EQ(Display(), nullptr);
         EXPECT_TRUE(m_arrMessages.empty());
+        EXPECT_FALSE(Doc()->IsModified());
         if (c.action == NONE) {
             EXPECT_TRUE(bOpened);
             EXPECT_GT(nLastPercent, 90);
+            EXPECT_EQ(strPane.rfind("Reading the tree\u2026 ", 0), 0u) << strPane;
+            EXPECT_EQ(strPane.back(), '%');
+            EXPECT_EQ(TreePane()->StateText(), "");
             EXPECT_EQ(Doc()->GetPathName(), Path("long.xml"));
             EXPECT_EQ(Doc()->ElementTree().GetCount(), 24001u);
             continue;
         }
         EXPECT_TRUE(bActed);
-        EXPECT_FALSE(bOpened);
-        EXPECT_EQ(Doc()->GetPathName(), Path("first.xml"));
-        EXPECT_EQ(Text(), ReadFile(Path("first.xml")));
-        EXPECT_EQ(DumpTree(Doc()->ElementTree()), strTree);
-        EXPECT_FALSE(Doc()->IsModified());
+        if (!c.bInTree) {
+            EXPECT_FALSE(bOpened);
+            EXPECT_EQ(Doc()->GetPathName(), Path("first.xml"));
+            EXPECT_EQ(Text(), ReadFile(Path("first.xml")));
+            EXPECT_EQ(DumpTree(Doc()->ElementTree()), strTree);
+            continue;
+        }
+        EXPECT_TRUE(bOpened);
+        EXPECT_EQ(Doc()->GetPathName(), Path("long.xml"));
+        EXPECT_EQ(Text(), ReadFile(Path("long.xml")));
+        const size_t nKept = Doc()->ElementTree().GetCount();
+        ASSERT_GT(nKept, 0u);
+        EXPECT_LT(nKept, 24001u);
+        const std::string strLastLine = std::to_string(Doc()->ElementTree().GetItemData(static_cast<HTREEITEM>(nKept)));
+        EXPECT_EQ(TreePane()->StateText(), "Partial tree: reading stopped at line " + strLastLine);
+        EXPECT_EQ(StatusPane(ID_SEPARATOR), "Parse cancelled: the tree ends at line " + strLastLine);
     }
 }
 
@@ -167,28 +190,44 @@ TEST_F(OpenProgressTest, ProgressKeepsTheStatusBarHeightAndTheMessageInView)
 }
 
 // Before the main window shows, the progress has a window of its own; Esc
-// there leaves an empty document.
-TEST_F(OpenProgressTest, EscAtStartUpLeavesAnEmptyDocument)
+// there leaves an empty document. The window shows with the text before
+// its tree is read; Esc then keeps the text.
+TEST_F(OpenProgressTest, EscAtStartUpLeavesAnEmptyDocumentOrTheTextWithAPartialTree)
 {
-    bool bOwnWindow = false;
-    bool bFrameShown = true;
-    OnEachStep([&] {
-        if (!Display() || Percent() < 25)
-            return;
-        bOwnWindow = Display()->isWindow() && Display()->isVisible();
-        bFrameShown = Frame()->isVisible();
-        QTest::keyClick(Display(), Qt::Key_Escape);
-    });
-    Start({Path("long.xml")});
-    CTaskProgress::SetStepHook({});
+    for (const bool bInTree : {false, true}) {
+        SCOPED_TRACE(bInTree ? "reading the tree" : "reading the file");
+        m_pApp.reset();
+        bool bOwnWindow = false;
+        bool bFrameShown = !bInTree;
+        std::string strShown;
+        OnEachStep([&] {
+            if (!Display() || (Label() == "Reading the tree of long.xml") != bInTree)
+                return;
+            bOwnWindow = Display()->isWindow() && Display()->isVisible();
+            bFrameShown = Frame()->isVisible();
+            strShown = Text();
+            QTest::keyClick(bOwnWindow ? Display() : TextWidget(), Qt::Key_Escape);
+        });
+        Start({Path("long.xml")});
+        CTaskProgress::SetStepHook({});
+        QApplication::processEvents();
 
-    EXPECT_TRUE(bOwnWindow);
-    EXPECT_FALSE(bFrameShown);
-    EXPECT_TRUE(Frame()->isVisible());
-    EXPECT_TRUE(Doc()->GetPathName().empty());
-    EXPECT_EQ(Text(), "");
-    EXPECT_EQ(Doc()->ElementTree().GetCount(), 0u);
-    EXPECT_TRUE(m_arrMessages.empty());
+        EXPECT_EQ(bOwnWindow, !bInTree);
+        EXPECT_EQ(bFrameShown, bInTree);
+        EXPECT_TRUE(Frame()->isVisible());
+        EXPECT_TRUE(m_arrMessages.empty());
+        if (!bInTree) {
+            EXPECT_TRUE(Doc()->GetPathName().empty());
+            EXPECT_EQ(Text(), "");
+            EXPECT_EQ(Doc()->ElementTree().GetCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(strShown, ReadFile(Path("long.xml")));
+        EXPECT_EQ(Doc()->GetPathName(), Path("long.xml"));
+        EXPECT_EQ(Text(), ReadFile(Path("long.xml")));
+        EXPECT_LT(Doc()->ElementTree().GetCount(), 24001u);
+        EXPECT_EQ(TreePane()->StateText().rfind("Partial tree: ", 0), 0u);
+    }
 }
 
 // A cancelled Parse Document keeps the part of the tree it read, as a parse
