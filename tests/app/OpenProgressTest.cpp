@@ -6,15 +6,21 @@
 #include "framework/CTaskProgress.h"
 #include "framework/CView.h"
 #include "res/ResourceIds.h"
+#include "textview/CTextView.h"
 #include "xmlui/CLeftView.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -67,6 +73,19 @@ protected:
     }
     QWidget* TextWidget() const { return Pane(1)->GetWidget(); }
     CLeftView* TreePane() const { return static_cast<CLeftView*>(Pane(0)); }
+    CTextView* TextView() const { return static_cast<CTextView*>(Pane(1)); }
+    // The open of long.xml is reading its tree, its progress shown.
+    static bool InTreeOfLong() { return Display() && Label() == "Reading the tree of long.xml"; }
+    // As the window system delivers a key: to the window, shortcuts first.
+    void Key(Qt::Key nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(Frame()->windowHandle(), nKey, modifiers);
+    }
+    void Keys(const char* pszText) const
+    {
+        for (; *pszText; ++pszText)
+            QTest::keyClick(Frame()->windowHandle(), *pszText);
+    }
 };
 
 // Reading the file is abandoned whole: the document stays as it was. Once
@@ -344,6 +363,188 @@ TEST_F(OpenProgressTest, ShortcutsTypedDuringAParseRunTheirCommandsAfterIt)
         EXPECT_TRUE(ReadFile(Path("edited.xml")) == strEdited) << "not saved";
         EXPECT_FALSE(Doc()->IsModified());
     }
+}
+
+// While the tree of an open is read, the user moves about, selects, finds
+// and copies at once; an edit waits, and so does everything after it, so
+// that it all happens in order once the tree is complete, or once Esc has
+// abandoned it.
+TEST_F(OpenProgressTest, WhileTheTreeIsReadTheTextIsReadAtOnceAndEditsWaitInOrder)
+{
+    for (const bool bEsc : {false, true}) {
+        SCOPED_TRACE(bEsc ? "Esc after the edits" : "the tree read to its end");
+        m_pApp.reset();
+        CTaskProgress::SetStepHook({});
+        Start({Path("first.xml")});
+        Activate();
+        const std::string strLong = ReadFile(Path("long.xml"));
+        const int nLastLine = 12002;
+        CPromptHookScope findDialog({nullptr, nullptr, [](QDialog& dlg) {
+                                         dlg.show();
+                                         dlg.findChild<QLineEdit*>(QString::number(IDC_FIND_WHAT))
+                                             ->setText(QStringLiteral("n=\"11990\""));
+                                         QTest::mouseClick(dlg.findChild<QAbstractButton*>(QString::number(IDOK)),
+                                                           Qt::LeftButton);
+                                         dlg.reject();
+                                         return 0;
+                                     },
+                                     nullptr});
+        int nStep = 0;
+        CPoint ptFound, ptFoundEnd, ptMoved, ptAfterEdits;
+        std::string strCopied, strDuringEdits;
+        bool bTextShown = false;
+        OnEachStep([&] {
+            if (!InTreeOfLong() || nStep > 3)
+                return;
+            switch (++nStep) {
+            case 1:
+                bTextShown = Text() == strLong;
+                Key(Qt::Key_F, Qt::ControlModifier);
+                TextView()->SelectionBounds(ptFound, ptFoundEnd);
+                Key(Qt::Key_End, Qt::ControlModifier);
+                Key(Qt::Key_Up);
+                Key(Qt::Key_End, Qt::ShiftModifier);
+                Key(Qt::Key_C, Qt::ControlModifier);
+                strCopied = QApplication::clipboard()->text().toStdString();
+                Key(Qt::Key_End);
+                ptMoved = TextView()->CaretPos();
+                break;
+            case 2:
+                Keys("zq");
+                Key(Qt::Key_Home);
+                Keys("w");
+                Key(Qt::Key_V, Qt::ControlModifier);
+                break;
+            case 3:
+                strDuringEdits = Text();
+                ptAfterEdits = TextView()->CaretPos();
+                if (bEsc)
+                    Key(Qt::Key_Escape);
+                break;
+            }
+        });
+        ASSERT_TRUE(m_pApp->OpenDocumentFile(Path("long.xml")));
+        CTaskProgress::SetStepHook({});
+        QApplication::processEvents();
+
+        ASSERT_EQ(nStep, bEsc ? 3 : 4) << "the tree was read too soon";
+        EXPECT_TRUE(bTextShown);
+        EXPECT_EQ(ptFound, CPoint(8, 11991));
+        EXPECT_EQ(ptFoundEnd, CPoint(17, 11991));
+        EXPECT_EQ(strCopied, "</root>");
+        EXPECT_EQ(ptMoved, CPoint(7, nLastLine - 1));
+        EXPECT_TRUE(strDuringEdits == strLong) << "edited while the tree was read";
+        EXPECT_EQ(ptAfterEdits, ptMoved);
+        const CTextBuffer& text = Doc()->TextBuffer();
+        EXPECT_EQ(std::string(text.LineChars(nLastLine - 1), text.LineLength(nLastLine - 1)), "w</root></root>zq");
+        EXPECT_EQ(Doc()->ElementTree().GetCount() < 24001u, bEsc);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_TRUE(m_arrMessages.empty());
+    }
+}
+
+// A second open, of any kind, abandons the reading of the first one's tree
+// and then takes place as usual.
+TEST_F(OpenProgressTest, ASecondOpenWhileTheTreeIsReadAbandonsItFirst)
+{
+    const struct {
+        const char* pszName;
+        std::function<void()> fnOpen;
+        bool bNew;
+    } cases[] = {
+        {"File > Open", [this] { m_pApp->OpenDocumentFile(Path("first.xml")); }, false},
+        {"a file dropped", [this] { EXPECT_TRUE(DropFileOnText(Path("first.xml"))); }, false},
+        {"File > New", [this] { Key(Qt::Key_N, Qt::ControlModifier); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pApp.reset();
+        CTaskProgress::SetStepHook({});
+        Start({Path("first.xml")});
+        Activate();
+        const std::string strFirstTree = DumpTree(Doc()->ElementTree());
+        bool bActed = false;
+        OnEachStep([&] {
+            if (bActed || !InTreeOfLong())
+                return;
+            bActed = true;
+            c.fnOpen();
+        });
+        EXPECT_TRUE(m_pApp->OpenDocumentFile(Path("long.xml")));
+        CTaskProgress::SetStepHook({});
+        EXPECT_LT(Doc()->ElementTree().GetCount(), 24001u) << "not abandoned";
+        QApplication::processEvents();
+        QApplication::processEvents();
+
+        EXPECT_TRUE(bActed);
+        EXPECT_TRUE(m_arrMessages.empty());
+        EXPECT_EQ(TreePane()->StateText(), "");
+        EXPECT_FALSE(Doc()->IsModified());
+        if (c.bNew) {
+            EXPECT_TRUE(Doc()->GetPathName().empty());
+            EXPECT_EQ(Text(), "");
+            continue;
+        }
+        EXPECT_EQ(Doc()->GetPathName(), Path("first.xml"));
+        EXPECT_EQ(Text(), ReadFile(Path("first.xml")));
+        EXPECT_EQ(DumpTree(Doc()->ElementTree()), strFirstTree);
+    }
+}
+
+// A malformed file shows its text first; its first fatal error is shown
+// once the tree has been read up to it, as for any parse.
+TEST_F(OpenProgressTest, AFileWhoseParseFailsShowsItsTextThenItsError)
+{
+    std::string strBad = ReadFile(Path("long.xml"));
+    strBad.replace(strBad.rfind("</root>"), 7, "</rot>");
+    WriteFile(Path("long.xml"), strBad);
+    Start({Path("first.xml")});
+    Activate();
+    bool bShownFirst = false;
+    OnEachStep([&] { bShownFirst = bShownFirst || (InTreeOfLong() && Text() == strBad && Frame()->isVisible()); });
+    EXPECT_TRUE(m_pApp->OpenDocumentFile(Path("long.xml")));
+    CTaskProgress::SetStepHook({});
+    QApplication::processEvents();
+
+    EXPECT_TRUE(bShownFirst);
+    EXPECT_EQ(StatusPane(ID_SEPARATOR).rfind("Fatal XML error: ", 0), 0u) << StatusPane(ID_SEPARATOR);
+    EXPECT_NE(StatusPane(ID_SEPARATOR).find("Line 12002, Column"), std::string::npos) << StatusPane(ID_SEPARATOR);
+    CPoint ptLow, ptHigh;
+    TextView()->SelectionBounds(ptLow, ptHigh);
+    EXPECT_EQ(ptLow, CPoint(0, 12001));
+    EXPECT_EQ(ptHigh, CPoint(6, 12001));
+    EXPECT_EQ(Doc()->ElementTree().GetCount(), 24001u);
+    EXPECT_EQ(TreePane()->StateText(), "");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
+// The tree and the depth map an open reads in turns, with the text on
+// screen, are the ones Parse Document reads of the same text, and the
+// trees recorded for the test files.
+TEST_F(OpenProgressTest, TheTreeReadAfterTheTextIsTheTreeOfAParse)
+{
+    Start();
+    OnEachStep([] {});
+    for (const char* pszName : {"pom", "feed", "drawing", "settings", "long"}) {
+        SCOPED_TRACE(pszName);
+        const std::string strBase = std::string(QUILLET_TEST_DATA) + "/xml/" + pszName;
+        const bool bRecorded = std::string(pszName) != "long";
+        ASSERT_TRUE(m_pApp->OpenDocumentFile(bRecorded ? strBase + ".xml" : Path("long.xml")));
+        const std::string strOpened = DumpTree(Doc()->ElementTree());
+        const std::vector<int> arrOpened = Depths(Doc()->LineDepthMap(), Doc()->TextBuffer().LineCount());
+        if (bRecorded) {
+            std::ifstream recorded(strBase + ".tree");
+            std::stringstream strRecorded;
+            strRecorded << recorded.rdbuf();
+            EXPECT_EQ(strOpened, strRecorded.str());
+        }
+        ASSERT_TRUE(Frame()->ExecuteCommand(ID_XML_PARSE));
+        EXPECT_EQ(strOpened, DumpTree(Doc()->ElementTree()));
+        EXPECT_EQ(arrOpened, Depths(Doc()->LineDepthMap(), Doc()->TextBuffer().LineCount()));
+        EXPECT_EQ(static_cast<int>(arrOpened.size()), Doc()->TextBuffer().LineCount());
+    }
+    CTaskProgress::SetStepHook({});
 }
 
 } // namespace
