@@ -4,7 +4,10 @@
 //   python3 bench/genxml.py --size 10M --seed 1 -o bench/data/crlf-10M.xml
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // xmllint --noout --stream runs on the same files in the same run, to compare.
-// Times are CPU times (the machine may be busy with other work).
+// Times are CPU times (the machine may be busy with other work), except for
+// the Elapsed ones: the tree is built on a second thread while the first
+// parses, so the time until the tree is complete is a wall-clock time, set
+// against xmllint's own wall-clock time in the same run.
 #include "BenchSupport.h"
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CElementTreeModel.h"
@@ -14,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +84,43 @@ void BM_FirstParse(benchmark::State& state)
     ReportTree(state, nItems, nTreeBytes, nSize, dTreeMiB);
 }
 BENCHMARK(BM_FirstParse)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+double ThreadCpuSeconds()
+{
+    timespec time = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+// The first parse until its tree is complete, by the clock on the wall, and
+// the processor time of the thread that parses.
+void BM_FirstParseElapsed(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedBenchFile(state, strPath, nSize))
+        return;
+    double dParserCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pDoc = std::make_unique<CQuilletDoc>();
+        if (!LoadDocument(state, *pDoc, strPath))
+            return;
+        const double dCpuBefore = ThreadCpuSeconds();
+        state.ResumeTiming();
+        if (!pDoc->ParseDocument()) {
+            state.SkipWithError("the document did not parse");
+            return;
+        }
+        state.PauseTiming();
+        dParserCpu += ThreadCpuSeconds() - dCpuBefore;
+        pDoc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["parser_thread_cpu_ms"] = dParserCpu * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstParseElapsed)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Parse Document again on the same text: the tree reuses its memory.
 void BM_ParseDocument(benchmark::State& state)
@@ -147,5 +189,23 @@ void BM_XmllintStream(benchmark::State& state)
 }
 // Timed by xmllint's CPU time, as the parses above are by this process's.
 BENCHMARK(BM_XmllintStream)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// By the clock on the wall, from its start to its exit, as BM_FirstParseElapsed.
+void BM_XmllintStreamElapsed(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    if (!NeedBenchFile(state, strPath, FileSize(strPath)))
+        return;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!SpawnAndWait({"xmllint", "--noout", "--stream", strPath})) {
+            state.SkipWithError("xmllint failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * FileSize(strPath));
+}
+BENCHMARK(BM_XmllintStreamElapsed)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

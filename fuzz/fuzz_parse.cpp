@@ -141,6 +141,11 @@ public:
         if (m_pNext)
             m_pNext->endElement(strUri, strLocal, strQName);
     }
+    void endParse() override
+    {
+        if (m_pNext)
+            m_pNext->endParse();
+    }
 
     std::vector<int> m_vecLines;
 

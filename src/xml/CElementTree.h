@@ -36,6 +36,7 @@ public:
     ~CElementTree();
 
     void SetObserver(IElementTreeObserver* pObserver) { m_pObserver = pObserver; }
+    bool HasObserver() const { return m_pObserver != nullptr; }
 
     void DeleteAllItems();
     // Exchanges all items with other's; the observer is told as for

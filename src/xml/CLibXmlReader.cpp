@@ -77,6 +77,33 @@ private:
     xmlParserCtxtPtr m_pCtxt;
 };
 
+// Tells the content handler that the parse is over, however it ends.
+class CParseEnd {
+public:
+    explicit CParseEnd(ISAXContentHandler* pHandler) : m_pHandler(pHandler) {}
+    ~CParseEnd()
+    {
+        try {
+            End();
+        } catch (...) {
+            // The parse is ending by an exception of its own already.
+        }
+    }
+    CParseEnd(const CParseEnd&) = delete;
+    CParseEnd& operator=(const CParseEnd&) = delete;
+
+    void End()
+    {
+        ISAXContentHandler* pHandler = m_pHandler;
+        m_pHandler = nullptr;
+        if (pHandler)
+            pHandler->endParse();
+    }
+
+private:
+    ISAXContentHandler* m_pHandler;
+};
+
 } // namespace
 
 // Handlers may throw (out of memory); an exception must not unwind through
@@ -121,6 +148,7 @@ bool CLibXmlReader::parse(ISAXInputSource& input)
     m_bMapPositions = false;
     m_pException = nullptr;
     m_locator.SetPosition(1, 1);
+    CParseEnd parseEnd(m_pContentHandler);
     Guarded([&] {
         if (m_pContentHandler) {
             m_pContentHandler->putDocumentLocator(&m_locator);
@@ -133,6 +161,7 @@ bool CLibXmlReader::parse(ISAXInputSource& input)
         Report(XML_ERR_FATAL, "Document is empty", XML_ERR_DOCUMENT_EMPTY);
     else if (nFirst > 0)
         FeedParser(input, vecChunk.data(), nFirst);
+    Guarded([&] { parseEnd.End(); });
     if (m_pException)
         std::rethrow_exception(m_pException);
     return !m_bFailed;

@@ -1,192 +1,251 @@
 #include "xml/CXmlContentHandler.h"
 
 #include "xml/CElementTree.h"
-#include "xml/CLineDepthMap.h"
 #include "xml/ISAXAttributes.h"
 #include "xml/ISAXLocator.h"
 #include "xml/ShortBytes.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <system_error>
+#include <utility>
 
 namespace {
 
-constexpr int IMAGE_ELEMENT = 0;
-constexpr int IMAGE_ELEMENT_SELECTED = 1;
-constexpr int IMAGE_ATTRIBUTE = 3;
-// The =" and " around an attribute's value in its label.
-constexpr size_t ATTRIBUTE_LABEL_MARKS = 3;
+// Blocks of a size that the builder takes in in well under a millisecond,
+// so that the last ones cost little waiting once the parse has ended.
+constexpr size_t BLOCKS = 8;
+constexpr size_t BLOCK_SIZE = 64 * 1024;
 
-// Of the attributes named in their element's label, only id is this long.
-constexpr size_t ID_LENGTH = 2;
+// An event is a byte of its kind, its line when that differs from the
+// event's before, and for a start tag its local name and each attribute's
+// local name and value, each after its length: a byte below LONG, or LONG
+// and four bytes. Most events are a few bytes besides their names.
+constexpr uint8_t NEW_LINE = 0x80;
+constexpr uint8_t KIND_MASK = 0x7F;
+constexpr uint8_t KIND_MANY_ATTRIBUTES = 125; // below: a start tag's number of attributes
+constexpr uint8_t KIND_END = 126;
+constexpr uint8_t KIND_DOCUMENT = 127;
+constexpr uint8_t LONG = 0xFF;
 
-bool EqualsLower(std::string_view strName, std::string_view strLower)
+size_t LengthSize(size_t nLength)
 {
-    if (strName.size() != strLower.size())
-        return false;
-    for (size_t i = 0; i < strName.size(); ++i) {
-        const char ch = strName[i];
-        if ((ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch) != strLower[i])
-            return false;
-    }
-    return true;
+    return nLength < LONG ? 1 : 1 + sizeof(uint32_t);
 }
 
-// Attributes whose labels also go into their element's label.
-bool IsLabelAttribute(std::string_view strLocalName)
+char* WriteString(char* p, std::string_view str)
 {
-    switch (strLocalName.size()) {
-    case ID_LENGTH:
-        return EqualsLower(strLocalName, "id");
-    case 4:
-        return EqualsLower(strLocalName, "name");
-    case 5:
-        return EqualsLower(strLocalName, "value");
-    default:
-        return false;
+    if (str.size() < LONG) {
+        *p++ = static_cast<char>(str.size());
+    } else {
+        *p++ = static_cast<char>(LONG);
+        StoreUnaligned(p, static_cast<uint32_t>(str.size()));
+        p += sizeof(uint32_t);
     }
-}
-
-// Names and values are mostly a few bytes long.
-char* Append(char* p, std::string_view str)
-{
     CopyShort(p, str.data(), str.size());
     return p + str.size();
 }
 
+std::string_view ReadString(const char*& p)
+{
+    size_t nLength = static_cast<uint8_t>(*p++);
+    if (nLength == LONG) {
+        nLength = LoadUnaligned<uint32_t>(p);
+        p += sizeof(uint32_t);
+    }
+    const std::string_view str(p, nLength);
+    p += nLength;
+    return str;
+}
+
 } // namespace
+
+CXmlContentHandler::CXmlContentHandler() : m_queue(BLOCKS, BLOCK_SIZE), m_block(m_queue.TakeEmpty()) {}
+
+CXmlContentHandler::~CXmlContentHandler()
+{
+    StopBuilding();
+}
 
 void CXmlContentHandler::startDocument()
 {
-    m_pTree->DeleteAllItems();
-    m_hCurItem = TVI_ROOT;
-    m_vecParents.clear();
-    m_nDepth = 0;
-    m_pDepths->MarkNoTags(m_nLines);
+    m_pBuildError = nullptr;
+    m_bBuildFailed = false;
+    m_block.nUsed = 0;
+    m_nWrittenLine = 0;
+    *Room(1) = static_cast<char>(KIND_DOCUMENT);
 }
 
 void CXmlContentHandler::startElement(std::string_view, std::string_view strLocalName, std::string_view,
                                       const ISAXAttributes& attributes)
 {
-    m_nLine = m_pLocator->getLineNumber();
-    m_pDepths->SetAt(m_nLine, m_nDepth);
-    ++m_nDepth;
-
-    // Every label is complete before the first item goes in: the element's
-    // item is written once, the labels of its id, name and value attributes
-    // share its label's bytes, and the tree starts looking for the others
-    // among its recent labels all at once.
-    const LABELSIZES sizes = CollectAttributes(strLocalName, attributes);
-    const std::string_view strLabels = WriteLabels(strLocalName, sizes);
-    const std::string_view strElementLabel = strLabels.substr(0, sizes.nElement);
-    const LabelKind elementKind = sizes.bElementHasId ? LabelKind::Unique : LabelKind::Common;
-    CElementTree& tree = *m_pTree;
-    if (elementKind == LabelKind::Common)
-        tree.PrefetchLabel(strElementLabel);
-    for (const ATTRIBUTE& attribute : m_vecAttributes) {
-        if (!attribute.bInElementLabel)
-            tree.PrefetchLabel(LabelWithin(strLabels, attribute));
+    const int nLine = m_pLocator->getLineNumber();
+    const auto nAttributes = static_cast<uint32_t>(attributes.getLength());
+    const bool bManyAttributes = nAttributes >= KIND_MANY_ATTRIBUTES;
+    size_t nSize = 1 + (nLine != m_nWrittenLine ? sizeof(int) : 0) + (bManyAttributes ? sizeof(uint32_t) : 0) +
+                   LengthSize(strLocalName.size()) + strLocalName.size();
+    for (uint32_t i = 0; i < nAttributes; ++i) {
+        const size_t nName = attributes.getLocalName(static_cast<int>(i)).size();
+        const size_t nValue = attributes.getValue(static_cast<int>(i)).size();
+        nSize += LengthSize(nName) + nName + LengthSize(nValue) + nValue;
     }
-    m_vecParents.push_back(m_hCurItem);
-    m_hCurItem = tree.InsertItem(m_hCurItem, strElementLabel, IMAGE_ELEMENT, IMAGE_ELEMENT_SELECTED, m_nLine,
-                                 elementKind);
-    for (const ATTRIBUTE& attribute : m_vecAttributes) {
-        const std::string_view strWithin = attribute.bInElementLabel ? tree.GetItemText(m_hCurItem) : strLabels;
-        tree.InsertItem(m_hCurItem, LabelWithin(strWithin, attribute), IMAGE_ATTRIBUTE, IMAGE_ATTRIBUTE, m_nLine);
+    char* p = WriteKind(Room(nSize), bManyAttributes ? KIND_MANY_ATTRIBUTES : static_cast<uint8_t>(nAttributes), nLine);
+    if (bManyAttributes) {
+        StoreUnaligned(p, nAttributes);
+        p += sizeof(uint32_t);
     }
+    p = WriteString(p, strLocalName);
+    for (uint32_t i = 0; i < nAttributes; ++i)
+        p = WriteString(WriteString(p, attributes.getLocalName(static_cast<int>(i))), attributes.getValue(static_cast<int>(i)));
 }
 
 void CXmlContentHandler::endElement(std::string_view, std::string_view, std::string_view)
 {
-    if (m_vecParents.empty()) {
-        m_hCurItem = TVI_ROOT;
-    } else {
-        m_hCurItem = m_vecParents.back();
-        m_vecParents.pop_back();
+    const int nLine = m_pLocator->getLineNumber();
+    WriteKind(Room(nLine != m_nWrittenLine ? 1 + sizeof(int) : 1), KIND_END, nLine);
+}
+
+// The kind of an event, and its line when the one before had another.
+char* CXmlContentHandler::WriteKind(char* p, uint8_t nKind, int nLine)
+{
+    if (nLine == m_nWrittenLine) {
+        *p = static_cast<char>(nKind);
+        return p + 1;
     }
-    m_nLine = m_pLocator->getLineNumber();
-    --m_nDepth;
-    m_pDepths->SetAt(m_nLine, m_nDepth);
+    *p = static_cast<char>(nKind | NEW_LINE);
+    StoreUnaligned(p + 1, nLine);
+    m_nWrittenLine = nLine;
+    return p + 1 + sizeof(int);
 }
 
-// Lists the attributes and where their labels go: those of id, name and
-// value after a blank within the element's label, the others after that
-// label.
-CXmlContentHandler::LABELSIZES CXmlContentHandler::CollectAttributes(std::string_view strLocalName,
-                                                                     const ISAXAttributes& attributes)
+void CXmlContentHandler::endParse()
 {
-    const int nAttributes = attributes.getLength();
-    m_vecAttributes.resize(nAttributes);
-    LABELSIZES sizes = {strLocalName.size(), 0, false};
-    size_t nOthers = 0;
-    for (int i = 0; i < nAttributes; ++i) {
-        ATTRIBUTE& attribute = m_vecAttributes[i];
-        attribute.strName = attributes.getLocalName(i);
-        attribute.strValue = attributes.getValue(i);
-        attribute.bInElementLabel = IsLabelAttribute(attribute.strName);
-        if (attribute.bInElementLabel) {
-            attribute.nLabelAt = sizes.nElement + 1;
-            sizes.nElement += 1 + LabelLength(attribute);
-            sizes.bElementHasId |= attribute.strName.size() == ID_LENGTH;
-        } else {
-            attribute.nLabelAt = nOthers;
-            nOthers += LabelLength(attribute);
-        }
+    if (m_thread.joinable())
+        StopBuilding();
+    else
+        BuildHere();
+    if (m_block.nSize != BLOCK_SIZE)
+        m_block = CBlockQueue::NewBlock(BLOCK_SIZE);
+    ThrowBuildError();
+}
+
+// Room for an event of nSize bytes in the block being written, handing the
+// block over when it is full.
+char* CXmlContentHandler::Room(size_t nSize)
+{
+    if (m_block.nSize - m_block.nUsed < nSize) {
+        HandOver();
+        if (m_block.nSize < nSize)
+            m_block = CBlockQueue::NewBlock(nSize); // a long attribute value
     }
-    for (ATTRIBUTE& attribute : m_vecAttributes) {
-        if (!attribute.bInElementLabel)
-            attribute.nLabelAt += sizes.nElement;
-    }
-    sizes.nTotal = sizes.nElement + nOthers;
-    return sizes;
-}
-
-// Room for the labels of one element, kept for the next ones; not zeroed,
-// since every byte is written before it is read.
-char* CXmlContentHandler::LabelRoom(size_t nSize)
-{
-    if (nSize > m_nLabelsSize) {
-        const size_t nNewSize = std::max(nSize, 2 * m_nLabelsSize);
-        m_pLabels.reset(new char[nNewSize]);
-        m_nLabelsSize = nNewSize;
-    }
-    return m_pLabels.get();
-}
-
-// The element's label, then the labels of its other attributes.
-std::string_view CXmlContentHandler::WriteLabels(std::string_view strLocalName, const LABELSIZES& sizes)
-{
-    char* pLabels = LabelRoom(sizes.nTotal);
-    char* pElement = Append(pLabels, strLocalName);
-    for (const ATTRIBUTE& attribute : m_vecAttributes) {
-        if (attribute.bInElementLabel) {
-            *pElement++ = ' ';
-            pElement = WriteAttributeLabel(pElement, attribute);
-        } else {
-            WriteAttributeLabel(pLabels + attribute.nLabelAt, attribute);
-        }
-    }
-    return {pLabels, sizes.nTotal};
-}
-
-// An attribute's label within the element's label (as its item holds it)
-// or within all the labels WriteLabels wrote.
-std::string_view CXmlContentHandler::LabelWithin(std::string_view strLabels, const ATTRIBUTE& attribute)
-{
-    return strLabels.substr(attribute.nLabelAt, LabelLength(attribute));
-}
-
-size_t CXmlContentHandler::LabelLength(const ATTRIBUTE& attribute)
-{
-    return attribute.strName.size() + attribute.strValue.size() + ATTRIBUTE_LABEL_MARKS;
-}
-
-// name="value", the label of an attribute's item.
-char* CXmlContentHandler::WriteAttributeLabel(char* p, const ATTRIBUTE& attribute)
-{
-    p = Append(p, attribute.strName);
-    *p++ = '=';
-    *p++ = '"';
-    p = Append(p, attribute.strValue);
-    *p++ = '"';
+    char* p = m_block.pBytes.get() + m_block.nUsed;
+    m_block.nUsed += nSize;
     return p;
+}
+
+// The full block goes to the builder's thread, started with the first one;
+// without a thread it is built here.
+void CXmlContentHandler::HandOver()
+{
+    ThrowBuildError();
+    if (!m_thread.joinable() && !m_builder.Tree()->HasObserver()) {
+        try {
+            m_thread = std::thread([this] { BuildApart(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the events are built here.
+        }
+    }
+    if (!m_thread.joinable()) {
+        BuildHere();
+        ThrowBuildError();
+        return;
+    }
+    m_queue.PutFull(std::move(m_block));
+    m_block = m_queue.TakeEmpty();
+}
+
+// Builds the block being written on this thread, unless an earlier block
+// failed, and empties it.
+void CXmlContentHandler::BuildHere()
+{
+    if (!m_bBuildFailed) {
+        try {
+            BuildFrom(m_block);
+        } catch (...) {
+            m_pBuildError = std::current_exception();
+            m_bBuildFailed = true;
+        }
+    }
+    m_block.nUsed = 0;
+}
+
+// The last block goes to the builder, which ends once it has built it.
+void CXmlContentHandler::StopBuilding()
+{
+    if (!m_thread.joinable())
+        return;
+    m_queue.PutFull(std::move(m_block));
+    m_queue.Close();
+    m_thread.join();
+    m_queue.Reset();
+    m_block = m_queue.TakeEmpty();
+}
+
+// The builder's thread. After a failure it only gives the blocks back, so
+// that the reader's thread never waits for good.
+void CXmlContentHandler::BuildApart()
+{
+    CBlockQueue::BLOCK block;
+    while (m_queue.TakeFull(block)) {
+        if (!m_bBuildFailed.load(std::memory_order_acquire)) {
+            try {
+                BuildFrom(block);
+            } catch (...) {
+                m_pBuildError = std::current_exception();
+                m_bBuildFailed.store(true, std::memory_order_release);
+            }
+        }
+        m_queue.PutEmpty(std::move(block));
+    }
+}
+
+void CXmlContentHandler::BuildFrom(const CBlockQueue::BLOCK& block)
+{
+    const char* p = block.pBytes.get();
+    const char* const pEnd = p + block.nUsed;
+    while (p < pEnd) {
+        const auto nByte = static_cast<uint8_t>(*p++);
+        if (nByte & NEW_LINE) {
+            m_nBuiltLine = LoadUnaligned<int>(p);
+            p += sizeof(int);
+        }
+        const uint8_t nKind = nByte & KIND_MASK;
+        if (nKind == KIND_END) {
+            m_builder.EndElement(m_nBuiltLine);
+            continue;
+        }
+        if (nKind == KIND_DOCUMENT) {
+            m_nBuiltLine = 0;
+            m_builder.StartDocument();
+            continue;
+        }
+        uint32_t nAttributes = nKind;
+        if (nKind == KIND_MANY_ATTRIBUTES) {
+            nAttributes = LoadUnaligned<uint32_t>(p);
+            p += sizeof(uint32_t);
+        }
+        const std::string_view strLocalName = ReadString(p);
+        for (uint32_t i = 0; i < nAttributes; ++i) {
+            const std::string_view strName = ReadString(p);
+            m_builder.NextAttribute(strName, ReadString(p));
+        }
+        m_builder.StartElement(m_nBuiltLine, strLocalName);
+    }
+}
+
+void CXmlContentHandler::ThrowBuildError()
+{
+    if (!m_bBuildFailed.load(std::memory_order_acquire))
+        return;
+    std::exception_ptr pError = m_pBuildError;
+    std::rethrow_exception(pError);
 }

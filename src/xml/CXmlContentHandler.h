@@ -1,29 +1,31 @@
 #pragma once
 
+#include "xml/CBlockQueue.h"
+#include "xml/CTreeBuilder.h"
 #include "xml/ISAXContentHandler.h"
-#include "xml/TreeItem.h"
 
-#include <memory>
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <string_view>
-#include <vector>
+#include <thread>
 
-class CElementTree;
-class CLineDepthMap;
-
-// Builds an element tree and a line-depth map from the reader's events:
-// one item per element, labelled with its local name and its id, name and
-// value attributes, with one child item per attribute; each tag writes the
-// nesting depth of its line.
+// Builds an element tree and a line-depth map from the reader's events.
+// The events are written down in a few blocks, and a document that fills
+// more than one is built on a thread of its own while the reader goes on
+// parsing; the tree and the map are complete once endParse returns, and
+// until then only the builder touches them. A tree with an observer is
+// built on the reader's thread, where its observer lives.
 class CXmlContentHandler : public ISAXContentHandler {
 public:
+    CXmlContentHandler();
+    ~CXmlContentHandler() override;
+    CXmlContentHandler(const CXmlContentHandler&) = delete;
+    CXmlContentHandler& operator=(const CXmlContentHandler&) = delete;
+
     // What the next parse builds: the tree and map it fills, and the
     // number of lines of the text it reads.
-    void SetTarget(CElementTree& tree, CLineDepthMap& depths, int nLines)
-    {
-        m_pTree = &tree;
-        m_pDepths = &depths;
-        m_nLines = nLines;
-    }
+    void SetTarget(CElementTree& tree, CLineDepthMap& depths, int nLines) { m_builder.SetTarget(tree, depths, nLines); }
 
     void putDocumentLocator(const ISAXLocator* pLocator) override { m_pLocator = pLocator; }
     void startDocument() override;
@@ -32,43 +34,28 @@ public:
                       const ISAXAttributes& attributes) override;
     void endElement(std::string_view strNamespaceUri, std::string_view strLocalName,
                     std::string_view strQName) override;
+    // Waits for the builder to take in every event; what it threw is thrown
+    // here, or sooner, from the event that found it.
+    void endParse() override;
 
 private:
-    // An attribute of the element being added, and where its label is
-    // written: within the element's label, or after it.
-    struct ATTRIBUTE {
-        std::string_view strName;
-        std::string_view strValue;
-        size_t nLabelAt;
-        bool bInElementLabel;
-    };
+    char* Room(size_t nSize);
+    char* WriteKind(char* p, uint8_t nKind, int nLine);
+    void HandOver();
+    void BuildHere();
+    void StopBuilding();
+    void BuildApart();
+    void BuildFrom(const CBlockQueue::BLOCK& block);
+    void ThrowBuildError();
 
-    // The lengths of an element's label and of all its labels together.
-    struct LABELSIZES {
-        size_t nElement;
-        size_t nTotal;
-        bool bElementHasId; // its label names it by its id, unlike any other
-    };
-
-    LABELSIZES CollectAttributes(std::string_view strLocalName, const ISAXAttributes& attributes);
-    static size_t LabelLength(const ATTRIBUTE& attribute);
-    std::string_view WriteLabels(std::string_view strLocalName, const LABELSIZES& sizes);
-    static std::string_view LabelWithin(std::string_view strLabels, const ATTRIBUTE& attribute);
-    char* LabelRoom(size_t nSize);
-    static char* WriteAttributeLabel(char* p, const ATTRIBUTE& attribute);
-
-    HTREEITEM m_hCurItem = TVI_ROOT;
+    CTreeBuilder m_builder;
     const ISAXLocator* m_pLocator = nullptr;
-    CElementTree* m_pTree = nullptr;
-    CLineDepthMap* m_pDepths = nullptr;
-    int m_nLines = 0;
-    int m_nDepth = 0;
-    int m_nLine = 0;
-    // Reused for every element, so that labels cost no allocation each:
-    // the element's label, then the labels of its other attributes.
-    std::unique_ptr<char[]> m_pLabels;
-    size_t m_nLabelsSize = 0;
-    std::vector<ATTRIBUTE> m_vecAttributes;
-    // The parents of the open elements' items, outermost first.
-    std::vector<HTREEITEM> m_vecParents;
+    CBlockQueue m_queue;
+    CBlockQueue::BLOCK m_block; // being written
+    int m_nWrittenLine = 0; // of the last event written
+    int m_nBuiltLine = 0;   // of the last event built
+    std::thread m_thread;
+    // Written by the builder's thread before it sets the flag.
+    std::exception_ptr m_pBuildError;
+    std::atomic<bool> m_bBuildFailed{false};
 };

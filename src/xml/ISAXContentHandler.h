@@ -19,4 +19,7 @@ public:
                               std::string_view strQName, const ISAXAttributes& attributes) = 0;
     virtual void endElement(std::string_view strNamespaceUri, std::string_view strLocalName,
                             std::string_view strQName) = 0;
+    // The parse is over, however it ended: a handler that does its work
+    // apart finishes it here (the reader calls it after the last event).
+    virtual void endParse() {}
 };

@@ -3,6 +3,11 @@
 // a generated document big enough to fill the parse's working pieces many
 // times over.
 #include "ParsedDocFixture.h"
+#include "textbuffer/LargeBlock.h"
+#include "xml/CLibXmlReader.h"
+#include "xml/CMemoryInputSource.h"
+#include "xml/CXmlContentHandler.h"
+#include "xml/IElementTreeObserver.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -127,6 +133,14 @@ constexpr uint64_t GENERATED_DUMP_HASH = 11950803163381840146u;
 
 class ParsedTreeTest : public ::testing::Test {
 protected:
+    ~ParsedTreeTest() override { CLargeBlock::FailLargeAllocationAfter(SIZE_MAX); }
+    std::string WriteGenerated()
+    {
+        const std::string strPath = m_dir.filePath("generated.xml").toStdString();
+        std::ofstream(strPath, std::ios::binary) << GeneratedDocument();
+        return strPath;
+    }
+
     QTemporaryDir m_dir;
     CQuilletDoc m_doc;
 };
@@ -157,8 +171,7 @@ TEST_F(ParsedTreeTest, TestFilesGiveTheSameItemsAndDepths)
 
 TEST_F(ParsedTreeTest, GeneratedDocumentGivesTheSameItemsAndDepths)
 {
-    const std::string strPath = m_dir.filePath("generated.xml").toStdString();
-    std::ofstream(strPath, std::ios::binary) << GeneratedDocument();
+    const std::string strPath = WriteGenerated();
     ASSERT_TRUE(m_doc.OnOpenDocument(strPath));
     const std::string strOpened = DumpItems(m_doc);
     EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 174783u);
@@ -170,6 +183,57 @@ TEST_F(ParsedTreeTest, GeneratedDocumentGivesTheSameItemsAndDepths)
         m_dir.setAutoRemove(false);
         ADD_FAILURE() << "see " << strPath << ".txt";
     }
+}
+
+// The tree is built beside the parse; memory that runs out there fails the
+// parse as it would on the parse's own thread, and the next parse is whole.
+TEST_F(ParsedTreeTest, MemoryRunningOutWhileTheTreeIsBuiltFailsTheParse)
+{
+    const std::string strPath = WriteGenerated();
+    ASSERT_TRUE(m_doc.OnOpenDocument(strPath));
+    const std::string strOpened = DumpItems(m_doc);
+    CQuilletDoc doc;
+    ASSERT_TRUE(doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+    // The tree's first block of labels and of items, then its first block
+    // of records, which the builder asks for while the parse reads on.
+    CLargeBlock::FailLargeAllocationAfter(2);
+    EXPECT_THROW(doc.ParseDocument(), std::bad_alloc);
+    CLargeBlock::FailLargeAllocationAfter(SIZE_MAX);
+    EXPECT_FALSE(doc.IsTextParsed());
+    doc.ParseDocument();
+    EXPECT_EQ(DumpItems(doc), strOpened);
+}
+
+// A tree that someone watches hears of its items on the thread that parses,
+// where its watcher lives.
+TEST_F(ParsedTreeTest, AnObservedTreeIsBuiltOnTheParsingThread)
+{
+    struct CThreadCheck : IElementTreeObserver {
+        std::thread::id idExpected = std::this_thread::get_id();
+        size_t nInserted = 0;
+        size_t nElsewhere = 0;
+        void OnBeforeDeleteAll() override {}
+        void OnAfterDeleteAll() override {}
+        void OnItemInserted(HTREEITEM) override
+        {
+            ++nInserted;
+            nElsewhere += std::this_thread::get_id() != idExpected ? 1 : 0;
+        }
+        void OnItemTextChanged(HTREEITEM) override {}
+    } check;
+    const std::string strText = GeneratedDocument();
+    CElementTree tree;
+    CLineDepthMap depths;
+    tree.SetObserver(&check);
+    CXmlContentHandler handler;
+    handler.SetTarget(tree, depths, 1);
+    CLibXmlReader reader;
+    reader.putContentHandler(&handler);
+    CMemoryInputSource input(strText);
+    EXPECT_TRUE(reader.parse(input));
+    EXPECT_EQ(check.nInserted, 174783u);
+    EXPECT_EQ(check.nElsewhere, 0u);
+    tree.SetObserver(nullptr);
 }
 
 } // namespace
