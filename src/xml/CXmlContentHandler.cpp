@@ -11,9 +11,11 @@
 
 namespace {
 
-// Blocks of a size that the builder takes in in well under a millisecond,
-// so that the last ones cost little waiting once the parse has ended.
-constexpr size_t BLOCKS = 8;
+// Enough events in all that the builder may wait for a processor a few
+// milliseconds on a busy machine without holding up the parse, and few
+// enough that once the parse has ended the builder has at most about ten
+// milliseconds of them left.
+constexpr size_t BLOCKS = 24;
 constexpr size_t BLOCK_SIZE = 64 * 1024;
 
 // An event is a byte of its kind, its line when that differs from the
@@ -59,7 +61,10 @@ std::string_view ReadString(const char*& p)
 
 } // namespace
 
-CXmlContentHandler::CXmlContentHandler() : m_queue(BLOCKS, BLOCK_SIZE), m_block(m_queue.TakeEmpty()) {}
+CXmlContentHandler::CXmlContentHandler() : m_queue(BLOCKS, BLOCK_SIZE)
+{
+    m_block = m_queue.TakeEmpty();
+}
 
 CXmlContentHandler::~CXmlContentHandler()
 {

@@ -48,14 +48,21 @@ private:
     void BuildFrom(const CBlockQueue::BLOCK& block);
     void ThrowBuildError();
 
-    CTreeBuilder m_builder;
+    // What each thread writes lies on cache lines of its own: a line that
+    // both write goes back and forth between their cores at every event.
+    static constexpr size_t CACHE_LINE = 64;
+
+    // The reader's thread.
     const ISAXLocator* m_pLocator = nullptr;
-    CBlockQueue m_queue;
     CBlockQueue::BLOCK m_block; // being written
-    int m_nWrittenLine = 0; // of the last event written
-    int m_nBuiltLine = 0;   // of the last event built
+    int m_nWrittenLine = 0;     // of the last event written
     std::thread m_thread;
+    // Both, once a block.
+    alignas(CACHE_LINE) CBlockQueue m_queue;
     // Written by the builder's thread before it sets the flag.
-    std::exception_ptr m_pBuildError;
+    alignas(CACHE_LINE) std::exception_ptr m_pBuildError;
     std::atomic<bool> m_bBuildFailed{false};
+    // The thread that builds.
+    alignas(CACHE_LINE) CTreeBuilder m_builder;
+    int m_nBuiltLine = 0; // of the last event built
 };
