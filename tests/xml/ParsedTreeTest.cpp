@@ -29,7 +29,7 @@ namespace {
 // depth of every line.
 std::string DumpItems(const CQuilletDoc& doc)
 {
-    const CElementTree& tree = doc.m_ElementTree;
+    const CElementTree& tree = doc.ElementTree();
     std::ostringstream out;
     out << "items " << tree.GetCount() << " first " << tree.GetRootItem() << "\n";
     for (HTREEITEM h = 1; h <= tree.GetCount(); ++h) {
@@ -37,9 +37,9 @@ std::string DumpItems(const CQuilletDoc& doc)
             << tree.GetNextSiblingItem(h) << " v" << tree.GetPrevSiblingItem(h) << " " << tree.GetItemImage(h) << "/"
             << tree.GetItemSelectedImage(h) << " @" << tree.GetItemData(h) << " " << tree.GetItemText(h) << "\n";
     }
-    out << "lines " << doc.m_TextBuffer.LineCount() << " map " << doc.m_mapLineDepth.GetCount() << "\n";
+    out << "lines " << doc.TextBuffer().LineCount() << " map " << doc.LineDepthMap().GetCount() << "\n";
     int nDepth = 0;
-    for (int nLine = 1; doc.m_mapLineDepth.Lookup(nLine, nDepth); ++nLine)
+    for (int nLine = 1; doc.LineDepthMap().Lookup(nLine, nDepth); ++nLine)
         out << nDepth << (nLine % 32 == 0 ? "\n" : " ");
     out << "\n";
     return out.str();
@@ -174,7 +174,7 @@ TEST_F(ParsedTreeTest, GeneratedDocumentGivesTheSameItemsAndDepths)
     const std::string strPath = WriteGenerated();
     ASSERT_TRUE(m_doc.OnOpenDocument(strPath));
     const std::string strOpened = DumpItems(m_doc);
-    EXPECT_EQ(m_doc.m_ElementTree.GetCount(), 174783u);
+    EXPECT_EQ(m_doc.ElementTree().GetCount(), 174783u);
     EXPECT_EQ(Fnv1a(strOpened), GENERATED_DUMP_HASH);
     m_doc.ParseDocument();
     EXPECT_EQ(DumpItems(m_doc), strOpened) << "Parse Document differs from Open";
@@ -193,7 +193,7 @@ TEST_F(ParsedTreeTest, MemoryRunningOutWhileTheTreeIsBuiltFailsTheParse)
     ASSERT_TRUE(m_doc.OnOpenDocument(strPath));
     const std::string strOpened = DumpItems(m_doc);
     CQuilletDoc doc;
-    ASSERT_TRUE(doc.m_TextBuffer.LoadText(strPath.c_str(), LINEEND_DETECT));
+    ASSERT_TRUE(doc.TextBuffer().LoadText(strPath.c_str(), LINEEND_DETECT));
     // The tree's first block of labels and of items, then its first block
     // of records, which the builder asks for while the parse reads on.
     CLargeBlock::FailLargeAllocationAfter(2);
