@@ -145,8 +145,9 @@ protected:
     CQuilletDoc m_doc;
 };
 
-// The dumps lie in tests/data/parsed; a missing or different one is
-// written to the temporary folder named in the failure, to compare.
+// The dumps lie in tests/data/parsed, one for each file, which a new test
+// file needs too: a missing or different one is written to the temporary
+// folder named in the failure, to compare or to add.
 TEST_F(ParsedTreeTest, TestFilesGiveTheSameItemsAndDepths)
 {
     const std::string strData = QUILLET_TEST_DATA;
@@ -155,10 +156,11 @@ TEST_F(ParsedTreeTest, TestFilesGiveTheSameItemsAndDepths)
             SCOPED_TRACE(std::string(pszDir) + "/" + strName);
             const std::string strDumpName = std::string(pszDir) + "-" + strName.substr(0, strName.size() - 4) + ".txt";
             const std::string strExpected = ReadFile(strData + "/parsed/" + strDumpName);
-            ASSERT_TRUE(m_doc.OnOpenDocument(strData + "/" + pszDir + "/" + strName));
-            const std::string strOpened = DumpItems(m_doc);
-            m_doc.ParseDocument();
-            EXPECT_EQ(DumpItems(m_doc), strOpened) << "Parse Document differs from Open";
+            CQuilletDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(strData + "/" + pszDir + "/" + strName));
+            const std::string strOpened = DumpItems(doc);
+            doc.ParseDocument();
+            EXPECT_EQ(DumpItems(doc), strOpened) << "Parse Document differs from Open";
             if (strOpened != strExpected) {
                 const std::string strWritten = m_dir.filePath(QString::fromStdString(strDumpName)).toStdString();
                 std::ofstream(strWritten, std::ios::binary) << strOpened;
