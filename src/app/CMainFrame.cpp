@@ -75,6 +75,18 @@ CView* CMainFrame::GetInitialView() const
     return GetSplitter()->GetPane(XML_VIEW_PANE);
 }
 
+// The text's line numbers, zoom and font can be changed from the menu while
+// the tree has the focus too.
+bool CMainFrame::OnCmdMsg(UINT nID, CMDCODE nCode, CCmdUI* pCmdUI)
+{
+    if (CFrameWnd::OnCmdMsg(nID, nCode, pCmdUI))
+        return true;
+    if (nID < ID_VIEW_LINE_NUMBERS || nID > ID_VIEW_FONT || !GetSplitter())
+        return false;
+    CView* pText = GetSplitter()->GetPane(XML_VIEW_PANE);
+    return pText && pText != GetActiveView() && pText->OnCmdMsg(nID, nCode, pCmdUI);
+}
+
 const CMDMAP* CMainFrame::GetCommandMap() const
 {
     static const CMDENTRY s_aEntries[] = {

@@ -26,6 +26,7 @@ protected:
     bool OnCreate() override;
     bool OnCreateClient(CDocument* pDoc) override;
     CView* GetInitialView() const override;
+    bool OnCmdMsg(UINT nID, CMDCODE nCode, CCmdUI* pCmdUI) override;
     const CMDMAP* GetCommandMap() const override;
     void OnNextResult(UINT nID);
     void OnUpdateNextResult(CCmdUI* pCmdUI);

@@ -88,6 +88,13 @@ const ACCELENTRY s_aViewKeys[] = {
     {"Ins", ID_EDIT_SWITCH_OVRMODE},
     {"Tab", ID_EDIT_TAB},
     {"Shift+Tab", ID_EDIT_UNTAB},
+    // Plus is a shifted key on many keyboards; = is the same key unshifted.
+    {"Ctrl++", ID_VIEW_ZOOM_IN},
+    {"Ctrl+Shift++", ID_VIEW_ZOOM_IN},
+    {"Ctrl+=", ID_VIEW_ZOOM_IN},
+    {"Ctrl+-", ID_VIEW_ZOOM_OUT},
+    // Ctrl+0 is bookmark 0's.
+    {"Ctrl+/", ID_VIEW_ZOOM_RESET},
 };
 
 } // namespace

@@ -110,10 +110,16 @@ constexpr auto s_aBookmarkMenus = Join(
         End(),
     });
 
-constexpr Rows<4> s_aViewMenu = {
+constexpr Rows<10> s_aViewMenu = {
     Popup("&View"),
         Item(ID_VIEW_TOOLBAR, "&Toolbar"),
         Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
+        Separator(),
+        Item(ID_VIEW_LINE_NUMBERS, "&Line Numbers"),
+        Item(ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"),
+        Item(ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
+        Item(ID_VIEW_ZOOM_RESET, "&Reset Zoom\tCtrl+/"),
+        Item(ID_VIEW_FONT, "&Font..."),
     End(),
 };
 

@@ -104,7 +104,7 @@ void CTextEditView::DragAutoScroll(CPoint pt)
         pfnScroll = &CTextView::ScrollRowUp;
     else if (pt.y >= rc.bottom - DRAG_SCROLL_ZONE)
         pfnScroll = &CTextView::ScrollRowDown;
-    else if (pt.x < rc.left + MARGIN_WIDTH + DRAG_SCROLL_ZONE)
+    else if (pt.x < rc.left + TextLeft() + DRAG_SCROLL_ZONE)
         pfnScroll = &CTextView::ScrollColumnLeft;
     else if (pt.x >= rc.right - DRAG_SCROLL_ZONE)
         pfnScroll = &CTextView::ScrollColumnRight;

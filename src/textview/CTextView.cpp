@@ -86,6 +86,7 @@ void CTextView::CreateWindowOnce()
     m_pWnd->SetAccessibleText(m_pAccess.get());
     CAccessibleText::InstallFactory();
     LoadKeyTable(IDR_VIEW_KEYS);
+    ReadDisplaySettings();
     OnCreate();
 }
 
@@ -117,6 +118,7 @@ void CTextView::ResetViewState()
     for (auto& pFont : m_apFontVariants)
         pFont.reset();
     m_metrics.Reset();
+    FitGutter();
     m_ptCaret = m_ptSelFrom = m_ptSelTo = CPoint(0, 0);
     if (m_bMouseSelecting)
         EndMouseSelection();
@@ -228,7 +230,7 @@ int CTextView::RowsInView()
 int CTextView::ColumnsInView()
 {
     if (m_nColumnsInView == -1)
-        m_nColumnsInView = std::max(ClientRect().Width() - MARGIN_WIDTH, 0) / CellWidth();
+        m_nColumnsInView = std::max(ClientRect().Width() - TextLeft(), 0) / CellWidth();
     return m_nColumnsInView;
 }
 
@@ -269,13 +271,13 @@ CPoint CTextView::PointToPos(CPoint pt)
 {
     int nLine = pt.y / RowHeight() + m_nFirstRow;
     nLine = std::max(std::min(nLine, LineCount() - 1), 0);
-    int nColumn = std::max((pt.x - MARGIN_WIDTH) / CellWidth() + m_nFirstColumn, 0);
+    int nColumn = std::max((pt.x - TextLeft()) / CellWidth() + m_nFirstColumn, 0);
     return CPoint(CharCoveringColumn(nLine, nColumn), nLine);
 }
 
 CPoint CTextView::PosToPoint(CPoint pos)
 {
-    return CPoint((ColumnOfChar(pos.y, pos.x) - m_nFirstColumn) * CellWidth() + MARGIN_WIDTH,
+    return CPoint((ColumnOfChar(pos.y, pos.x) - m_nFirstColumn) * CellWidth() + TextLeft(),
                   (pos.y - m_nFirstRow) * RowHeight());
 }
 
@@ -377,6 +379,7 @@ COLORREF CTextView::ColourOf(int nColourIndex) const
     case CI_STRING: return RGB(0, 128, 0);
     case CI_SPARE_11: return RGB(0, 128, 192);
     case CI_TAG: return RGB(128, 0, 0);
+    case CI_LINE_NUMBER: return RGB(128, 128, 128);
     default: return RGB(255, 0, 0);
     }
 }
@@ -414,6 +417,8 @@ void CTextView::OnBufferChanged(ITextBufferView*, const CEditHint* pHint, uint32
         if (!IsCaretPlaced() || (m_ptCaret.y >= pHint->ptFrom.y && m_ptCaret.y <= pHint->ptTo.y))
             RefreshCaret();
     }
+    if ((dwHints & VU_LINECOUNT) && FitGutter())
+        GutterResized();
     if (dwHints & VU_LINECOUNT)
         SyncVScrollBar();
     if (dwHints & VU_WIDTH)
@@ -486,10 +491,13 @@ void CTextView::OnDraw(CDC& dc, const CRect& rcUpdate)
     // Rows above the update rectangle would not reach the screen.
     const int nSkipped = std::max(rcUpdate.top, 0) / nRowHeight;
     int nLine = m_nFirstRow + nSkipped;
+    const int nTextLeft = TextLeft();
     for (int y = nSkipped * nRowHeight; y < rcClient.bottom && y < rcUpdate.bottom; y += nRowHeight, ++nLine) {
         const int nPainted = nLine < nLineCount ? nLine : -1;
         PaintLineMargin(dc, CRect(0, y, MARGIN_WIDTH, y + nRowHeight), nPainted);
-        PaintLineText(dc, CRect(MARGIN_WIDTH, y, rcClient.right, y + nRowHeight), nPainted);
+        if (nTextLeft > MARGIN_WIDTH)
+            PaintLineNumber(dc, CRect(MARGIN_WIDTH, y, nTextLeft, y + nRowHeight), nPainted);
+        PaintLineText(dc, CRect(nTextLeft, y, rcClient.right, y + nRowHeight), nPainted);
     }
     BuildAheadWhenIdle();
 }
@@ -524,7 +532,7 @@ void CTextView::VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColu
     const int nLen = LineLength(nLine);
     nFirstColumn = m_nFirstColumn;
     nFirst = CharCoveringColumn(nLine, nFirstColumn);
-    const int nLastColumn = m_nFirstColumn + (nRight - MARGIN_WIDTH) / CellWidth() + 1;
+    const int nLastColumn = m_nFirstColumn + (nRight - TextLeft()) / CellWidth() + 1;
     int nColumn = nFirstColumn;
     const int nLast = CLineLayout::CharCoveringColumnFrom(pChars, nLen, nFirst, nColumn, nLastColumn, TabWidth());
     nEnd = nLast < nLen ? nLast + CUtf8::CharLength(pChars + nLast, pChars + nLen) : nLen;
@@ -702,7 +710,7 @@ void CTextView::ScrollColumnsTo(int nColumn, bool bTrack)
     m_nFirstColumn = nColumn;
     if (m_pWnd) {
         const CRect rcClient = ClientRect();
-        const CRect rcText(MARGIN_WIDTH, 0, rcClient.right, rcClient.bottom);
+        const CRect rcText(TextLeft(), 0, rcClient.right, rcClient.bottom);
         m_pWnd->ScrollWindow(CellWidth() * (nOld - nColumn), 0, &rcText);
         m_pWnd->UpdateWindow();
         if (bTrack)

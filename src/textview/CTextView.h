@@ -10,6 +10,7 @@
 //   CTextViewFind.cpp       Find and Find Next over search/
 //   CTextViewBookmarks.cpp  numbered and free bookmarks
 //   CTextViewPrint.cpp      page setup and the print job, laid out by CPrintLayout
+//   CTextViewDisplay.cpp    line numbers, zoom and the font, remembered in the settings
 //   CTextViewAccess         what screen readers ask of the view
 //   CDirtyRows, CaretPlace  what is waiting for a paint, where the screen caret stands
 
@@ -72,6 +73,7 @@ public:
     virtual bool IsBoldIndex(int nColourIndex) const;
     virtual void PaintLineText(CDC& dc, const CRect& rc, int nLine);
     virtual void PaintLineMargin(CDC& dc, const CRect& rc, int nLine);
+    virtual void PaintLineNumber(CDC& dc, const CRect& rc, int nLine);
     // No colouring: a view that colours overrides both.
     ScanState ScanLine(ScanState state, int nLine, CColourRuns* pRuns) override;
     ScanState ScanLineFrom(ScanCursor& cursor, int nLine, int nStop, CColourRuns* pRuns) override;
@@ -111,6 +113,17 @@ public:
     void NudgeHalfCell(CPoint& pt);
     const CFont* FontVariant(bool bItalic, bool bBold);
     void ApplyViewFont(const LOGFONT& lf);
+    // lfDefault with the face and the size the user chose, where the
+    // settings hold them.
+    static LOGFONT ChosenViewFont(const LOGFONT& lfDefault);
+    // The font nSteps pixels larger (smaller when negative), remembered.
+    void ZoomBy(int nSteps);
+    // The line numbers stand in a gutter between the margin and the text,
+    // as wide as the largest number needs.
+    void ShowLineNumbers(bool bShow);
+    bool HasLineNumbers() const { return m_bLineNumbers; }
+    // Where the text area starts: past the margin and the gutter.
+    int TextLeft();
     void BindBuffer(CTextBuffer* pBuffer);
     CTextBuffer* GetBuffer() const { return m_pBuffer; }
 
@@ -244,6 +257,7 @@ protected:
     void OnRButtonDown(unsigned nFlags, CPoint pt) override;
     void OnMouseMove(unsigned nFlags, CPoint pt) override;
     bool OnSetCursor(CPoint pt) override;
+    bool OnMouseWheel(unsigned nFlags, int nDelta, CPoint pt) override;
     void OnTimer(int nIDEvent) override;
     void OnVScroll(int nCode, int nPos) override;
     void OnHScroll(int nCode, int nPos) override;
@@ -323,6 +337,10 @@ protected:
     // While set the selection shows although the view has no focus.
     void ShowSelectionAlways(bool bShow);
     void OnFilePageSetup();
+    void OnViewLineNumbers();
+    void OnUpdateViewLineNumbers(CCmdUI* pCmdUI);
+    void OnViewZoom(UINT nID);
+    void OnViewFont();
 
     // Bookmarks.
     void OnToggleNumberedBookmark(UINT nID);
@@ -367,6 +385,12 @@ private:
     int LastRowInView();
     void AdjustPositions(const CEditHint& hint);
     void VisibleChars(int nLine, int nRight, int& nFirst, int& nFirstColumn, int& nEnd);
+    void ReadDisplaySettings();
+    // Fits the gutter to the line count; true when its width changed.
+    bool FitGutter();
+    void GutterResized();
+    LOGFONT ShownFont();
+    void UseFont(const LOGFONT& lf, bool bFaceChosen);
 
     // Declared before the window, which tools may still ask while it goes.
     std::unique_ptr<CTextViewAccess> m_pAccess;
@@ -378,4 +402,10 @@ private:
     std::unique_ptr<CPrintLayout> m_pPrintLayout;
     bool m_bHeaderOn = false;
     bool m_bFooterOn = true;
+
+    bool m_bLineNumbers = false;
+    int m_nGutterDigits = 0; // 0: no gutter
+    int m_nWheelZoom = 0;    // a part of a wheel notch, kept for the next
+    // The last display setting could not be written; the next failure is not told again.
+    bool m_bDisplayUnsaved = false;
 };

@@ -75,6 +75,9 @@ const CMDMAP* CTextView::GetCommandMap() const
         OnCommand(ID_FILE_PRINT, &CTextView::OnFilePrint),
         OnCommand(ID_FILE_PRINT_PREVIEW, &CTextView::OnFilePrintPreview),
         OnCommand(ID_FILE_PAGE_SETUP, &CTextView::OnFilePageSetup),
+        OnCommand(ID_VIEW_LINE_NUMBERS, &CTextView::OnViewLineNumbers, &CTextView::OnUpdateViewLineNumbers),
+        OnCommandRange(ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_RESET, &CTextView::OnViewZoom),
+        OnCommand(ID_VIEW_FONT, &CTextView::OnViewFont),
     };
     static const CMDMAP s_map = {CView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;

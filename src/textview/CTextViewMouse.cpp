@@ -64,7 +64,7 @@ void CTextView::OnLButtonDown(unsigned nFlags, CPoint pt)
     EndTypingRun();
     const bool bShift = nFlags & MK_SHIFT;
     const bool bCtrl = nFlags & MK_CONTROL;
-    if (pt.x < MARGIN_WIDTH)
+    if (pt.x < TextLeft())
         OnMarginButtonDown(bShift, bCtrl, pt);
     else
         OnTextButtonDown(bShift, bCtrl, pt);
@@ -141,7 +141,7 @@ void CTextView::OnMouseMove(unsigned nFlags, CPoint pt)
     }
     if (!m_bMouseSelecting)
         return;
-    const bool bInMargin = pt.x < MARGIN_WIDTH;
+    const bool bInMargin = pt.x < TextLeft();
     NudgeHalfCell(pt);
     const CPoint pos = PointToPos(pt);
     if (m_bByLines && (bInMargin || m_bLinesOverText)) {
@@ -321,7 +321,7 @@ bool CTextView::OnSetCursor(CPoint pt)
         return true;
     if (!ClientRect().PtInRect(pt))
         return false;
-    if (pt.x < MARGIN_WIDTH)
+    if (pt.x < TextLeft())
         m_pWnd->SetCursorShape(CursorShape::MarginArrow);
     else
         m_pWnd->SetCursorShape(PosInSortedSelection(PointToPos(pt)) ? CursorShape::Arrow : CursorShape::IBeam);

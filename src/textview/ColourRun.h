@@ -46,4 +46,5 @@ enum : int {
     CI_STRING = 10,
     CI_SPARE_11 = 11,
     CI_TAG = 18,
+    CI_LINE_NUMBER = 19,
 };

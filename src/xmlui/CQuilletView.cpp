@@ -53,7 +53,7 @@ void CQuilletView::OnInitialUpdate()
 {
     CTextEditView::OnInitialUpdate();
     if (GetDocument())
-        ApplyViewFont(GetDocument()->EditorFont());
+        ApplyViewFont(ChosenViewFont(GetDocument()->EditorFont()));
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetMessageText(GetDocument()->GetPathName());
 }
@@ -154,8 +154,10 @@ void CQuilletView::OnSetFocus()
 // The lines per notch follow the desktop; a part of a notch too small for
 // one line is dropped. (This desktop has no page-per-notch setting.) A wheel
 // turned sideways is left to the horizontal scroll bar.
-bool CQuilletView::OnMouseWheel(unsigned, int nDelta, CPoint)
+bool CQuilletView::OnMouseWheel(unsigned nFlags, int nDelta, CPoint pt)
 {
+    if (CTextEditView::OnMouseWheel(nFlags, nDelta, pt))
+        return true; // a zoom
     if (nDelta == 0)
         return false;
     const int nLines = QApplication::wheelScrollLines();

@@ -6,6 +6,8 @@
 #include "framework/CToolBar.h"
 #include "framework/CView.h"
 #include "framework/Profile.h"
+#include "platform/CFont.h"
+#include "textview/CTextView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -200,6 +202,35 @@ TEST_F(MainFrameTest, ViewMenuHidesAndShowsTheBars)
         EXPECT_TRUE(Frame()->ExecuteCommand(nID));
         EXPECT_FALSE(pBar->isHidden());
     }
+}
+
+// The text starts with the line numbers and the font last chosen, and the
+// View menu changes them while the tree has the focus too.
+TEST_F(MainFrameTest, TheTextPaneKeepsItsLineNumbersAndFontFromTheSettings)
+{
+    WriteProfileInt("Editor\\View", "LineNumbers", 1);
+    WriteProfileString("Editor\\View", "FontFace", "DejaVu Sans Mono");
+    WriteProfileInt("Editor\\View", "FontHeight", 21);
+    Start();
+    auto* pText = dynamic_cast<CTextView*>(Pane(1));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_TRUE(pText->HasLineNumbers());
+    LOGFONT lf;
+    pText->FontVariant(false, false)->GetLogFont(lf);
+    EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans Mono");
+    EXPECT_EQ(lf.lfHeight, -21);
+
+    Frame()->SetActiveView(Pane(0));
+    CCmdUI state(ID_VIEW_LINE_NUMBERS, CCmdUI::MENU_ITEM);
+    state.DoUpdate(Frame());
+    EXPECT_TRUE(state.IsEnabled());
+    EXPECT_EQ(state.GetCheck(), 1);
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_VIEW_LINE_NUMBERS));
+    EXPECT_FALSE(pText->HasLineNumbers());
+    EXPECT_TRUE(Frame()->ExecuteCommand(ID_VIEW_ZOOM_IN));
+    pText->FontVariant(false, false)->GetLogFont(lf);
+    EXPECT_EQ(lf.lfHeight, -22);
+    EXPECT_EQ(Frame()->GetActiveView(), Pane(0));
 }
 
 TEST_F(MainFrameTest, DroppedFileOpensAfterTheSavePrompt)
