@@ -72,6 +72,7 @@ const ACCELENTRY s_aViewKeys[] = {
     {"F3", ID_EDIT_REPEAT},
     {"Shift+F3", ID_EDIT_FIND_PREVIOUS},
     {"Ctrl+G", ID_EDIT_GOTO_LINE},
+    {"Ctrl+M", ID_XML_GOTO_MATCHING_TAG},
     {"Ctrl+C", ID_EDIT_COPY},
     {"Ctrl+Ins", ID_EDIT_COPY},
     {"Ctrl+V", ID_EDIT_PASTE},

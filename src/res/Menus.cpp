@@ -66,6 +66,7 @@ constexpr Rows<4> s_aFindRows = {
     Item(ID_EDIT_REPLACE, "R&eplace...\tCtrl+H"),
 };
 
+constexpr Rows<1> s_aMatchingTagRow = {Item(ID_XML_GOTO_MATCHING_TAG, "Go To &Matching Tag\tCtrl+M")};
 constexpr Rows<1> s_aGoToLineRow = {Item(ID_EDIT_GOTO_LINE, "&Go To Line...\tCtrl+G")};
 
 constexpr Rows<2> s_aAlignRows = {
@@ -134,7 +135,8 @@ constexpr auto s_aMainMenu = Join(
     Rows<1>{Popup("&Edit")}, s_aUndoRows, s_aSeparator, s_aClipboardRows, s_aSeparator, s_aFindRows, s_aGoToLineRow,
         s_aSeparator, s_aBookmarkMenus, s_aEnd,
     s_aViewMenu,
-    Rows<1>{Popup("&XML")}, s_aParseRow, Rows<1>{Item(ID_XML_FIND_IN_TREE, "&Find In Tree")}, s_aSeparator,
+    Rows<1>{Popup("&XML")}, s_aParseRow, Rows<1>{Item(ID_XML_FIND_IN_TREE, "&Find In Tree")}, s_aMatchingTagRow,
+        Rows<1>{Item(ID_XML_CLOSE_TAGS, "&Close Tag Automatically")}, s_aSeparator,
         s_aValidateRow,
         Rows<2>{Item(ID_XML_VALIDATE_AGAINST, "Validate A&gainst...\tShift+F8"),
                 Item(ID_XML_XPATH, "&XPath...\tCtrl+Shift+X")},
@@ -144,7 +146,8 @@ constexpr auto s_aMainMenu = Join(
 // The "Editor" pop-up shows the Edit menu's rows under the XML commands.
 constexpr auto s_aPopups = Join(
     Rows<1>{Popup("Tree")}, s_aParseRow, s_aEnd,
-    Rows<1>{Popup("Editor")}, s_aParseRow, Rows<1>{Item(ID_XML_FIND_IN_TREE, "Find In Tree")}, s_aValidateRow,
+    Rows<1>{Popup("Editor")}, s_aParseRow, Rows<1>{Item(ID_XML_FIND_IN_TREE, "Find In Tree")}, s_aMatchingTagRow,
+        s_aValidateRow,
         s_aSeparator,
         s_aUndoRows, s_aSeparator, s_aClipboardRows, s_aSeparator, s_aFindRows, s_aSeparator,
         s_aAlignRows, s_aFormatRows, s_aEnd);

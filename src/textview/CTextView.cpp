@@ -378,6 +378,7 @@ COLORREF CTextView::ColourOf(int nColourIndex) const
     case CI_SPARE_9: return RGB(0, 0, 0);
     case CI_STRING: return RGB(0, 128, 0);
     case CI_SPARE_11: return RGB(0, 128, 192);
+    case CI_MATCHING_TAG: return RGB(255, 225, 140);
     case CI_TAG: return RGB(128, 0, 0);
     case CI_LINE_NUMBER: return RGB(128, 128, 128);
     default: return RGB(255, 0, 0);
@@ -671,6 +672,7 @@ void CTextView::RefreshCaret()
     }
     m_caretPlaced = CaretPlace();
     m_pAccess->OnCaretPlaced();
+    OnCaretPlaced();
 }
 
 // The screen caret depends on these and on the text of its own line.

@@ -139,6 +139,8 @@ public:
     void ExpandTabs(const char* pChars, int nStart, int nCount, std::string& strOut) const;
     void RepaintRows(int nFirstLine, int nLastLine);
     void RefreshCaret();
+    // The caret has just been placed again: after a move, an edit or a scroll.
+    virtual void OnCaretPlaced() {}
 
     // Caret and selection.
     void SortSelection();

@@ -45,6 +45,8 @@ enum : int {
     CI_SPARE_9 = 9,
     CI_STRING = 10,
     CI_SPARE_11 = 11,
+    // Behind the name of the tag that pairs with the one at the caret.
+    CI_MATCHING_TAG = 12,
     CI_TAG = 18,
     CI_LINE_NUMBER = 19,
 };

@@ -42,6 +42,7 @@ void CQuilletView::OnCreate()
 {
     CTextEditView::OnCreate();
     GetWnd()->setAccessibleName(QString::fromUtf8(LoadResString(IDS_NAME_XML_TEXT)));
+    LoadTagSettings();
 }
 
 CTextBuffer* CQuilletView::FindBuffer()
@@ -103,6 +104,9 @@ const CMDMAP* CQuilletView::GetCommandMap() const
     static const CMDENTRY s_aEntries[] = {
         OnUpdateCommand(ID_INDICATOR_READ, &CQuilletView::OnUpdateModifiedPane),
         OnCommand(ID_XML_FIND_IN_TREE, &CQuilletView::OnFindInTree, &CQuilletView::OnUpdateFindInTree),
+        OnCommand(ID_XML_GOTO_MATCHING_TAG, &CQuilletView::OnGoToMatchingTag, &CQuilletView::OnUpdateGoToMatchingTag),
+        OnCommand(ID_XML_CLOSE_TAGS, &CQuilletView::OnCloseTagsAutomatically,
+                  &CQuilletView::OnUpdateCloseTagsAutomatically),
     };
     static const CMDMAP s_map = {CTextEditView::GetCommandMap(), s_aEntries, std::size(s_aEntries)};
     return &s_map;

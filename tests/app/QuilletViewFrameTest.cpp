@@ -1,10 +1,14 @@
 #include "xml/ParsedDocFixture.h"
 
 #include "app/CMainFrame.h"
+#include "framework/CCmdUI.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CSplitterWnd.h"
 #include "framework/CStatusBar.h"
+#include "framework/CTaskProgress.h"
 #include "framework/CToolBar.h"
+#include "framework/Profile.h"
+#include "base/CPumpSlice.h"
 #include "platform/CWndView.h"
 #include "platform/Prompts.h"
 #include "res/ResourceData.h"
@@ -21,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -236,8 +242,8 @@ TEST_F(QuilletViewFrameTest, AParseWithoutReportsClearsAnEarlierReport)
         const char* messageStart;
     };
     const Case cases[] = {
-        {"the error fixed", "</b>", nullptr},
-        {"another error", "</c>", "Fatal XML error: "},
+        {"the error fixed", "</", nullptr}, // the end tag completed: "</b>"
+        {"another error", "<c>", "Fatal XML error: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -675,6 +681,167 @@ TEST_F(QuilletViewFrameTest, FindInTreeIsDisabledWhileTheTreePaneIsActive)
     m_frame.GetSplitter()->SetActivePane(1);
     m_frame.OnIdleUpdateCmdUI();
     EXPECT_TRUE(pFind->isEnabled());
+}
+
+// The tag that pairs with the one whose name holds the caret shows its name
+// on the highlight colour, and follows the caret as it moves.
+TEST_F(QuilletViewFrameTest, TheTagPairedWithTheOneAtTheCaretIsHighlighted)
+{
+    Show(BOOKS);
+    QWidget* pViewport = Xml().GetWnd()->viewport();
+    const QColor highlight = CDC::ToQColor(Xml().ColourOf(CI_MATCHING_TAG));
+    const auto highlighted = [&](CPoint pos) {
+        const CPoint pt = Xml().PosToPoint(pos);
+        return pViewport->grab().toImage().pixelColor(pt.x + 1, pt.y + 1) == highlight;
+    };
+    struct Step {
+        const char* what;
+        const char* keys;
+        CPoint caret;
+        bool startShown, endShown; // the names of "<book" (3, 2) and "</book" (4, 4)
+    };
+    const Step steps[] = {
+        {"in the start tag's name", "Ctrl+Home Down Down Right Right Right Right", {4, 2}, false, true},
+        {"in the end tag's name", "Down Down", {4, 4}, true, false},
+        {"before a tag", "Up", {4, 3}, false, false},
+        {"back in the start tag's name", "Up Right", {5, 2}, false, true},
+        {"on an attribute", "Right Right Right", {8, 2}, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Press(step.keys);
+        ASSERT_EQ(Xml().CaretPos(), step.caret);
+        QApplication::processEvents();
+        EXPECT_EQ(highlighted({3, 2}), step.startShown);
+        EXPECT_EQ(highlighted({4, 4}), step.endShown);
+        EXPECT_EQ(highlighted({7, 4}), step.endShown); // the name's last letter
+    }
+}
+
+// Ctrl+M takes the caret to the same place in the partner's name and back;
+// where there is none, the message pane says why.
+TEST_F(QuilletViewFrameTest, CtrlMJumpsBetweenATagAndItsPartner)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* keys; // from the start of the text
+        CPoint jumped;    // the caret's place after Ctrl+M
+        const char* message;
+    };
+    const Case cases[] = {
+        {"to the end tag", BOOKS, "Down Down Right Right Right Right Right", {6, 4}, nullptr},
+        {"to the start tag", "<a>\n  <b>x</b>\n</a>", "Down Down Right Right", {1, 0}, nullptr},
+        {"past a comment and a value holding >", "<a t='>'><!-- </a> --></a>", "Right", {24, 0}, nullptr},
+        {"not on a tag", BOOKS, "Down Down Down Right Right Right Right Right Right Right Right Right Right Right Right",
+         {12, 3}, "Put the caret in the name of a start or end tag to go to the tag that matches it."},
+        {"unbalanced", "<a><b></a>", "Right", {1, 0},
+         "No tag matches the tag a: another tag closes first, or the text ends."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(c.text);
+        m_frame.SetMessageText("before");
+        Press("Ctrl+Home");
+        Press(c.keys);
+        const CPoint ptFrom = Xml().CaretPos();
+        Press("Ctrl+M");
+        EXPECT_EQ(Xml().CaretPos(), c.jumped);
+        EXPECT_EQ(m_frame.GetMessageText(), c.message ? c.message : "before");
+        Press("Ctrl+M");
+        EXPECT_EQ(Xml().CaretPos(), c.message ? c.jumped : ptFrom);
+    }
+}
+
+// The jump has no bound: a long one shows its progress, and Esc abandons it.
+TEST_F(QuilletViewFrameTest, ALongJumpShowsItsProgressAndEscAbandonsIt)
+{
+    std::string strText = "<root>";
+    while (strText.size() < (6u << 20))
+        strText += "\n  <item n=\"1\">text &amp; <!-- </root> --></item>";
+    Show(strText + "\n</root>");
+    CTaskProgress::SetShowDelay(std::chrono::milliseconds(0));
+    for (bool bEsc : {false, true}) {
+        SCOPED_TRACE(bEsc ? "Esc" : "to the end");
+        Press("Ctrl+Home Right");
+        bool bShown = false;
+        CTaskProgress::SetStepHook([&] {
+            std::this_thread::sleep_for(CPumpSlice::kSlice + std::chrono::milliseconds(2));
+            for (QWidget* pWidget : QApplication::allWidgets())
+                bShown = bShown || (pWidget->objectName() == QLatin1String("taskProgress") && pWidget->isVisible());
+            if (bEsc && bShown)
+                QTest::keyClick(XmlWidget(), Qt::Key_Escape);
+        });
+        Press("Ctrl+M");
+        CTaskProgress::SetStepHook({});
+        EXPECT_TRUE(bShown);
+        EXPECT_EQ(Xml().CaretPos(), bEsc ? CPoint(1, 0) : CPoint(2, Xml().LineCount() - 1));
+    }
+    CTaskProgress::SetShowDelay(CTaskProgress::kShowAfter);
+}
+
+// Typing '/' after '<' completes the end tag of the innermost open element,
+// undone with the '/'; XML > Close Tag Automatically turns that off, and the
+// choice is kept in the settings.
+TEST_F(QuilletViewFrameTest, SlashAfterLessThanClosesTheOpenElement)
+{
+    RemoveProfileEntry("Editor\\Tags", "CloseAutomatically");
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* keys; // from the start of the text
+        const char* expected;
+        CPoint caret;
+    };
+    const Case cases[] = {
+        {"the open element", "<a><b>x<", "End", "<a><b>x</b>", {11, 0}},
+        {"past a closed child", "<a>\n  <b/><c>x</c>\n  <", "Ctrl+End", "<a>\n  <b/><c>x</c>\n  </a>", {6, 2}},
+        {"past a comment holding a start tag", "<a><!-- <b> --><", "End", "<a><!-- <b> --></a>", {19, 0}},
+        {"not in a comment", "<a><!-- <", "End", "<a><!-- </", {10, 0}},
+        {"nothing open", "<a></a><", "End", "<a></a></", {9, 0}},
+        {"a start tag turned into an end tag", "<a><b>", "Right Right Right Right", "<a></b>", {5, 0}},
+        {"not after a <", "<a>x", "End", "<a>x/", {5, 0}},
+    };
+    const auto crlf = [](std::string str) {
+        for (size_t i = str.find('\n'); i != std::string::npos; i = str.find('\n', i + 2))
+            str.replace(i, 1, "\r\n");
+        return str;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(c.text);
+        Press("Ctrl+Home");
+        Press(c.keys);
+        Type("/");
+        EXPECT_EQ(Text(), crlf(c.expected));
+        EXPECT_EQ(Xml().CaretPos(), c.caret);
+        Press("Ctrl+Z");
+        EXPECT_EQ(Text(), crlf(c.text));
+    }
+
+    const auto checked = [this] {
+        CCmdUI state(ID_XML_CLOSE_TAGS, CCmdUI::MENU_ITEM);
+        state.DoUpdate(&Xml());
+        return state.GetCheck() != 0;
+    };
+    EXPECT_TRUE(checked());
+    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_CLOSE_TAGS));
+    EXPECT_FALSE(checked());
+    EXPECT_EQ(GetProfileInt("Editor\\Tags", "CloseAutomatically", 1), 0);
+    Show("<a><b>x<");
+    Press("End");
+    Type("/");
+    EXPECT_EQ(Text(), "<a><b>x</");
+    CQuilletView other;
+    other.GetWidget();
+    CCmdUI state(ID_XML_CLOSE_TAGS, CCmdUI::MENU_ITEM);
+    state.DoUpdate(&other);
+    EXPECT_EQ(state.GetCheck(), 0);
+
+    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_CLOSE_TAGS));
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(GetProfileInt("Editor\\Tags", "CloseAutomatically", 0), 1);
+    RemoveProfileEntry("Editor\\Tags", "CloseAutomatically");
 }
 
 } // namespace

@@ -191,12 +191,13 @@ TEST_F(CommandRoutingTest, PopupMenuChoiceGoesThroughTheRouting)
                            }});
     m_pFrame->TrackPopupMenu(IDR_POPUPS, 1, CPoint(-1, -1));
     EXPECT_EQ(ptShown, CPoint(-1, -1));
-    ASSERT_EQ(arrItems.size(), 18);
+    ASSERT_EQ(arrItems.size(), 19);
     EXPECT_EQ(arrItems[0].toStdString(), "&Parse Document (off)");
-    EXPECT_EQ(arrItems[2].toStdString(), "&Validate\tF8 (off)");
-    EXPECT_EQ(arrItems[9].toStdString(), "Select &All\tCtrl+A");
-    EXPECT_EQ(arrItems[16].toStdString(), "F&ormat Document\tCtrl+Shift+F (off)");
-    EXPECT_EQ(arrItems[17].toStdString(), "&Linearize Document (off)");
+    EXPECT_EQ(arrItems[2].toStdString(), "Go To &Matching Tag\tCtrl+M (off)");
+    EXPECT_EQ(arrItems[3].toStdString(), "&Validate\tF8 (off)");
+    EXPECT_EQ(arrItems[10].toStdString(), "Select &All\tCtrl+A");
+    EXPECT_EQ(arrItems[17].toStdString(), "F&ormat Document\tCtrl+Shift+F (off)");
+    EXPECT_EQ(arrItems[18].toStdString(), "&Linearize Document (off)");
     EXPECT_EQ(m_log, CallLog{"right:view"});
 
     arrItems.clear();
