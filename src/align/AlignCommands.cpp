@@ -28,19 +28,23 @@ void LayOut(CQuilletDoc& doc, CFormatPass::Layout layout, UINT nIDCaption)
         return;
     }
     const uint64_t nParsedChanges = doc.TextBuffer().ChangeCount();
-    std::vector<CMarkupGaps::GAP> vecGaps = gaps.TakeGaps();
+    CMarkupGaps::GAPS vecGaps = gaps.TakeGaps();
     CFormatPass pass(doc.TextBuffer(), std::move(vecGaps), gaps.TakeTags(), layout, doc.XmlTextView());
-    CAlignProgress dlg(&doc, MainWindow(), QString::fromUtf8(LoadResString(nIDCaption)),
-                       [&pass](const CAlignPass::Step& step) { pass.Run(step); });
+    const auto run = [&pass, &doc, nParsedChanges](const CAlignPass::Step& step) {
+        if (!pass.Run(step) || !pass.Changed())
+            return;
+        // Only tags moved: the tree and the depth map follow them with no
+        // parse, while the dialog keeps other commands out.
+        CLineDepthMap depths;
+        pass.NewDepths(depths);
+        doc.TakeMovedLines(nParsedChanges,
+                           [&pass, &step](HTREEITEM hItem, int nImage, int) {
+                               return pass.NewItemLine(hItem, nImage, step);
+                           },
+                           depths);
+    };
+    CAlignProgress dlg(&doc, MainWindow(), QString::fromUtf8(LoadResString(nIDCaption)), run);
     DoModal(dlg);
-    if (!pass.Changed())
-        return;
-    // Only tags moved: the tree and the depth map follow them, with no parse.
-    CLineDepthMap depths;
-    pass.NewDepths(depths);
-    const CElementTree& tree = doc.ElementTree();
-    doc.TakeMovedLines(nParsedChanges, [&pass, &tree](HTREEITEM hItem, int) { return pass.NewItemLine(tree, hItem); },
-                       depths);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextRewrite.h"
-#include "xml/CElementTree.h"
 #include "xml/CLineDepthMap.h"
 
 #include <climits>
@@ -41,6 +40,9 @@ std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
         if (i % kGapsPerStep == 0 && !step(static_cast<int>(i), nTotal))
             return nullptr;
         const CMarkupGaps::GAP& gap = m_vecGaps[i];
+        MoveTags(i, nLineShift);
+        if (gap.nDepth == CMarkupGaps::GAP::kContent)
+            continue;
         const size_t nDepth = m_layout == Layout::Format ? static_cast<size_t>(gap.nDepth) + 1 : 0;
         if (nDepth >= vecNew.size()) {
             vecNew.resize(nDepth + 1);
@@ -51,14 +53,13 @@ std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
                 vecNew[nDepth] = CTextRewrite::BreakOf(0) + m_settings.Indentation(gap.nDepth);
             vecNewIds[nDepth] = pRewrite->TextId(vecNew[nDepth]);
         }
-        MoveTags(i, nLineShift);
         nLineShift += (nDepth > 0 ? 1 : 0) - (gap.ptTo.y - gap.ptFrom.y);
         ReadGap(gap, strOld);
         if (strOld != vecNew[nDepth])
             pRewrite->Add(gap.ptFrom, gap.ptTo, strOld.empty() ? nNoText : pRewrite->TextId(strOld), vecNewIds[nDepth]);
     }
     MoveTags(m_vecGaps.size(), nLineShift);
-    std::vector<CMarkupGaps::GAP>().swap(m_vecGaps);
+    CMarkupGaps::GAPS().swap(m_vecGaps);
     return pRewrite;
 }
 
@@ -83,9 +84,14 @@ void CFormatPass::NewDepths(CLineDepthMap& depths) const
     }
 }
 
-int CFormatPass::NewItemLine(const CElementTree& tree, HTREEITEM hItem)
+int CFormatPass::NewItemLine(HTREEITEM hItem, int nImage, const CAlignPass::Step& step)
 {
-    if (tree.GetItemImage(hItem) != tree.GetItemImage(tree.GetRootItem()))
+    // The window repaints; the text has changed, so nothing stops here.
+    if (hItem % kItemsPerStep == 0)
+        step(m_nStepsTotal, m_nStepsTotal);
+    if (m_nElementImage < 0)
+        m_nElementImage = nImage;
+    if (nImage != m_nElementImage)
         return m_nItemLine;
     while (m_nItemTag < m_vecTags.size() && m_vecTags[m_nItemTag].bEnd)
         ++m_nItemTag;
@@ -97,6 +103,7 @@ int CFormatPass::NewItemLine(const CElementTree& tree, HTREEITEM hItem)
 bool CFormatPass::Run(const CAlignPass::Step& step)
 {
     const int nGaps = static_cast<int>(std::min<size_t>(m_vecGaps.size(), INT_MAX / 2));
+    m_nStepsTotal = 2 * nGaps;
     const std::shared_ptr<CTextRewrite> pRewrite = Plan(step);
     if (!pRewrite)
         return false;

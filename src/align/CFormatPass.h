@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-class CElementTree;
 class CLineDepthMap;
 class CTextBuffer;
 class CTextRewrite;
@@ -23,7 +22,7 @@ class CFormatPass {
 public:
     enum class Layout { Format, Linearize };
 
-    CFormatPass(CTextBuffer& buffer, std::vector<CMarkupGaps::GAP> vecGaps, std::vector<CMarkupGaps::TAG> vecTags,
+    CFormatPass(CTextBuffer& buffer, CMarkupGaps::GAPS vecGaps, CMarkupGaps::TAGS vecTags,
                 Layout layout, ITextBufferView* pSource)
         : m_buffer(buffer), m_vecGaps(std::move(vecGaps)), m_vecTags(std::move(vecTags)), m_layout(layout),
           m_pSource(pSource)
@@ -38,23 +37,27 @@ public:
     bool Changed() const { return m_bChanged; }
     // Once Run changed the text, what a parse of it would record: the
     // depth map, and each item's line, asked for in handle order (element
-    // items look like the top-level one; attribute items follow theirs).
+    // items have the image of the first item; attribute items follow
+    // theirs), calling step now and then without stopping.
     void NewDepths(CLineDepthMap& depths) const;
-    int NewItemLine(const CElementTree& tree, HTREEITEM hItem);
+    int NewItemLine(HTREEITEM hItem, int nImage, const CAlignPass::Step& step);
 
 private:
     static constexpr int kGapsPerStep = 1 << 14;
+    static constexpr HTREEITEM kItemsPerStep = 1 << 16;
 
     std::shared_ptr<CTextRewrite> Plan(const CAlignPass::Step& step);
     void ReadGap(const CMarkupGaps::GAP& gap, std::string& strText) const;
     void MoveTags(size_t nGaps, int nLinesGained);
 
     CTextBuffer& m_buffer;
-    std::vector<CMarkupGaps::GAP> m_vecGaps;
-    std::vector<CMarkupGaps::TAG> m_vecTags; // their lines in the new text once planned
+    CMarkupGaps::GAPS m_vecGaps;
+    CMarkupGaps::TAGS m_vecTags; // their lines in the new text once planned
     size_t m_nTagsMoved = 0;
     size_t m_nItemTag = 0; // the start tag of the next element item
     int m_nItemLine = 0;
+    int m_nElementImage = -1;
+    int m_nStepsTotal = 0;
     Layout m_layout;
     ITextBufferView* m_pSource;
     CIndentSettings m_settings;

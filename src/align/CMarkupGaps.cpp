@@ -15,10 +15,18 @@ constexpr int SPACE_DEFAULT = 2;
 
 } // namespace
 
+// Growing a list of millions would copy it within one piece of the parse,
+// and the window would wait: room for as many as most texts need comes
+// first, as memory that costs nothing until it is written.
 void CMarkupGaps::OnParserCreated(xmlParserCtxtPtr pCtxt, const ISAXLocator& locator)
 {
     m_pCtxt = pCtxt;
     m_pLocator = &locator;
+    size_t nBytes = 0;
+    for (int i = 0; i < m_buffer.LineCount(); ++i)
+        nBytes += static_cast<size_t>(m_buffer.LineLength(i)) + 1;
+    m_vecGaps.reserve(nBytes / kBytesPerGapReserved);
+    m_vecTags.reserve(nBytes / kBytesPerGapReserved);
 }
 
 // The document's own markup: not an entity's replacement text (read by a
@@ -105,7 +113,7 @@ void CMarkupGaps::AddTag(bool bEnd)
 {
     TAG tag;
     tag.nLine = m_pLocator ? m_pLocator->getLineNumber() : 0;
-    tag.nGapsBefore = static_cast<uint32_t>(m_vecCandidates.size());
+    tag.nGapsBefore = static_cast<uint32_t>(m_vecGaps.size());
     tag.bEnd = bEnd;
     m_vecTags.push_back(tag);
 }
@@ -163,7 +171,7 @@ void CMarkupGaps::AddItem(uint64_t nStart, uint64_t nEnd, ItemKind kind, int nSp
         m_cursor.MoveTo(m_nPreviousEnd);
         const CPoint ptFrom = m_cursor.Position();
         if (nStart > m_nPreviousEnd ? m_cursor.SkipWhitespace(nStart) : nStart == m_nPreviousEnd)
-            m_vecCandidates.push_back({{ptFrom, m_cursor.Position(), nDepth}, nOwner});
+            m_vecGaps.push_back({ptFrom, m_cursor.Position(), nDepth, nOwner});
         else
             m_vecContent[nOwner] |= MIXED;
     }
@@ -179,24 +187,14 @@ void CMarkupGaps::AddItem(uint64_t nStart, uint64_t nEnd, ItemKind kind, int nSp
     m_bHavePrevious = true;
 }
 
-std::vector<CMarkupGaps::GAP> CMarkupGaps::TakeGaps()
+// Whether a gap may change is known once its element has ended.
+CMarkupGaps::GAPS CMarkupGaps::TakeGaps()
 {
-    std::vector<GAP> vecGaps;
     if (m_bPositionsUnknown)
-        return vecGaps;
-    size_t nKept = 0;
-    for (const CANDIDATE& candidate : m_vecCandidates)
-        if (m_vecContent[candidate.nOwner] == HAS_MARKUP)
-            ++nKept;
-    vecGaps.reserve(nKept);
-    // The tags count the gaps that stay before them instead of the candidates.
-    auto itTag = m_vecTags.begin();
-    for (size_t i = 0; i <= m_vecCandidates.size(); ++i) {
-        for (; itTag != m_vecTags.end() && itTag->nGapsBefore == i; ++itTag)
-            itTag->nGapsBefore = static_cast<uint32_t>(vecGaps.size());
-        if (i < m_vecCandidates.size() && m_vecContent[m_vecCandidates[i].nOwner] == HAS_MARKUP)
-            vecGaps.push_back(m_vecCandidates[i].gap);
+        return {};
+    for (GAP& gap : m_vecGaps) {
+        if (m_vecContent[gap.nOwner] != HAS_MARKUP)
+            gap.nDepth = GAP::kContent;
     }
-    std::vector<CANDIDATE>().swap(m_vecCandidates);
-    return vecGaps;
+    return std::move(m_vecGaps);
 }

@@ -2,6 +2,7 @@
 
 #include "align/CTextOffsetCursor.h"
 #include "base/Geometry.h"
+#include "textbuffer/LargeBlock.h"
 #include "xml/IXmlParseHook.h"
 
 #include <cstdint>
@@ -21,28 +22,36 @@ class CTextBuffer;
 // internal subset is libxml2's own business: a reference is text here.
 class CMarkupGaps : public IXmlParseHook {
 public:
+    // Whitespace between markup, in text order, each run once.
     struct GAP {
+        static constexpr int kContent = -1; // its element's content: it stays
+
         CPoint ptFrom;
         CPoint ptTo;
-        int nDepth; // of the markup after it, as Align Document counts
+        int nDepth; // of the markup after it, as Align Document counts; or kContent
+        uint32_t nOwner; // the element it lies in
     };
 
     // A start or end tag as the content handler heard of it, in the order
-    // it did: the line it gave the tag and how many of the gaps come
-    // before it. A layout moves the tag by the lines those gaps gain.
+    // it did: the line it gave the tag and how many gaps come before it. A
+    // layout moves the tag by the lines those gaps gain.
     struct TAG {
         int nLine;
         uint32_t nGapsBefore : 31;
         uint32_t bEnd : 1;
     };
 
+    // Millions of them for a big document, in memory given back when freed.
+    using GAPS = std::vector<GAP, CLargeAllocator<GAP>>;
+    using TAGS = std::vector<TAG, CLargeAllocator<TAG>>;
+
     explicit CMarkupGaps(const CTextBuffer& buffer) : m_buffer(buffer), m_cursor(buffer) {}
 
-    // After a parse that read the whole text: the gaps that may change, in
-    // text order, once each. Empty when positions were not known.
-    std::vector<GAP> TakeGaps();
+    // After a parse that read the whole text: the gaps, those that may not
+    // change at the depth kContent. Empty when positions were not known.
+    GAPS TakeGaps();
     // Then the tags of the whole document, entities' included.
-    std::vector<TAG> TakeTags() { return std::move(m_vecTags); }
+    TAGS TakeTags() { return std::move(m_vecTags); }
     // The parser read the text through a conversion from another encoding:
     // its positions are not the buffer's.
     bool PositionsUnknown() const { return m_bPositionsUnknown; }
@@ -61,16 +70,14 @@ public:
     void OnParserFinished(xmlParserCtxtPtr, bool) override { m_pCtxt = nullptr; }
 
 private:
+    static constexpr size_t kBytesPerGapReserved = 16;
+
     enum ItemKind { ITEM_START, ITEM_END, ITEM_OTHER };
     // What an element's content turned out to hold.
     enum : uint8_t { HAS_MARKUP = 1, MIXED = 2, PRESERVE = 4 };
     struct OPEN {
         uint32_t nOwner;
         bool bPreserve;
-    };
-    struct CANDIDATE {
-        GAP gap;
-        uint32_t nOwner;
     };
 
     bool InDocument(xmlParserCtxtPtr pCtxt);
@@ -91,6 +98,6 @@ private:
     bool m_bEmptyTag = false; // the end of the element just started is its own tag
     std::vector<OPEN> m_vecOpen;
     std::vector<uint8_t> m_vecContent = {HAS_MARKUP}; // per element, [0] outside the document element
-    std::vector<CANDIDATE> m_vecCandidates;
-    std::vector<TAG> m_vecTags; // gaps before each: candidates until TakeGaps
+    GAPS m_vecGaps;
+    TAGS m_vecTags;
 };

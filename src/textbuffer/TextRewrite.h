@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "textbuffer/LargeBlock.h"
 
 #include <cstdint>
 #include <deque>
@@ -53,7 +54,7 @@ public:
 
     bool IsEmpty() const { return m_arrPlaces.empty(); }
     size_t Count() const { return m_arrPlaces.size(); }
-    const std::vector<PLACE>& Places() const { return m_arrPlaces; }
+    const std::vector<PLACE, CLargeAllocator<PLACE>>& Places() const { return m_arrPlaces; }
     const TEXT& Text(uint32_t nText) const { return m_arrTexts[nText]; }
     // How many lines the text has after (bForward) or before, given the
     // count on the other side.
@@ -75,7 +76,7 @@ private:
     };
     void MakeMarks() const;
 
-    std::vector<PLACE> m_arrPlaces;
+    std::vector<PLACE, CLargeAllocator<PLACE>> m_arrPlaces; // given back when freed
     mutable std::vector<MARK> m_arrMarks;
     std::deque<TEXT> m_arrTexts; // a deque: the index's keys point into it
     std::unordered_map<std::string_view, uint32_t> m_mapTexts;

@@ -121,10 +121,10 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     return hItem;
 }
 
-// The records are made again beside the old ones, which the walk reads:
-// an item is attached or has a record as it would have had if it had been
-// inserted with its new data.
-void CElementTree::RemapData(const std::function<int(HTREEITEM hItem, int nData)>& remap)
+// The records are made again beside the old ones, which the walk reads in
+// order: an item is attached or has a record as it would have had if it had
+// been inserted with its new data.
+void CElementTree::RemapData(const std::function<int(HTREEITEM hItem, int nImage, int nData)>& remap)
 {
     std::vector<RecordBlock> vecRecords;
     std::vector<uint64_t> vecBits(BlocksFor(m_nCount, 64));
@@ -135,6 +135,10 @@ void CElementTree::RemapData(const std::function<int(HTREEITEM hItem, int nData)
     HTREEITEM hLastRecord = 0;
     HTREEITEM hLastOwner = 0;
     int nLastRecordData = 0;
+    // The old record of the last item that had one: an attached item's owner.
+    size_t nOldRecords = 0;
+    HTREEITEM hOldOwner = 0;
+    RECORD oldOwner = 0;
     const auto lastRecord = [&]() -> RECORD& {
         return vecRecords[(nRecords - 1) >> RECORD_BLOCK_BITS]->arrRecords[(nRecords - 1) & (RECORD_BLOCK_SIZE - 1)];
     };
@@ -143,15 +147,25 @@ void CElementTree::RemapData(const std::function<int(HTREEITEM hItem, int nData)
         if (nIndex % 64 == 0)
             vecBefore[nIndex / 64] = static_cast<uint32_t>(nRecords);
         const bool bHadRecord = HasRecord(h);
-        const HTREEITEM hParent = GetParentItem(h);
-        const uint32_t nImages = ImagesOf(h);
-        const int nData = remap(h, GetItemData(h));
+        HTREEITEM hParent = hOldOwner;
+        uint32_t nImages = static_cast<uint32_t>(oldOwner >> CHILD_IMAGES_SHIFT & FIELD_IMAGES);
+        int nOldData = hOldOwner ? DataOfRecord(hOldOwner, oldOwner) : 0;
+        RECORD old = 0;
+        if (bHadRecord) {
+            old = RecordAt(nOldRecords++);
+            hParent = ParentOfRecord(h, old);
+            nImages = static_cast<uint32_t>(old >> IMAGES_SHIFT & FIELD_IMAGES);
+            nOldData = DataOfRecord(h, old);
+            hOldOwner = h;
+            oldOwner = old;
+        }
+        const int nData = remap(h, static_cast<int>(nImages >> 2), nOldData);
         const bool bNext = h == hParent + 1;
         if (hParent && hParent == hLastRecord && h - hParent <= MAX_ATTACHED_DISTANCE && nData == nLastRecordData &&
             (bNext || (hLastOwner == hParent && (lastRecord() >> CHILD_IMAGES_SHIFT & FIELD_IMAGES) == nImages))) {
             if (bNext)
                 lastRecord() |= uint64_t(nImages) << CHILD_IMAGES_SHIFT;
-            const uint32_t nNextCode = bHadRecord ? static_cast<uint32_t>(Record(h) >> NEXT_SHIFT & FIELD_NEXT) : 0;
+            const uint32_t nNextCode = static_cast<uint32_t>(old >> NEXT_SHIFT & FIELD_NEXT);
             if (nNextCode && nNextCode != NEXT_ASIDE)
                 vecNextAside.emplace_back(h, h + nNextCode);
             hLastOwner = hParent;
@@ -159,11 +173,11 @@ void CElementTree::RemapData(const std::function<int(HTREEITEM hItem, int nData)
         }
         RECORD record = 0;
         if (bHadRecord) {
-            record = Record(h) & ~(FIELD_IMAGES << CHILD_IMAGES_SHIFT) & ((uint64_t(1) << DATA_SHIFT) - 1);
+            record = old & ~(FIELD_IMAGES << CHILD_IMAGES_SHIFT) & ((uint64_t(1) << DATA_SHIFT) - 1);
         } else {
             // Attached within MAX_ATTACHED_DISTANCE of its parent: a near one.
             record = uint64_t(h - hParent) | uint64_t(nImages) << IMAGES_SHIFT;
-            if (m_mapNext.count(h))
+            if (!m_mapNext.empty() && m_mapNext.count(h))
                 record |= uint64_t(NEXT_ASIDE) << NEXT_SHIFT;
         }
         const bool bDataAside = nData < 0 || static_cast<uint32_t>(nData) >= DATA_ASIDE;
@@ -221,7 +235,12 @@ HTREEITEM CElementTree::GetParentItem(HTREEITEM hItem) const
 {
     if (!HasRecord(hItem))
         return OwnerOf(hItem);
-    const uint32_t nCode = static_cast<uint32_t>(Record(hItem) & FIELD_PARENT);
+    return ParentOfRecord(hItem, Record(hItem));
+}
+
+HTREEITEM CElementTree::ParentOfRecord(HTREEITEM hItem, RECORD record) const
+{
+    const uint32_t nCode = static_cast<uint32_t>(record & FIELD_PARENT);
     if (nCode < PARENT_FAR)
         return nCode ? hItem - nCode : 0;
     if (nCode == PARENT_ASIDE)

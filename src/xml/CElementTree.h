@@ -52,11 +52,11 @@ public:
     // and push out one that does repeat.
     HTREEITEM InsertItem(HTREEITEM hParent, std::string_view strLabel, int nImage, int nSelectedImage, int nData,
                          LabelKind kind = LabelKind::Common);
-    // Gives every item, in handle order, the data remap(hItem, nData)
-    // returns for it; labels, images and links stay. Format Document moves
-    // elements to other lines without parsing the text again. Nothing
-    // changes when it throws.
-    void RemapData(const std::function<int(HTREEITEM hItem, int nData)>& remap);
+    // Gives every item, in handle order, the data remap(hItem, nImage,
+    // nData) returns for it; labels, images and links stay. Format Document
+    // moves elements to other lines without parsing the text again.
+    // Nothing changes when it throws.
+    void RemapData(const std::function<int(HTREEITEM hItem, int nImage, int nData)>& remap);
     // Says that an item with this label is about to be inserted: looking
     // for an equal label among recent ones starts early.
     void PrefetchLabel(std::string_view strLabel) const { m_labels.Prefetch(strLabel); }
@@ -149,6 +149,7 @@ private:
     HTREEITEM OwnerOf(HTREEITEM hAttached) const;
     uint32_t ImagesOf(HTREEITEM hItem) const;
     int DataOfRecord(HTREEITEM hItem, RECORD record) const;
+    HTREEITEM ParentOfRecord(HTREEITEM hItem, RECORD record) const;
     HTREEITEM NextOf(HTREEITEM hItem) const;
     void SetNext(HTREEITEM hItem, HTREEITEM hNext);
     uint32_t ParentCode(HTREEITEM hItem, HTREEITEM hParent);

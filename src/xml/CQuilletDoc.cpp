@@ -459,7 +459,7 @@ bool CQuilletDoc::ParseAlong(IXmlParseHook* pHook, UINT nIDPrompt, bool& bComple
     return bCompleted && bWellFormed;
 }
 
-void CQuilletDoc::TakeMovedLines(uint64_t nChanges, const std::function<int(HTREEITEM, int)>& remap,
+void CQuilletDoc::TakeMovedLines(uint64_t nChanges, const std::function<int(HTREEITEM, int, int)>& remap,
                                  CLineDepthMap& depths)
 {
     const bool bParsed = m_nParsedChanges == nChanges;

@@ -87,7 +87,7 @@ public:
     // the tree's items take the lines remap gives them, in handle order,
     // and depths becomes the depth map. They describe the new text as far
     // as they described the text of change count nChanges.
-    void TakeMovedLines(uint64_t nChanges, const std::function<int(HTREEITEM hItem, int nLine)>& remap,
+    void TakeMovedLines(uint64_t nChanges, const std::function<int(HTREEITEM hItem, int nImage, int nLine)>& remap,
                         CLineDepthMap& depths);
     // The element tree and the depth map come from a complete parse of the
     // text as it is now, which found it well-formed.

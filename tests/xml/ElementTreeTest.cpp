@@ -338,7 +338,8 @@ void AddAnywhere(CTreeAndModel& m, std::mt19937& rng, int nItems)
 void RemapData(CTreeAndModel& m)
 {
     std::vector<int> arrNew(m.items.size());
-    m.tree.RemapData([&m, &arrNew](HTREEITEM hItem, int nData) {
+    m.tree.RemapData([&m, &arrNew](HTREEITEM hItem, int nImage, int nData) {
+        EXPECT_EQ(nImage, m.items[hItem].nImage) << hItem;
         EXPECT_EQ(nData, m.items[hItem].nData) << hItem;
         const HTREEITEM hParent = m.items[hItem].hParent;
         int nNew = nData ^ 0x10;
