@@ -201,7 +201,7 @@ private:
     // where the first replacement ends up.
     bool ApplyRewrite(ITextBufferView* pSource, const CTextRewrite& rewrite, bool bForward, const RewriteStep& step,
                       CPoint& ptFirst);
-    void ReleaseUnusedLoadedText();
+    void ReleaseUnusedLoadedText() noexcept;
 
     // Records a step, in a group of its own unless a group is open.
     void RecordStep(ITextBufferView* pSource, bool bInsert, CPoint ptFrom, CPoint ptTo, std::string strText,

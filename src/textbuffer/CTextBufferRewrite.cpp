@@ -7,6 +7,7 @@
 #include "textbuffer/TextRewrite.h"
 
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -135,6 +136,8 @@ void CRewriteWalk::Put(const std::string& text)
 }
 
 constexpr size_t kPlacesPerStep = 4096;
+// The file's bytes go once the lines still in them hold less than this part.
+constexpr size_t kLoadedShareKept = 4;
 
 } // namespace
 
@@ -186,14 +189,38 @@ bool CTextBuffer::ApplyRewrite(ITextBufferView* pSource, const CTextRewrite& rew
     return true;
 }
 
-// A rewrite copies the lines it changes out of the file's bytes: once no
-// line points into them, they go.
-void CTextBuffer::ReleaseUnusedLoadedText()
+// A rewrite copies the lines it changes out of the file's bytes: once the
+// lines that still point into them hold only a small part of them, those
+// lines are copied too, all into one block, and the file's bytes go. The
+// text has changed already: without the memory for the copy, they stay.
+void CTextBuffer::ReleaseUnusedLoadedText() noexcept
 {
     if (m_loadedText.empty())
         return;
-    for (const TEXTLINE& line : m_arrLines)
-        if (InLoadedText(line))
-            return;
+    std::vector<size_t> arrLoaded;
+    std::vector<TEXTLINE> arrCopies;
+    try {
+        std::vector<std::string_view> arrTexts;
+        size_t nBytes = 0;
+        for (size_t i = 0; i < m_arrLines.size(); ++i) {
+            const TEXTLINE& line = m_arrLines[i];
+            if (!InLoadedText(line))
+                continue;
+            nBytes += static_cast<size_t>(line.nTextLen);
+            if (nBytes > m_loadedText.size() / kLoadedShareKept)
+                return;
+            arrLoaded.push_back(i);
+            arrTexts.emplace_back(line.pchText, static_cast<size_t>(line.nTextLen));
+        }
+        TEXTLINE::MakeShared(arrTexts, arrCopies);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (size_t k = 0; k < arrLoaded.size(); ++k) {
+        TEXTLINE& line = m_arrLines[arrLoaded[k]];
+        const uint32_t dwFlags = line.dwLineFlags;
+        line = std::move(arrCopies[k]);
+        line.dwLineFlags = dwFlags;
+    }
     CLargeBytes().swap(m_loadedText);
 }

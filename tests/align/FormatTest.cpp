@@ -147,6 +147,8 @@ const struct LAYOUTCASE {
      "<a><!-- <x>\n  y --><b/></a>"},
     {"an entity reference is text", "<!DOCTYPE a [<!ENTITY e \"<x/>\">]><a> <b/>&e;<c/></a>",
      "<!DOCTYPE a [<!ENTITY e \"<x/>\">]>\n<a> <b/>&e;<c/></a>", "<!DOCTYPE a [<!ENTITY e \"<x/>\">]><a> <b/>&e;<c/></a>"},
+    {"lines within a comment stay as they are", "<a><!--\n x\n y\n--><b/></a>",
+     "<a>\n\t<!--\n x\n y\n-->\n\t<b/>\n</a>", "<a><!--\n x\n y\n--><b/></a>"},
     {"multi-line tags and text", "<a\n  x=\"1\"><b>one\ntwo</b>\n<c\n/></a>",
      "<a\n  x=\"1\">\n\t<b>one\ntwo</b>\n\t<c\n/>\n</a>", "<a\n  x=\"1\"><b>one\ntwo</b><c\n/></a>"},
 };
