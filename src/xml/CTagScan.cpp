@@ -37,7 +37,7 @@ CTagScan::CTagScan(const CTextBuffer& buffer, uint64_t nBound, Progress progress
     if (!m_progress)
         return;
     for (int i = 0; i < m_buffer.LineCount(); ++i)
-        m_nTotal += uint64_t(m_buffer.LineLength(i)) + 1;
+        m_nTotal += uint64_t(Length(i)) + 1;
 }
 
 // Reading.
@@ -82,15 +82,24 @@ CTagScan::RESULT CTagScan::Finish(RESULT result) const
     return Stopped() ? m_result : result;
 }
 
+// The buffer's lines are asked for again and again along a line: the last
+// one asked for is kept.
+const CTagScan::LINE& CTagScan::Line(int nLine) const
+{
+    if (nLine != m_line.nLine)
+        m_line = {nLine, m_buffer.LineChars(nLine), m_buffer.LineLength(nLine)};
+    return m_line;
+}
+
 CPoint CTagScan::TextEnd() const
 {
     const int nLast = m_buffer.LineCount() - 1;
-    return CPoint(m_buffer.LineLength(nLast), nLast);
+    return CPoint(Length(nLast), nLast);
 }
 
 CPoint CTagScan::After(CPoint pos) const
 {
-    if (pos.x < m_buffer.LineLength(pos.y))
+    if (pos.x < Length(pos.y))
         return CPoint(pos.x + 1, pos.y);
     return pos.y + 1 < m_buffer.LineCount() ? CPoint(0, pos.y + 1) : pos;
 }
@@ -100,8 +109,8 @@ CPoint CTagScan::After(CPoint pos) const
 bool CTagScan::Follows(CPoint pos, const char* psz) const
 {
     const size_t nLen = std::strlen(psz);
-    return size_t(m_buffer.LineLength(pos.y) - pos.x) >= nLen
-        && std::memcmp(m_buffer.LineChars(pos.y) + pos.x, psz, nLen) == 0;
+    return size_t(Length(pos.y) - pos.x) >= nLen
+        && std::memcmp(Chars(pos.y) + pos.x, psz, nLen) == 0;
 }
 
 // Calls stop with each character from pos up to limit, a line break as
@@ -110,7 +119,7 @@ template <class Stop>
 bool CTagScan::WalkForward(CPoint& pos, CPoint limit, Stop&& stop)
 {
     while (pos < limit && !Stopped()) {
-        const int nLen = m_buffer.LineLength(pos.y);
+        const int nLen = Length(pos.y);
         if (pos.x >= nLen) {
             Charge(1);
             if (stop('\n'))
@@ -118,7 +127,7 @@ bool CTagScan::WalkForward(CPoint& pos, CPoint limit, Stop&& stop)
             pos = CPoint(0, pos.y + 1);
             continue;
         }
-        const char* c = m_buffer.LineChars(pos.y);
+        const char* c = Chars(pos.y);
         const int nEnd = pos.y == limit.y ? limit.x : nLen;
         const int nStop = pos.x + int(std::min<uint64_t>(nEnd - pos.x, Allowance()));
         int i = pos.x;
@@ -139,13 +148,13 @@ bool CTagScan::WalkBackward(CPoint& pos, CPoint limit, Stop&& stop)
 {
     while (limit < pos && !Stopped()) {
         if (pos.x == 0) {
-            pos = CPoint(m_buffer.LineLength(pos.y - 1), pos.y - 1);
+            pos = CPoint(Length(pos.y - 1), pos.y - 1);
             Charge(1);
             if (stop('\n'))
                 return true;
             continue;
         }
-        const char* c = m_buffer.LineChars(pos.y);
+        const char* c = Chars(pos.y);
         const int nFrom = pos.y == limit.y ? limit.x : 0;
         const int nLow = pos.x - int(std::min<uint64_t>(pos.x - nFrom, Allowance()));
         int i = pos.x - 1;
@@ -164,13 +173,13 @@ bool CTagScan::WalkBackward(CPoint& pos, CPoint limit, Stop&& stop)
 bool CTagScan::FindForward(CPoint& pos, char ch, CPoint limit)
 {
     while (pos < limit && !Stopped()) {
-        const int nLen = m_buffer.LineLength(pos.y);
+        const int nLen = Length(pos.y);
         if (pos.x >= nLen) {
             Charge(1);
             pos = CPoint(0, pos.y + 1);
             continue;
         }
-        const char* c = m_buffer.LineChars(pos.y);
+        const char* c = Chars(pos.y);
         const int nEnd = pos.y == limit.y ? limit.x : nLen;
         const int nStop = pos.x + int(std::min<uint64_t>(nEnd - pos.x, Allowance()));
         const auto* p = static_cast<const char*>(std::memchr(c + pos.x, ch, size_t(nStop - pos.x)));
@@ -188,11 +197,11 @@ bool CTagScan::FindBackward(CPoint& pos, char ch, CPoint limit)
 {
     while (limit < pos && !Stopped()) {
         if (pos.x == 0) {
-            pos = CPoint(m_buffer.LineLength(pos.y - 1), pos.y - 1);
+            pos = CPoint(Length(pos.y - 1), pos.y - 1);
             Charge(1);
             continue;
         }
-        const char* c = m_buffer.LineChars(pos.y);
+        const char* c = Chars(pos.y);
         const int nFrom = pos.y == limit.y ? limit.x : 0;
         const int nLow = pos.x - int(std::min<uint64_t>(pos.x - nFrom, Allowance()));
         const auto* p = static_cast<const char*>(memrchr(c + nLow, ch, size_t(pos.x - nLow)));
@@ -232,25 +241,26 @@ void CTagScan::ReadMarkup(CPoint ptOpen, CPoint limit, MARKUP& markup)
 {
     markup = MARKUP{};
     markup.ptStart = ptOpen;
-    const char* c = m_buffer.LineChars(ptOpen.y);
-    const int nLen = m_buffer.LineLength(ptOpen.y);
+    const char* c = Chars(ptOpen.y);
+    const int nLen = Length(ptOpen.y);
     const int x = ptOpen.x;
-    if (Follows(ptOpen, kCommentOpener)) {
+    const char chNext = x + 1 < nLen ? c[x + 1] : 0;
+    if (chNext == '!' && Follows(ptOpen, kCommentOpener)) {
         markup.nKind = COMMENT;
         ReadUpTo(markup, CPoint(x + 4, ptOpen.y), "-->", limit);
-    } else if (Follows(ptOpen, kCdataOpener)) {
+    } else if (chNext == '!' && Follows(ptOpen, kCdataOpener)) {
         markup.nKind = CDATA;
         ReadUpTo(markup, CPoint(x + 9, ptOpen.y), "]]>", limit);
-    } else if (Follows(ptOpen, kPiOpener)) {
+    } else if (chNext == '?') {
         markup.nKind = PI;
         ReadUpTo(markup, CPoint(x + 2, ptOpen.y), "?>", limit);
-    } else if (Follows(ptOpen, "<!")) {
+    } else if (chNext == '!') {
         markup.nKind = DECLARATION;
         ReadDeclaration(markup, limit);
-    } else if (x + 2 < nLen && c[x + 1] == '/' && IsNameStart(c[x + 2])) {
+    } else if (chNext == '/' && x + 2 < nLen && IsNameStart(c[x + 2])) {
         markup.nKind = END_TAG;
         ReadTag(markup, limit);
-    } else if (x + 1 < nLen && IsNameStart(c[x + 1])) {
+    } else if (IsNameStart(chNext)) {
         markup.nKind = START_TAG;
         ReadTag(markup, limit);
     } else {
@@ -277,7 +287,7 @@ void CTagScan::ReadTag(MARKUP& markup, CPoint limit)
     name.nNameStart = markup.ptStart.x + (name.bEndTag ? 2 : 1);
     CPoint pos(name.nNameStart, markup.ptStart.y);
     WalkForward(pos, limit, [](char ch) { return !IsNameChar(ch); });
-    name.nNameLength = (pos.y == name.ptOpen.y ? pos.x : m_buffer.LineLength(name.ptOpen.y)) - name.nNameStart;
+    name.nNameLength = (pos.y == name.ptOpen.y ? pos.x : Length(name.ptOpen.y)) - name.nNameStart;
 
     char chQuote = 0;
     const bool bFound = WalkForward(pos, limit, [&](char ch) {
@@ -291,7 +301,7 @@ void CTagScan::ReadTag(MARKUP& markup, CPoint limit)
         return ch == '>' || ch == '<';
     });
     markup.ptEnd = pos;
-    const char* c = m_buffer.LineChars(pos.y);
+    const char* c = Chars(pos.y);
     if (!bFound || c[pos.x] == '<') {
         markup.bComplete = bFound;
         markup.nKind = BROKEN_TAG;
@@ -404,7 +414,7 @@ bool CTagScan::PrevMarkup(CPoint& pos, MARKUP& markup)
 // The opener of the construct whose end is the '>' at pos, or null.
 const char* CTagScan::CloserOpener(CPoint pos) const
 {
-    const char* c = m_buffer.LineChars(pos.y);
+    const char* c = Chars(pos.y);
     const int x = pos.x;
     if (x >= 2 && c[x - 1] == '-' && c[x - 2] == '-')
         return kCommentOpener;
@@ -439,7 +449,7 @@ const CTagScan::DOCTYPE& CTagScan::Doctype()
     const CPoint ptEnd = TextEnd();
     CPoint pos(Follows(CPoint(0, 0), kByteOrderMark) ? 3 : 0, 0);
     while (WalkForward(pos, ptEnd, [](char ch) { return !IsBlank(ch); })) {
-        if (m_buffer.LineChars(pos.y)[pos.x] != '<')
+        if (Chars(pos.y)[pos.x] != '<')
             return m_doctype;
         MARKUP markup;
         ReadMarkup(pos, ptEnd, markup);
@@ -463,18 +473,30 @@ bool CTagScan::InsideUnparsed(CPoint ptOpen)
 {
     if (const DOCTYPE& doctype = Doctype(); doctype.bPresent && doctype.ptStart <= ptOpen && ptOpen < doctype.ptEnd)
         return true;
-    const char* apszOpeners[] = {kCommentOpener, kCdataOpener, kPiOpener};
-    bool abSettled[] = {false, false, false};
-    int nOpen = 3;
+    return NearestOpenerHolds(ptOpen, '!', kCommentOpener, kCdataOpener) || NearestOpenerHolds(ptOpen, '?', kPiOpener);
+}
+
+// Whether the nearest pszFirst, or the nearest pszSecond, before ptOpen
+// opens markup that goes on past it. Both have ch after their '<': that
+// character is much rarer in markup than '<' is, so it is the one looked
+// for. Each look has a bound of its own; reaching it settles nothing.
+bool CTagScan::NearestOpenerHolds(CPoint ptOpen, char ch, const char* pszFirst, const char* pszSecond)
+{
+    StartCall();
+    const char* apszOpeners[] = {pszFirst, pszSecond};
+    int nOpen = pszSecond ? 2 : 1;
     CPoint pos = ptOpen;
-    while (nOpen > 0 && FindBackward(pos, '<', CPoint(0, 0))) {
-        for (int k = 0; k < 3; ++k) {
-            if (abSettled[k] || !Follows(pos, apszOpeners[k]))
+    while (nOpen > 0 && FindBackward(pos, ch, CPoint(0, 0))) {
+        if (pos.x == 0)
+            continue;
+        const CPoint ptLess(pos.x - 1, pos.y);
+        for (const char*& pszOpener : apszOpeners) {
+            if (!pszOpener || !Follows(ptLess, pszOpener))
                 continue;
-            abSettled[k] = true;
+            pszOpener = nullptr;
             --nOpen;
             MARKUP markup;
-            ReadMarkup(pos, ptOpen, markup);
+            ReadMarkup(ptLess, ptOpen, markup);
             if (!markup.bComplete && !Stopped())
                 return true;
         }
@@ -485,14 +507,14 @@ bool CTagScan::InsideUnparsed(CPoint ptOpen)
 bool CTagScan::NameMatches(const TAGNAME& a, const TAGNAME& b) const
 {
     return a.nNameLength == b.nNameLength
-        && std::memcmp(m_buffer.LineChars(a.ptOpen.y) + a.nNameStart, m_buffer.LineChars(b.ptOpen.y) + b.nNameStart,
+        && std::memcmp(Chars(a.ptOpen.y) + a.nNameStart, Chars(b.ptOpen.y) + b.nNameStart,
                        size_t(a.nNameLength))
         == 0;
 }
 
 std::string CTagScan::NameOf(const TAGNAME& tag) const
 {
-    return std::string(m_buffer.LineChars(tag.ptOpen.y) + tag.nNameStart, size_t(tag.nNameLength));
+    return std::string(Chars(tag.ptOpen.y) + tag.nNameStart, size_t(tag.nNameLength));
 }
 
 // The commands.
@@ -500,14 +522,14 @@ std::string CTagScan::NameOf(const TAGNAME& tag) const
 CTagScan::RESULT CTagScan::TagAt(CPoint pos, TAGNAME& tag)
 {
     StartCall();
-    if (pos.y < 0 || pos.y >= m_buffer.LineCount() || pos.x < 0 || pos.x > m_buffer.LineLength(pos.y))
+    if (pos.y < 0 || pos.y >= m_buffer.LineCount() || pos.x < 0 || pos.x > Length(pos.y))
         return NONE;
-    const char* c = m_buffer.LineChars(pos.y);
+    const char* c = Chars(pos.y);
     CPoint ptStart = pos;
     const bool bBeforeName = WalkBackward(ptStart, CPoint(0, pos.y), [](char ch) { return !IsNameChar(ch); });
     const int nStart = bBeforeName ? ptStart.x + 1 : ptStart.x;
     CPoint ptEnd = pos;
-    WalkForward(ptEnd, CPoint(m_buffer.LineLength(pos.y), pos.y), [](char ch) { return !IsNameChar(ch); });
+    WalkForward(ptEnd, CPoint(Length(pos.y), pos.y), [](char ch) { return !IsNameChar(ch); });
     if (Stopped() || ptEnd.x == nStart || !IsNameStart(c[nStart]))
         return Finish(NONE);
     tag.nNameStart = nStart;

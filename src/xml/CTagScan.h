@@ -74,6 +74,11 @@ private:
         bool bEndsLikeCloser = false;  // a tag whose '>' follows "--", "]]" or "?"
         TAGNAME name;                  // of a tag
     };
+    struct LINE {
+        int nLine;
+        const char* pChars;
+        int nLength;
+    };
     struct DOCTYPE {
         bool bKnown = false;
         bool bPresent = false;
@@ -86,6 +91,9 @@ private:
     void Charge(uint64_t nBytes);
     bool Stopped() const { return m_result != FOUND; }
     RESULT Finish(RESULT result) const;
+    const LINE& Line(int nLine) const;
+    const char* Chars(int nLine) const { return Line(nLine).pChars; }
+    int Length(int nLine) const { return Line(nLine).nLength; }
     CPoint TextEnd() const;
     CPoint After(CPoint pos) const;
     bool Follows(CPoint pos, const char* psz) const;
@@ -109,6 +117,7 @@ private:
     void CloserBefore(CPoint from, CPoint to, CPoint& ptCloser, const char*& pszOpener);
     const DOCTYPE& Doctype();
     bool InsideUnparsed(CPoint ptOpen);
+    bool NearestOpenerHolds(CPoint ptOpen, char ch, const char* pszFirst, const char* pszSecond = nullptr);
     bool NameMatches(const TAGNAME& a, const TAGNAME& b) const;
 
     const CTextBuffer& m_buffer;
@@ -120,4 +129,5 @@ private:
     uint64_t m_nNextReport = kReportEvery;
     RESULT m_result = FOUND; // FOUND while the scan may go on
     DOCTYPE m_doctype;
+    mutable LINE m_line = {-1, nullptr, 0};
 };
