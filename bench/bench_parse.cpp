@@ -1,14 +1,18 @@
 // Parsing a big document into the element tree and the line-depth map.
 //
-// Reads bench/data/crlf-10M.xml and bench/data/crlf-100M.xml; make them with
+// Reads bench/data/crlf-10M.xml, crlf-100M.xml and crlf-1G.xml; make them with
 //   python3 bench/genxml.py --size 10M --seed 1 -o bench/data/crlf-10M.xml
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
+//   python3 bench/genxml.py --size 1G --seed 1 -o bench/data/crlf-1G.xml
 // xmllint --noout --stream runs on the same files in the same run, to compare.
 // Times are CPU times (the machine may be busy with other work), except for
 // the Elapsed ones: the tree is built on a second thread while the first
 // parses, so the time until the tree is complete is a wall-clock time, set
 // against xmllint's own wall-clock time in the same run.
 #include "BenchSupport.h"
+#include "StallMeter.h"
+#include "app/CMainFrame.h"
+#include "res/ResourceData.h"
 #include "xml/CQuilletDoc.h"
 #include "xmlui/CElementTreeModel.h"
 #include "xmlui/CLeftView.h"
@@ -31,7 +35,8 @@ namespace {
 
 std::string BenchFile(int nMegabytes)
 {
-    return BenchDataPath("crlf-" + std::to_string(nMegabytes) + "M.xml");
+    return BenchDataPath(nMegabytes >= 1000 ? "crlf-" + std::to_string(nMegabytes / 1000) + "G.xml"
+                                            : "crlf-" + std::to_string(nMegabytes) + "M.xml");
 }
 
 bool LoadDocument(benchmark::State& state, CQuilletDoc& doc, const std::string& strPath)
@@ -122,6 +127,47 @@ void BM_FirstParseElapsed(benchmark::State& state)
 }
 BENCHMARK(BM_FirstParseElapsed)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// File > Open in the shown main window, from the call until the tree is
+// complete: the text shows first, its tree is read after. Memory is what
+// the process holds after the open, against the file's size; run one size
+// per process (the 1 GB file: --benchmark_filter=UntilTheTree/1000).
+void BM_OpenInTheWindowUntilTheTree(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedBenchFile(state, strPath, nSize))
+        return;
+    InitResourceData();
+    CQuilletDoc doc;
+    CMainFrame frame;
+    if (!frame.LoadFrame(IDR_MAINFRAME, &doc)) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    frame.show();
+    frame.InitialUpdateFrame(&doc);
+    QCoreApplication::processEvents();
+    const double dBaseMiB = ProcStatusMiB("VmRSS:");
+    double dOpenMiB = 0;
+    double dStall = 0;
+    for (auto _ : state) {
+        CStallMeter stalls;
+        if (!doc.OnOpenDocument(strPath) || doc.ElementTree().GetCount() == 0) {
+            state.SkipWithError("the file did not open with its tree");
+            return;
+        }
+        state.PauseTiming();
+        dStall = stalls.LongestSeconds();
+        QCoreApplication::processEvents();
+        dOpenMiB = ProcStatusMiB("VmRSS:") - dBaseMiB;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["open_per_file_byte"] = dOpenMiB * 1048576.0 / static_cast<double>(nSize);
+    state.counters["longest_stall_ms"] = dStall * 1000;
+}
+BENCHMARK(BM_OpenInTheWindowUntilTheTree)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Parse Document again on the same text: the tree reuses its memory.
 void BM_ParseDocument(benchmark::State& state)
 {
@@ -206,6 +252,6 @@ void BM_XmllintStreamElapsed(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * FileSize(strPath));
 }
-BENCHMARK(BM_XmllintStreamElapsed)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_XmllintStreamElapsed)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

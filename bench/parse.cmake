@@ -1,1 +1,1 @@
-quillet_bench(parse quillet_xmlui quillet_xml quillet_bench_gui_main)
+quillet_bench(parse quillet_app quillet_bench_gui_main)
