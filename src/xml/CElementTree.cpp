@@ -69,8 +69,6 @@ void CElementTree::SwapItems(CElementTree& other)
     std::swap(m_mapNext, other.m_mapNext);
     std::swap(m_mapData, other.m_mapData);
     std::swap(m_vecSpine, other.m_vecSpine);
-    std::swap(m_bInOrder, other.m_bInOrder);
-    std::swap(m_mapFirstChild, other.m_mapFirstChild);
     std::swap(m_labels, other.m_labels);
     if (m_pObserver)
         m_pObserver->OnAfterDeleteAll();
@@ -82,13 +80,12 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     if (nImage < 0 || nImage > MAX_IMAGE || nSelectedImage < 0 || nSelectedImage > MAX_IMAGE)
         throw std::out_of_range("no such tree image");
     const HTREEITEM hParentItem = hParent == TVI_ROOT ? 0 : hParent;
-    const uint32_t nLabel = AddLabel(strLabel, hParentItem, kind);
     size_t nSpineKept = 0;
     const HTREEITEM hLast = LastChildOf(hParentItem, nSpineKept);
+    const uint32_t nLabel = AddLabel(strLabel, hParentItem, kind);
     // Everything that can throw comes before the tree changes.
     Reserve();
-    if (m_bInOrder)
-        m_vecSpine.reserve(nSpineKept + 1);
+    m_vecSpine.reserve(nSpineKept + 1);
     const HTREEITEM hItem = static_cast<HTREEITEM>(m_nCount + 1);
     const uint32_t nImages = static_cast<uint32_t>(nImage << 2 | nSelectedImage);
     const bool bAttached = Attaches(hItem, hParentItem, nImages, nData);
@@ -100,11 +97,10 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
         record = ParentCode(hItem, hParentItem) | uint64_t(nImages) << IMAGES_SHIFT |
                  uint64_t(bDataAside ? DATA_ASIDE : static_cast<uint32_t>(nData)) << DATA_SHIFT;
     }
-    // The last step that can throw: an entry kept aside.
+    // The last step that can throw: an entry kept aside. A first child is
+    // always the item after its parent, which was the last item.
     if (hLast)
         SetNext(hLast, hItem);
-    else if (hParentItem && hItem != hParentItem + 1)
-        m_mapFirstChild.emplace(hParentItem, hItem);
     if (bAttached && hItem == hParentItem + 1) {
         RECORD& parent = Record(hParentItem);
         parent = (parent & ~(FIELD_IMAGES << CHILD_IMAGES_SHIFT)) | uint64_t(nImages) << CHILD_IMAGES_SHIFT;
@@ -112,10 +108,8 @@ HTREEITEM CElementTree::InsertItem(HTREEITEM hParent, std::string_view strLabel,
     Append(hItem, nLabel, bAttached ? hParentItem : 0, record);
     if (!hParentItem && !hLast)
         m_hFirstTop = hItem;
-    if (m_bInOrder) {
-        m_vecSpine.resize(nSpineKept);
-        m_vecSpine.push_back(hItem);
-    }
+    m_vecSpine.resize(nSpineKept);
+    m_vecSpine.push_back(hItem);
     if (m_pObserver)
         m_pObserver->OnItemInserted(hItem);
     return hItem;
@@ -260,53 +254,36 @@ HTREEITEM CElementTree::GetNextSiblingItem(HTREEITEM hItem) const
 
 HTREEITEM CElementTree::GetPrevSiblingItem(HTREEITEM hItem) const
 {
+    // The previous sibling's items end just before this one: climb from
+    // there until a child of the same parent.
     const HTREEITEM hParent = GetParentItem(hItem);
-    if (m_bInOrder) {
-        // The previous sibling's items end just before this one: climb
-        // from there until a child of the same parent.
-        for (HTREEITEM h = hItem - 1; h != hParent; h = GetParentItem(h)) {
-            if (GetParentItem(h) == hParent)
-                return h;
-        }
-        return 0;
+    for (HTREEITEM h = hItem - 1; h != hParent; h = GetParentItem(h)) {
+        if (GetParentItem(h) == hParent)
+            return h;
     }
-    HTREEITEM h = FirstChildOf(hParent);
-    if (h == hItem)
-        return 0;
-    while (NextOf(h) != hItem)
-        h = NextOf(h);
-    return h;
+    return 0;
 }
 
 HTREEITEM CElementTree::LastItemBefore(HTREEITEM hParent, int nData) const
 {
-    if (m_bInOrder) {
-        // The items below hParent have the handles after it, up to the next
-        // item that is not below it: no walk along thousands of siblings.
-        const HTREEITEM hEnd = NextOutside(hParent, 0);
-        HTREEITEM hLow = hParent + 1;
-        HTREEITEM hHigh = hEnd ? hEnd : static_cast<HTREEITEM>(m_nCount + 1);
-        while (hLow < hHigh) {
-            const HTREEITEM hMid = hLow + (hHigh - hLow) / 2;
-            if (GetItemData(hMid) < nData)
-                hLow = hMid + 1;
-            else
-                hHigh = hMid;
-        }
-        return hLow > hParent + 1 ? hLow - 1 : 0;
+    // The items below hParent have the handles after it, up to the next
+    // item that is not below it: no walk along thousands of siblings.
+    const HTREEITEM hEnd = NextOutside(hParent, 0);
+    HTREEITEM hLow = hParent + 1;
+    HTREEITEM hHigh = hEnd ? hEnd : static_cast<HTREEITEM>(m_nCount + 1);
+    while (hLow < hHigh) {
+        const HTREEITEM hMid = hLow + (hHigh - hLow) / 2;
+        if (GetItemData(hMid) < nData)
+            hLow = hMid + 1;
+        else
+            hHigh = hMid;
     }
-    HTREEITEM hLast = 0;
-    for (HTREEITEM h = FirstChildOf(hParent); h && GetItemData(h) < nData;) {
-        hLast = h;
-        const HTREEITEM hChild = FirstChildOf(h);
-        h = hChild ? hChild : NextOutside(h, hParent);
-    }
-    return hLast;
+    return hLow > hParent + 1 ? hLow - 1 : 0;
 }
 
 size_t CElementTree::GetMemorySize() const
 {
-    const size_t nAside = (m_mapParent.size() + m_mapNext.size() + m_mapData.size() + m_mapFirstChild.size()) *
+    const size_t nAside = (m_mapParent.size() + m_mapNext.size() + m_mapData.size()) *
                           (2 * sizeof(HTREEITEM) + 2 * sizeof(void*));
     size_t nFar = 0;
     for (const auto& vecFar : m_vecFarParents)
@@ -462,11 +439,6 @@ HTREEITEM CElementTree::FirstChildOf(HTREEITEM hParent) const
 {
     if (!hParent)
         return m_hFirstTop;
-    if (!m_mapFirstChild.empty()) {
-        const auto it = m_mapFirstChild.find(hParent);
-        if (it != m_mapFirstChild.end())
-            return it->second;
-    }
     // Children get handles in the order they come, so the item after a
     // parent, if it is a child at all, is the first one.
     if (hParent >= m_nCount)
@@ -480,25 +452,17 @@ HTREEITEM CElementTree::FirstChildOf(HTREEITEM hParent) const
 // in; they are the new item's ancestors.
 HTREEITEM CElementTree::LastChildOf(HTREEITEM hParent, size_t& nSpineKept)
 {
-    if (m_bInOrder) {
-        if (!hParent) {
-            nSpineKept = 0;
-            return m_vecSpine.empty() ? 0 : m_vecSpine[0];
-        }
-        for (size_t i = m_vecSpine.size(); i-- > 0;) {
-            if (m_vecSpine[i] == hParent) {
-                nSpineKept = i + 1;
-                return nSpineKept < m_vecSpine.size() ? m_vecSpine[nSpineKept] : 0;
-            }
-        }
-        // A parent whose items are closed: no longer in document order.
-        m_bInOrder = false;
-        m_vecSpine.clear();
+    if (!hParent) {
+        nSpineKept = 0;
+        return m_vecSpine.empty() ? 0 : m_vecSpine[0];
     }
-    HTREEITEM hLast = FirstChildOf(hParent);
-    while (hLast && NextOf(hLast))
-        hLast = NextOf(hLast);
-    return hLast;
+    for (size_t i = m_vecSpine.size(); i-- > 0;) {
+        if (m_vecSpine[i] == hParent) {
+            nSpineKept = i + 1;
+            return nSpineKept < m_vecSpine.size() ? m_vecSpine[nSpineKept] : 0;
+        }
+    }
+    throw std::invalid_argument("tree items come in document order");
 }
 
 // A label within its parent's (an attribute's within its element's) is

@@ -19,8 +19,9 @@ enum class LabelKind { Common, Unique };
 // The element tree of the last parse: items with a label, a normal and a
 // selected image and an integer (the 1-based line), kept compact so that
 // the tree of a document of hundreds of megabytes fits in memory.
-// Items are only appended, as the last child of their parent, or all
-// deleted at once; the memory of deleted items serves the next ones.
+// Items are only appended in document order, as the last child of the last
+// item or of one of its ancestors, or all deleted at once; the memory of
+// deleted items serves the next ones.
 //
 // Handles follow the order of insertion, so a child's handle is above its
 // parent's and siblings' handles rise along the list: the item after an
@@ -44,8 +45,9 @@ public:
     // it ends.
     void SwapItems(CElementTree& other);
     // Appends an item as the last child of hParent (TVI_ROOT: at the top
-    // level). Images are 0 to 3 and labels shorter than 256 MiB; anything
-    // else throws std::out_of_range. A label that is part of its parent's
+    // level), which is the last item or one of its ancestors; any other
+    // throws std::invalid_argument. Images are 0 to 3 and labels shorter
+    // than 256 MiB; anything else throws std::out_of_range. A label that is part of its parent's
     // label shares its bytes.
     // A label of the Unique kind (one that names an element by its id) is
     // stored at once: looking for an equal recent label would cost a miss
@@ -75,9 +77,8 @@ public:
     bool ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem) != 0; }
     // The last item below hParent, in document order, whose data is less
     // than nData, or 0. For data that never decreases in document order,
-    // such as the start lines of a parse: the search stops at the first
-    // item whose data is not less, and halves its range while the items
-    // are in document order.
+    // such as the start lines of a parse: the search halves the range of
+    // handles below hParent.
     HTREEITEM LastItemBefore(HTREEITEM hParent, int nData) const;
     size_t GetCount() const { return m_nCount; }
     // Bytes the items and their labels hold, for measuring.
@@ -176,11 +177,9 @@ private:
     std::unordered_map<HTREEITEM, HTREEITEM> m_mapParent;
     std::unordered_map<HTREEITEM, HTREEITEM> m_mapNext;
     std::unordered_map<HTREEITEM, int> m_mapData;
-    // While items come in document order: the last item and its ancestors,
-    // top-level item first. Each one's last child is the entry after it.
+    // The last item and its ancestors, top-level item first. Each one's
+    // last child is the entry after it.
     std::vector<HTREEITEM> m_vecSpine;
-    bool m_bInOrder = true;
-    std::unordered_map<HTREEITEM, HTREEITEM> m_mapFirstChild; // only for items out of order
     CLabelPool m_labels;
     IElementTreeObserver* m_pObserver = nullptr;
 };

@@ -56,37 +56,29 @@ TEST(ElementTreeTest, WalksChildrenSiblingsAndParents)
     EXPECT_EQ(tree.GetCount(), 6u);
 }
 
-// Children added to an item whose own children were already followed by
-// other items: the tree keeps every link right.
-TEST(ElementTreeTest, ItemsAddedOutOfDocumentOrder)
+// Items come in document order: under the last item or one of its
+// ancestors. One under an item whose items are closed is refused, and the
+// tree stays as it was.
+TEST(ElementTreeTest, ItemsOutOfDocumentOrderAreRefused)
 {
     CElementTree tree;
     const HTREEITEM hRoot = tree.InsertItem(TVI_ROOT, "root", 0, 1, 1);
     const HTREEITEM hA = tree.InsertItem(hRoot, "a", 0, 1, 2);
     const HTREEITEM hB = tree.InsertItem(hRoot, "b", 0, 1, 3);
     const HTREEITEM hB1 = tree.InsertItem(hB, "b1", 0, 1, 4);
-    const HTREEITEM hA1 = tree.InsertItem(hA, "a1", 0, 1, 5);
-    const HTREEITEM hA2 = tree.InsertItem(hA, "a2", 0, 1, 6);
-    const HTREEITEM hC = tree.InsertItem(hRoot, "c", 0, 1, 7);
-    const HTREEITEM hB2 = tree.InsertItem(hB, "b2", 0, 1, 8);
-    const HTREEITEM hA11 = tree.InsertItem(hA1, "a11", 0, 1, 9);
-
-    EXPECT_EQ(tree.GetChildItem(hRoot), hA);
+    EXPECT_THROW(tree.InsertItem(hA, "a1", 0, 1, 5), std::invalid_argument);
+    EXPECT_THROW(tree.InsertItem(hRoot + 99, "none", 0, 1, 5), std::invalid_argument);
+    EXPECT_EQ(tree.GetCount(), 4u);
+    EXPECT_EQ(tree.GetChildItem(hA), 0u);
     EXPECT_EQ(tree.GetNextSiblingItem(hA), hB);
+    EXPECT_EQ(tree.GetNextSiblingItem(hB1), 0u);
+    // The last item's ancestors, the top level among them, still take items.
+    const HTREEITEM hC = tree.InsertItem(hRoot, "c", 0, 1, 6);
+    EXPECT_EQ(hC, hB1 + 1);
     EXPECT_EQ(tree.GetNextSiblingItem(hB), hC);
     EXPECT_EQ(tree.GetPrevSiblingItem(hC), hB);
-    EXPECT_EQ(tree.GetChildItem(hA), hA1);
-    EXPECT_EQ(tree.GetNextSiblingItem(hA1), hA2);
-    EXPECT_EQ(tree.GetPrevSiblingItem(hA2), hA1);
-    EXPECT_EQ(tree.GetPrevSiblingItem(hA1), 0u);
-    EXPECT_EQ(tree.GetNextSiblingItem(hA2), 0u);
-    EXPECT_EQ(tree.GetChildItem(hB), hB1);
-    EXPECT_EQ(tree.GetNextSiblingItem(hB1), hB2);
-    EXPECT_EQ(tree.GetChildItem(hA1), hA11);
-    EXPECT_EQ(tree.GetParentItem(hA11), hA1);
-    EXPECT_FALSE(tree.ItemHasChildren(hC));
-    EXPECT_FALSE(tree.ItemHasChildren(hA2));
-    EXPECT_EQ(tree.GetItemText(hB2), "b2");
+    EXPECT_EQ(tree.GetNextSiblingItem(tree.InsertItem(TVI_ROOT, "second", 0, 1, 7)), 0u);
+    EXPECT_THROW(tree.InsertItem(hC, "c1", 0, 1, 8), std::invalid_argument);
 
     tree.DeleteAllItems();
     const HTREEITEM hTop = tree.InsertItem(TVI_ROOT, "top", 0, 1, 1);
@@ -95,8 +87,7 @@ TEST(ElementTreeTest, ItemsAddedOutOfDocumentOrder)
     EXPECT_EQ(tree.GetPrevSiblingItem(hChild), 0u);
 }
 
-// The same tree built in document order and out of it: root 1 { a 2 { id 2,
-// a1 3 { a11 4 } }, b 5 { b1 6 }, c 7 }.
+// root 1 { a 2 { id 2, a1 3 { a11 4 } }, b 5 { b1 6 }, c 7 }
 TEST(ElementTreeTest, LastItemBeforeADataValueInDocumentOrder)
 {
     struct Item {
@@ -106,8 +97,6 @@ TEST(ElementTreeTest, LastItemBeforeADataValueInDocumentOrder)
     };
     const Item aDocumentOrder[] = {{"root", "", 1}, {"a", "root", 2}, {"id", "a", 2}, {"a1", "a", 3},
                                    {"a11", "a1", 4}, {"b", "root", 5}, {"b1", "b", 6}, {"c", "root", 7}};
-    const Item aOtherOrder[] = {{"root", "", 1}, {"a", "root", 2}, {"b", "root", 5}, {"c", "root", 7},
-                                {"id", "a", 2},  {"a1", "a", 3},   {"b1", "b", 6},   {"a11", "a1", 4}};
     const struct {
         const char* parent;
         int data;
@@ -117,18 +106,15 @@ TEST(ElementTreeTest, LastItemBeforeADataValueInDocumentOrder)
         {"root", 100, "c"},  {"a", 4, "a1"},      {"a", 3, "id"},    {"b", 6, "none"},  {"b", 7, "b1"},
         {"c", 100, "none"},
     };
-    for (const auto& items : {std::vector<Item>(std::begin(aDocumentOrder), std::end(aDocumentOrder)),
-                              std::vector<Item>(std::begin(aOtherOrder), std::end(aOtherOrder))}) {
-        CElementTree tree;
-        std::map<std::string, HTREEITEM> mapItems;
-        for (const Item& item : items)
-            mapItems[item.label] = tree.InsertItem(*item.parent ? mapItems[item.parent] : TVI_ROOT, item.label, 0, 1,
-                                                   item.data);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(items[2].label) + ": " + c.parent + " " + std::to_string(c.data));
-            const HTREEITEM hFound = tree.LastItemBefore(mapItems[c.parent], c.data);
-            EXPECT_EQ(hFound ? std::string(tree.GetItemText(hFound)) : "none", c.expected);
-        }
+    CElementTree tree;
+    std::map<std::string, HTREEITEM> mapItems;
+    for (const Item& item : aDocumentOrder)
+        mapItems[item.label] = tree.InsertItem(*item.parent ? mapItems[item.parent] : TVI_ROOT, item.label, 0, 1,
+                                               item.data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.parent) + " " + std::to_string(c.data));
+        const HTREEITEM hFound = tree.LastItemBefore(mapItems[c.parent], c.data);
+        EXPECT_EQ(hFound ? std::string(tree.GetItemText(hFound)) : "none", c.expected);
     }
 }
 
@@ -255,7 +241,7 @@ public:
             for (size_t i = 0; i < children.size(); ++i) {
                 const HTREEITEM hChild = children[i];
                 ASSERT_EQ(tree.GetNextSiblingItem(hChild), i + 1 < children.size() ? children[i + 1] : 0u) << hChild;
-                // Out of document order it walks from the first sibling.
+                // Of many siblings, some: the test stays quick.
                 if (children.size() < 2000 || i % 1000 == 0) {
                     ASSERT_EQ(tree.GetPrevSiblingItem(hChild), i > 0 ? children[i - 1] : 0u) << hChild;
                 }
@@ -322,16 +308,6 @@ void AddDocument(CTreeAndModel& m, std::mt19937& rng, int nElements, int& nLine)
     }
 }
 
-// Items under any item so far, with any images and data.
-void AddAnywhere(CTreeAndModel& m, std::mt19937& rng, int nItems)
-{
-    for (int i = 0; i < nItems; ++i) {
-        const HTREEITEM hParent = static_cast<HTREEITEM>(rng() % m.items.size());
-        const int nData = rng() % 4 ? m.items[hParent].nData : static_cast<int>(rng() % 100) - 50;
-        m.Insert(hParent, "x" + std::to_string(i), static_cast<int>(rng() % 4), static_cast<int>(rng() % 4), nData);
-    }
-}
-
 // New data for every item, as Format Document gives them: most items move
 // with the items of their line, some apart from them, some to their
 // parent's line, some to data kept aside; then more items come.
@@ -376,26 +352,33 @@ TEST(ElementTreeTest, EveryShapeReadsBackAsBuilt)
              int nLine = 1;
              AddDocument(m, rng, 20000, nLine);
          }},
-        {"out of order", false, [](CTreeAndModel& m, std::mt19937& rng) { AddAnywhere(m, rng, 5000); }},
-        {"document order, then out of it, then in again", false,
-         [](CTreeAndModel& m, std::mt19937& rng) {
-             int nLine = 1;
-             AddDocument(m, rng, 3000, nLine);
-             AddAnywhere(m, rng, 2000);
-             AddDocument(m, rng, 3000, nLine);
-         }},
-        // Siblings 70,000 apart and more than 4,095 items after each other;
-        // then, out of order, a child under each of them, every one of
-        // them a far parent of its own.
+        // Children 70,000 items after their parent, each with a child of
+        // its own, some a level deeper; siblings more than 4,095 items
+        // after each other.
         {"wide and far", false,
          [](CTreeAndModel& m, std::mt19937&) {
              const HTREEITEM hTop = m.Insert(0, "top", 0, 1, 1);
-             std::vector<HTREEITEM> leaves;
-             for (int i = 0; i < 70000; ++i)
-                 leaves.push_back(m.Insert(i % 10000 ? hTop : leaves.empty() ? hTop : leaves.back(), "l", 0, 1, 2));
-             for (HTREEITEM hLeaf : leaves)
+             HTREEITEM hLeaf = hTop; // every 10,000th leaf goes under the one before
+             for (int i = 0; i < 70000; ++i) {
+                 hLeaf = m.Insert(i % 10000 ? hTop : hLeaf, "l", 0, 1, 2);
                  m.Insert(hLeaf, "c", 3, 3, 2);
-             m.Insert(hTop, "last", 0, 1, 3);
+             }
+             const HTREEITEM hWide = m.Insert(hTop, "wide", 0, 1, 3);
+             for (int i = 0; i < 5000; ++i)
+                 m.Insert(hWide, "w", 0, 1, 3);
+             m.Insert(hTop, "after wide", 0, 1, 3);
+             m.Insert(0, "last", 0, 1, 5);
+         }},
+        // A chain 100,000 deep, then a leaf under each of its items on the
+        // way back up: tens of thousands of far parents within one segment
+        // of items, more than its list holds.
+        {"deep and far", false,
+         [](CTreeAndModel& m, std::mt19937&) {
+             std::vector<HTREEITEM> chain{0};
+             for (int i = 0; i < 100000; ++i)
+                 chain.push_back(m.Insert(chain.back(), "d", 0, 1, 2));
+             for (size_t i = chain.size(); i-- > 1;)
+                 m.Insert(chain[i], "leaf", 0, 1, 3);
          }},
         // Data kept aside and decreasing; attached items of an element
         // whose data is kept aside; more attributes than may be attached.
