@@ -30,6 +30,7 @@ std::shared_ptr<CTextRewrite> CFormatPass::Plan(const CAlignPass::Step& step)
 {
     const int nTotal = static_cast<int>(std::min<size_t>(m_vecGaps.size(), INT_MAX / 2)) * 2;
     auto pRewrite = std::make_shared<CTextRewrite>();
+    pRewrite->Reserve(m_vecGaps.size());
     std::string strOld;
     // Each depth's text, looked up once: breaks of the document's own style.
     std::vector<std::string> vecNew;

@@ -51,6 +51,8 @@ public:
     // the same few texts in millions of places looks each up once.
     void Add(CPoint ptFrom, CPoint ptTo, uint32_t nOld, uint32_t nNew);
     uint32_t TextId(std::string_view str);
+    // Room for this many places, so that adding them never copies the others.
+    void Reserve(size_t nPlaces) { m_arrPlaces.reserve(nPlaces); }
 
     bool IsEmpty() const { return m_arrPlaces.empty(); }
     size_t Count() const { return m_arrPlaces.size(); }
