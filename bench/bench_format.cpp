@@ -1,8 +1,8 @@
 // Format Document and Linearize Document on big documents as the user runs
-// them: the command parses the text, the progress dialog opens and Start
-// is pressed, the pass lays the text out, the tree is built again from the
-// new text; then Save writes the file. xmllint --format does the same job in
-// the same run, for comparison.
+// them: the command parses the text (without a tree, the open's being
+// current), the progress dialog opens and Start is pressed, the pass lays
+// the text out and the tree's lines follow the tags; then Save writes the
+// file. xmllint --format does the same job in the same run, for comparison.
 //
 // The one-line file is made from bench/data/crlf-100M.xml (see
 // bench/genxml.py) with xmllint --noblanks, which keeps the line feeds of
@@ -73,9 +73,11 @@ struct RUN {
     bool bOk = false;
 };
 
-// Opens a copy of strPath made at strOut (not timed), runs the command as the
-// user would and, when bSave, saves it.
-RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std::string& strOut)
+// Opens a copy of strPath made at strOut (not timed), when bEdited types a
+// blank at its start and takes it out again (the text is the same, but the
+// tree of the open is no longer known to be its own), runs the command as
+// the user would and, when bSave, saves it.
+RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std::string& strOut, bool bEdited = false)
 {
     RUN run;
     if (!CopyFile(strPath, strOut))
@@ -86,6 +88,12 @@ RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std:
     QApplication::processEvents();
     auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
     run.nLinesBefore = pDoc->TextBuffer().LineCount();
+    if (bEdited) {
+        int nEndLine = 0;
+        int nEndChar = 0;
+        pDoc->TextBuffer().InsertNoUndo(nullptr, 0, 0, " ", nEndLine, nEndChar);
+        pDoc->TextBuffer().RemoveNoUndo(nullptr, 0, 0, nEndLine, nEndChar);
+    }
     const CPromptHookScope hooks({nullptr, nullptr,
                                   [&run](QDialog& dlg) {
                                       dlg.show();
@@ -183,10 +191,13 @@ void BM_FormatAndLinearize(benchmark::State& state)
 BENCHMARK(BM_FormatAndLinearize)->Arg(0)->Arg(1)->ArgNames({"linearize"})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Format of an already formatted file (the one the benchmark above saved)
-// against Align Document on it: both parse and find nothing or little to do.
+// against Align Document on it: both find nothing or little to do. Just
+// opened, Align needs no parse and Format a parse without a tree; after an
+// edit both parse with the tree.
 void BM_FormatFormatted(benchmark::State& state)
 {
     const bool bAlign = state.range(0) == 1;
+    const bool bEdited = state.range(1) == 1;
     const std::string strFormatted = RunPath("formatted.xml");
     if (FileSize(strFormatted) < 0) {
         state.SkipWithError("run the Format benchmark first");
@@ -194,7 +205,7 @@ void BM_FormatFormatted(benchmark::State& state)
     }
     RUN run;
     for (auto _ : state) {
-        run = RunCommand(strFormatted, bAlign ? ID_XML_ALIGN : ID_XML_FORMAT, false, RunPath("unsaved.xml"));
+        run = RunCommand(strFormatted, bAlign ? ID_XML_ALIGN : ID_XML_FORMAT, false, RunPath("unsaved.xml"), bEdited);
         if (!run.bOk) {
             state.SkipWithError("the command did not run");
             return;
@@ -203,6 +214,6 @@ void BM_FormatFormatted(benchmark::State& state)
     }
     Report(state, run, 0, FileSize(strFormatted));
 }
-BENCHMARK(BM_FormatFormatted)->Arg(0)->Arg(1)->ArgNames({"align"})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FormatFormatted)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"align", "edited"})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -36,7 +36,7 @@ void LayOut(CQuilletDoc& doc, CFormatPass::Layout layout, UINT nIDCaption)
         // Only tags moved: the tree and the depth map follow them with no
         // parse, while the dialog keeps other commands out.
         CLineDepthMap depths;
-        pass.NewDepths(depths);
+        pass.TakeNewDepths(depths);
         doc.TakeMovedLines(nParsedChanges,
                            [&pass, &step](HTREEITEM hItem, int nImage, int) {
                                return pass.NewItemLine(hItem, nImage, step);

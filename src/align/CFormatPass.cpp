@@ -2,7 +2,6 @@
 
 #include "textbuffer/CTextBuffer.h"
 #include "textbuffer/TextRewrite.h"
-#include "xml/CLineDepthMap.h"
 
 #include <climits>
 
@@ -71,18 +70,28 @@ void CFormatPass::MoveTags(size_t nGaps, int nLinesGained)
         m_vecTags[m_nTagsMoved].nLine += nLinesGained;
 }
 
-// As the content handler records them.
-void CFormatPass::NewDepths(CLineDepthMap& depths) const
+// The depth map as the content handler records it, and the lines of the
+// start tags, which the element items take.
+void CFormatPass::FollowTags(int nLines)
 {
-    depths.MarkNoTags(m_buffer.LineCount());
+    m_newDepths.MarkNoTags(nLines);
     int nDepth = 0;
+    size_t nStarts = 0;
     for (const CMarkupGaps::TAG& tag : m_vecTags) {
         if (tag.bEnd)
             --nDepth;
-        depths.SetAt(tag.nLine, nDepth);
-        if (!tag.bEnd)
+        m_newDepths.SetAt(tag.nLine, nDepth);
+        if (!tag.bEnd) {
             ++nDepth;
+            ++nStarts;
+        }
     }
+    m_vecStartLines.reserve(nStarts);
+    for (const CMarkupGaps::TAG& tag : m_vecTags) {
+        if (!tag.bEnd)
+            m_vecStartLines.push_back(tag.nLine);
+    }
+    CMarkupGaps::TAGS().swap(m_vecTags);
 }
 
 int CFormatPass::NewItemLine(HTREEITEM hItem, int nImage, const CAlignPass::Step& step)
@@ -92,12 +101,8 @@ int CFormatPass::NewItemLine(HTREEITEM hItem, int nImage, const CAlignPass::Step
         step(m_nStepsTotal, m_nStepsTotal);
     if (m_nElementImage < 0)
         m_nElementImage = nImage;
-    if (nImage != m_nElementImage)
-        return m_nItemLine;
-    while (m_nItemTag < m_vecTags.size() && m_vecTags[m_nItemTag].bEnd)
-        ++m_nItemTag;
-    if (m_nItemTag < m_vecTags.size())
-        m_nItemLine = m_vecTags[m_nItemTag++].nLine;
+    if (nImage == m_nElementImage && m_nItemTag < m_vecStartLines.size())
+        m_nItemLine = m_vecStartLines[m_nItemTag++];
     return m_nItemLine;
 }
 
@@ -110,6 +115,7 @@ bool CFormatPass::Run(const CAlignPass::Step& step)
         return false;
     if (pRewrite->IsEmpty())
         return true;
+    FollowTags(pRewrite->LinesAfter(m_buffer.LineCount(), true));
     const size_t nPlaces = pRewrite->Count();
     const auto applyStep = [&step, nGaps, nPlaces](size_t nDone, size_t) {
         return step(nGaps + static_cast<int>(nDone * static_cast<size_t>(nGaps) / nPlaces), 2 * nGaps);

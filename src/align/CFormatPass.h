@@ -3,12 +3,12 @@
 #include "align/CAlignPass.h"
 #include "align/CIndentSettings.h"
 #include "align/CMarkupGaps.h"
+#include "xml/CLineDepthMap.h"
 #include "xml/TreeItem.h"
 
 #include <memory>
 #include <vector>
 
-class CLineDepthMap;
 class CTextBuffer;
 class CTextRewrite;
 class ITextBufferView;
@@ -36,10 +36,10 @@ public:
     // Whether Run changed the text.
     bool Changed() const { return m_bChanged; }
     // Once Run changed the text, what a parse of it would record: the
-    // depth map, and each item's line, asked for in handle order (element
-    // items have the image of the first item; attribute items follow
-    // theirs), calling step now and then without stopping.
-    void NewDepths(CLineDepthMap& depths) const;
+    // depth map (taken), and each item's line, asked for in handle order
+    // (element items have the image of the first item; attribute items
+    // follow theirs), calling step now and then without stopping.
+    void TakeNewDepths(CLineDepthMap& depths) { depths = std::move(m_newDepths); }
     int NewItemLine(HTREEITEM hItem, int nImage, const CAlignPass::Step& step);
 
 private:
@@ -49,11 +49,15 @@ private:
     std::shared_ptr<CTextRewrite> Plan(const CAlignPass::Step& step);
     void ReadGap(const CMarkupGaps::GAP& gap, std::string& strText) const;
     void MoveTags(size_t nGaps, int nLinesGained);
+    void FollowTags(int nLines);
 
     CTextBuffer& m_buffer;
     CMarkupGaps::GAPS m_vecGaps;
     CMarkupGaps::TAGS m_vecTags; // their lines in the new text once planned
     size_t m_nTagsMoved = 0;
+    // What the tags come to before the text changes, so that they go first.
+    CLineDepthMap m_newDepths;
+    std::vector<int, CLargeAllocator<int>> m_vecStartLines;
     size_t m_nItemTag = 0; // the start tag of the next element item
     int m_nItemLine = 0;
     int m_nElementImage = -1;
