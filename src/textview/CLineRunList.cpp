@@ -10,6 +10,12 @@ void CLineRunList::Add(int nLine)
         m_vecRuns.push_back({nLine, nLine + 1});
 }
 
+void CLineRunList::AddRun(int nFirst, int nEnd)
+{
+    if (nEnd > nFirst)
+        m_vecRuns.push_back({nFirst, nEnd});
+}
+
 int CLineRunList::TakeLast()
 {
     RUN& run = m_vecRuns.back();

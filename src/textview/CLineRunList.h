@@ -12,6 +12,8 @@ public:
     // Gives the memory back.
     void Free() { std::vector<RUN>().swap(m_vecRuns); }
     void Add(int nLine);
+    // Adds lines [nFirst, nEnd), none of which is listed yet.
+    void AddRun(int nFirst, int nEnd);
     // Takes out the line added last of the last run; the list must not be empty.
     int TakeLast();
     // nCount lines were inserted before line nAt.

@@ -72,9 +72,9 @@ void CLineWidthCache::Allocate(int nLines, int nTabWidth)
     m_mapLinesPerWideWidth.clear();
     m_nTopWidth = 0;
     m_unmeasured.Clear();
+    m_unmeasured.AddRun(0, nLines);
     m_vecLongLines.clear();
     m_nTabWidth = std::max(nTabWidth, 1);
-    m_bAllUnmeasured = true;
     m_bAllocated = true;
 }
 
@@ -86,7 +86,6 @@ void CLineWidthCache::Free()
     m_nTopWidth = 0;
     m_unmeasured.Free();
     std::vector<LONGLINE>().swap(m_vecLongLines);
-    m_bAllUnmeasured = false;
     m_bAllocated = false;
 }
 
@@ -149,13 +148,6 @@ int CLineWidthCache::Widest(const LineText& text)
 
 bool CLineWidthCache::MeasureSome(int nMax, const LineText& text)
 {
-    if (m_bAllUnmeasured) {
-        for (int i = 0; i < Size(); ++i)
-            Width(i, text);
-        m_bAllUnmeasured = false;
-        m_unmeasured.Clear();
-        return true;
-    }
     for (int n = 0; n < nMax && !m_unmeasured.IsEmpty(); ++n)
         Width(m_unmeasured.TakeLast(), text);
     return m_unmeasured.IsEmpty();
@@ -297,8 +289,7 @@ void CLineWidthCache::Forget(int nLine)
         return; // already listed, or everything is
     Count(nWidth, -1);
     StoreWidth(nLine, -1);
-    if (!m_bAllUnmeasured)
-        m_unmeasured.Add(nLine);
+    m_unmeasured.Add(nLine);
 }
 
 void CLineWidthCache::Resize(int nLines, int nLine)
@@ -311,8 +302,7 @@ void CLineWidthCache::Resize(int nLines, int nLine)
         for (LONGLINE& line : m_vecLongLines)
             if (line.nLine > nLine)
                 line.nLine += nDelta;
-        for (int i = nLine + 1; i <= nLine + nDelta && !m_bAllUnmeasured; ++i)
-            m_unmeasured.Add(i);
+        m_unmeasured.AddRun(nLine + 1, nLine + 1 + nDelta);
     } else if (nDelta < 0) {
         const int nFirst = std::min(nLine + 1, Size());
         const int nLast = std::min(nFirst - nDelta, Size());

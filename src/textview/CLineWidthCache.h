@@ -32,8 +32,9 @@ public:
     int Width(int i, const LineText& text);
     // Largest width over all lines (0 for none), measuring what is not known.
     int Widest(const LineText& text);
-    // Measures at most nMax of the lines not known since the last edits
-    // (after Allocate, all lines at once); true when every line is known.
+    // Measures at most nMax of the lines not known (after Allocate, every
+    // line: a text just opened shows before its widths are all known); true
+    // when every line is known.
     bool MeasureSome(int nMax, const LineText& text);
     // Largest width over the lines known so far (0 for none).
     int WidestMeasured();
@@ -75,9 +76,8 @@ private:
     std::vector<int> m_vecLinesPerWidth; // for the usual widths
     std::map<int, int> m_mapLinesPerWideWidth; // for widths past them
     int m_nTopWidth = 0; // no line is wider, counting only m_vecLinesPerWidth
-    CLineRunList m_unmeasured; // lines forgotten since the last measuring
+    CLineRunList m_unmeasured; // lines not measured, or forgotten since
     std::vector<LONGLINE> m_vecLongLines; // measured long lines, by line
     int m_nTabWidth = 4;
-    bool m_bAllUnmeasured = false;
     bool m_bAllocated = false;
 };

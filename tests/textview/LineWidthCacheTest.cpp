@@ -138,7 +138,13 @@ TEST(LineWidthCache, MeasuringInBatchesBetweenEditsEndsAtThePlainWidest)
         std::mt19937 rng(seed);
         CModel m;
         AddRandomLines(rng, m);
-        ASSERT_TRUE(m.cache.MeasureSome(1, m.text)); // a new cache measures all at once
+        // A new cache measures in batches too: a text just opened shows
+        // before all its widths are known.
+        for (bool bAll = false; !bAll;) {
+            m.nReads = 0;
+            bAll = m.cache.MeasureSome(1, m.text);
+            ASSERT_LE(m.nReads, 1);
+        }
         for (int step = 0; step < 2000; ++step) {
             for (int i = int(rng() % 4); i > 0; --i)
                 RandomEdit(rng, m);
