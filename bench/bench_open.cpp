@@ -8,6 +8,12 @@
 // The peak memory is the whole process's: run one size per process, e.g.
 //   build/bench/bench_open --benchmark_filter=BM_Open/1000
 //
+// BM_OpenInTheWindow opens the same files in the shown main window and
+// times when the text is first painted and when the tree is complete,
+// against xmllint --noout --stream on the same file in the same run (its
+// processor time, as the other xmllint figures are), one size per process:
+//   build/bench/bench_open --benchmark_filter=BM_OpenInTheWindow/100
+//
 // BM_EditLongLine opens a document of one 100 MB line that it writes itself
 // (<r>, then <a x="1">text</a> repeated, then </r> and CR LF), types at the
 // end of the line and at its start, undoes and types again, and gives the
@@ -17,9 +23,18 @@
 //   build/bench/bench_open --benchmark_filter=BM_EditLongLine/document:1
 #include "BenchSupport.h"
 #include "StallMeter.h"
+#include "app/CMainFrame.h"
+#include "framework/CView.h"
+#include "res/ResourceData.h"
 #include "xml/CQuilletDoc.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +101,105 @@ void BM_Open(benchmark::State& state)
     state.counters["longest_stall_cpu_ms"] = dStallCpu * 1000;
 }
 BENCHMARK(BM_Open)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMilliseconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The first paint of a widget once the text holds more than the one empty
+// line of a new document: the open's text is on screen.
+class CFirstTextPaint : public QObject {
+public:
+    CFirstTextPaint(QWidget* pWidget, const CTextBuffer& text) : m_text(text) { pWidget->installEventFilter(this); }
+    bool Seen() const { return m_bSeen; }
+    Clock::time_point When() const { return m_tSeen; }
+    // This thread's processor time then.
+    double CpuMilliseconds() const { return m_dCpuMs; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint && !m_bSeen && m_text.LineCount() > 1) {
+            m_bSeen = true;
+            m_tSeen = Clock::now();
+            m_dCpuMs = ThreadCpuMilliseconds();
+        }
+        return false;
+    }
+
+private:
+    const CTextBuffer& m_text;
+    bool m_bSeen = false;
+    Clock::time_point m_tSeen;
+    double m_dCpuMs = 0;
+};
+
+double MillisecondsBetween(Clock::time_point tFrom, Clock::time_point tTo)
+{
+    return std::chrono::duration<double, std::milli>(tTo - tFrom).count();
+}
+
+void BM_OpenInTheWindow(benchmark::State& state)
+{
+    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
+    const long nSize = FileSize(strPath);
+    if (!NeedBenchFile(state, strPath, nSize))
+        return;
+    UseRunDir();
+    double dXmllintPeak = 0;
+    const double dXmllintMs = XmllintSeconds({"--noout", "--stream"}, strPath, dXmllintPeak) * 1000;
+    if (dXmllintMs < 0) {
+        state.SkipWithError("xmllint failed");
+        return;
+    }
+    InitResourceData();
+    double dTextMs = 0;
+    double dTreeMs = 0;
+    double dTextCpuMs = 0;
+    double dTreeCpuMs = 0;
+    for (auto _ : state) {
+        CQuilletDoc doc;
+        CMainFrame frame;
+        if (!frame.LoadFrame(IDR_MAINFRAME, &doc) || !doc.OnNewDocument()) {
+            state.SkipWithError("no main window");
+            return;
+        }
+        frame.show();
+        frame.InitialUpdateFrame(&doc);
+        QApplication::processEvents();
+        auto* pTextView = static_cast<QAbstractScrollArea*>(doc.FindXmlView()->GetWidget());
+        const CFirstTextPaint paint(pTextView->viewport(), doc.TextBuffer());
+        const Clock::time_point tStart = Clock::now();
+        const double dCpuStart = ThreadCpuMilliseconds();
+        if (!doc.OnOpenDocument(strPath) || !paint.Seen()) {
+            state.SkipWithError(paint.Seen() ? "the file did not open" : "the text was not painted during the open");
+            return;
+        }
+        const Clock::time_point tTree = Clock::now();
+        dTreeCpuMs = ThreadCpuMilliseconds() - dCpuStart;
+        dTextCpuMs = paint.CpuMilliseconds() - dCpuStart;
+        dTextMs = MillisecondsBetween(tStart, paint.When());
+        dTreeMs = MillisecondsBetween(tStart, tTree);
+        state.PauseTiming();
+        doc.DeleteContents();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * nSize);
+    state.counters["text_shown_ms"] = dTextMs;
+    state.counters["tree_complete_ms"] = dTreeMs;
+    state.counters["xmllint_stream_ms"] = dXmllintMs;
+    state.counters["text_per_xmllint"] = dTextMs / dXmllintMs;
+    state.counters["tree_per_xmllint"] = dTreeMs / dXmllintMs;
+    // Processor time, which a busy machine stretches less than wall time.
+    state.counters["text_cpu_per_xmllint"] = dTextCpuMs / dXmllintMs;
+    state.counters["tree_cpu_per_xmllint"] = dTreeCpuMs / dXmllintMs;
+}
+BENCHMARK(BM_OpenInTheWindow)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Written piece by piece, so that the file's text is never held here.
 std::string WriteOneLineFile(const QTemporaryDir& dir, long nBytes)

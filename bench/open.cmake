@@ -1,1 +1,1 @@
-quillet_bench(open quillet_xml quillet_bench_gui_main)
+quillet_bench(open quillet_app quillet_bench_gui_main)

@@ -54,26 +54,33 @@ bool SpawnAndWait(std::vector<std::string> arrArgs)
            WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
 }
 
-void TimeXmllint(benchmark::State& state, const std::vector<std::string>& arrOptions, const std::string& strPath)
+double XmllintSeconds(const std::vector<std::string>& arrOptions, const std::string& strPath, double& dPeakMiB)
 {
     const std::string strReport = "/tmp/quillet-bench-xmllint-" + std::to_string(getpid());
     std::vector<std::string> arrArgs = {"/usr/bin/time", "-f", "%U %S %M", "-o", strReport, "xmllint"};
     arrArgs.insert(arrArgs.end(), arrOptions.begin(), arrOptions.end());
     arrArgs.push_back(strPath);
+    const bool bRan = SpawnAndWait(arrArgs);
+    double dUser = 0;
+    double dSystem = 0;
+    long nPeakKiB = 0;
+    std::ifstream(strReport) >> dUser >> dSystem >> nPeakKiB;
+    std::remove(strReport.c_str());
+    dPeakMiB = nPeakKiB / 1024.0;
+    return bRan ? dUser + dSystem : -1;
+}
+
+void TimeXmllint(benchmark::State& state, const std::vector<std::string>& arrOptions, const std::string& strPath)
+{
     double dPeakMiB = 0;
     for (auto _ : state) {
-        if (!SpawnAndWait(arrArgs)) {
+        const double dSeconds = XmllintSeconds(arrOptions, strPath, dPeakMiB);
+        if (dSeconds < 0) {
             state.SkipWithError("/usr/bin/time xmllint failed");
             break;
         }
-        double dUser = 0;
-        double dSystem = 0;
-        long nPeakKiB = 0;
-        std::ifstream(strReport) >> dUser >> dSystem >> nPeakKiB;
-        state.SetIterationTime(dUser + dSystem);
-        dPeakMiB = nPeakKiB / 1024.0;
+        state.SetIterationTime(dSeconds);
     }
-    std::remove(strReport.c_str());
     state.SetBytesProcessed(state.iterations() * FileSize(strPath));
     state.counters["peak_rss_MiB"] = dPeakMiB;
 }

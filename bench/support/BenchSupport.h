@@ -24,6 +24,9 @@ bool SpawnAndWait(std::vector<std::string> arrArgs);
 // straight from this process would count this process's memory as its
 // peak. Skips the benchmark, saying so, when xmllint fails.
 void TimeXmllint(benchmark::State& state, const std::vector<std::string>& arrOptions, const std::string& strPath);
+// One run of xmllint as TimeXmllint makes it: its CPU seconds, and its peak
+// memory in dPeakMiB; a negative time when it failed.
+double XmllintSeconds(const std::vector<std::string>& arrOptions, const std::string& strPath, double& dPeakMiB);
 // nLines one-element lines with a tab, an attribute and a UTF-8 character,
 // separated by CR LF.
 std::string ItemLines(int nLines);
