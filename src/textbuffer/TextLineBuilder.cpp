@@ -105,19 +105,18 @@ void CTextLineBuilder::FlushBatch()
 {
     if (m_arrBatched.empty())
         return;
-    std::vector<std::string_view> arrTexts;
-    arrTexts.reserve(m_arrBatched.size());
+    m_arrTexts.clear();
     size_t nStart = 0;
     for (const BATCHED& batched : m_arrBatched) {
-        arrTexts.emplace_back(m_strBatch.data() + nStart, batched.nEnd - nStart);
+        m_arrTexts.emplace_back(m_strBatch.data() + nStart, batched.nEnd - nStart);
         nStart = batched.nEnd;
     }
-    std::vector<TEXTLINE> arrMade;
-    TEXTLINE::MakeShared(arrTexts, arrMade);
-    for (size_t i = 0; i < arrMade.size(); ++i) {
+    m_arrMade.clear();
+    TEXTLINE::MakeShared(m_arrTexts, m_arrMade);
+    for (size_t i = 0; i < m_arrMade.size(); ++i) {
         TEXTLINE& place = m_arrLines[m_arrBatched[i].nLine];
         const uint32_t dwFlags = place.dwLineFlags;
-        place = std::move(arrMade[i]);
+        place = std::move(m_arrMade[i]);
         place.dwLineFlags = dwFlags;
     }
     m_strBatch.erase(0, nStart);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Builds the lines of a new text from pieces, beside the text it is to
@@ -55,6 +56,9 @@ private:
     };
     std::string m_strBatch;
     std::vector<BATCHED> m_arrBatched;
+    // Kept from batch to batch: fresh memory for each would cost its pages again.
+    std::vector<std::string_view> m_arrTexts;
+    std::vector<TEXTLINE> m_arrMade;
     // Lines that stay: their place here and in the text being replaced.
     struct MOVED {
         size_t nLine;
