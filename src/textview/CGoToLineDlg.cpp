@@ -54,6 +54,7 @@ CGoToLineDlg::CGoToLineDlg(CTextView* pView, int nLineCount) : QDialog(CSearchCo
     pColumn->addWidget(CSearchControls::Label(this, QString::fromStdString(strPrompt), m_pTarget));
     pColumn->addWidget(m_pTarget);
     pColumn->addLayout(pButtons);
+    pColumn->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(pOK, &QPushButton::clicked, this, &CGoToLineDlg::OnOK);
     connect(pCancel, &QPushButton::clicked, this, &CGoToLineDlg::reject);

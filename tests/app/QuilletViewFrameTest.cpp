@@ -734,9 +734,8 @@ TEST_F(QuilletViewFrameTest, CtrlMJumpsBetweenATagAndItsPartner)
         {"to the start tag", "<a>\n  <b>x</b>\n</a>", "Down Down Right Right", {1, 0}, nullptr},
         {"past a comment and a value holding >", "<a t='>'><!-- </a> --></a>", "Right", {24, 0}, nullptr},
         {"not on a tag", BOOKS, "Down Down Down Right Right Right Right Right Right Right Right Right Right Right Right",
-         {12, 3}, "Put the caret in the name of a start or end tag to go to the tag that matches it."},
-        {"unbalanced", "<a><b></a>", "Right", {1, 0},
-         "No tag matches the tag a: another tag closes first, or the text ends."},
+         {12, 3}, "The caret is not in the name of a tag."},
+        {"unbalanced", "<a><b></a>", "Right", {1, 0}, "No tag matches this a tag."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
