@@ -141,7 +141,8 @@ Fixture* Shared(benchmark::State& state)
 
 void EachTextAndPlace(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgNames({"text", "place"})->ArgsProduct({{MILLION_LINES, ONE_LINE}, {PLAIN_TEXT, NEAR_PARTNER, ROOT_START, ROOT_END}});
+    pBench->ArgNames({"text", "place"})
+        ->ArgsProduct({{MILLION_LINES, ONE_LINE}, {PLAIN_TEXT, NEAR_PARTNER, ROOT_START, ROOT_END}});
 }
 
 void Label(benchmark::State& state)

@@ -7,15 +7,9 @@
 
 namespace {
 
-bool IsNameStart(char ch)
-{
-    const auto u = static_cast<unsigned char>(ch);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
-}
-
 bool IsNameChar(char ch)
 {
-    return IsNameStart(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+    return CTagScan::IsNameStart(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
 }
 
 bool IsBlank(char ch)
@@ -38,6 +32,12 @@ CTagScan::CTagScan(const CTextBuffer& buffer, uint64_t nBound, Progress progress
         return;
     for (int i = 0; i < m_buffer.LineCount(); ++i)
         m_nTotal += uint64_t(Length(i)) + 1;
+}
+
+bool CTagScan::IsNameStart(char ch)
+{
+    const auto u = static_cast<unsigned char>(ch);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
 }
 
 // Reading.
@@ -549,37 +549,40 @@ CTagScan::RESULT CTagScan::TagAt(CPoint pos, TAGNAME& tag)
     return Finish(bInside ? NONE : FOUND);
 }
 
+// The first tag of the other kind than the one pos follows (an end tag
+// going forward, a start tag going back) that no tag between them pairs
+// with.
+bool CTagScan::TagAtSameDepth(CPoint pos, bool bForward, TAGNAME& found)
+{
+    const KIND nDeeper = bForward ? START_TAG : END_TAG;
+    const KIND nWanted = bForward ? END_TAG : START_TAG;
+    MARKUP markup;
+    int nDepth = 0;
+    while (bForward ? NextMarkup(pos, markup) : PrevMarkup(pos, markup)) {
+        if (markup.nKind == nDeeper) {
+            ++nDepth;
+        } else if (markup.nKind == nWanted && nDepth-- == 0) {
+            found = markup.name;
+            return true;
+        }
+    }
+    return false;
+}
+
 CTagScan::RESULT CTagScan::PartnerOf(const TAGNAME& tag, TAGNAME& partner)
 {
     StartCall();
-    MARKUP markup;
-    if (tag.bEndTag) {
-        CPoint pos = tag.ptOpen;
-        int nDepth = 0;
-        while (PrevMarkup(pos, markup)) {
-            if (markup.nKind == END_TAG) {
-                ++nDepth;
-            } else if (markup.nKind == START_TAG && nDepth-- == 0) {
-                partner = markup.name;
-                return NameMatches(tag, partner) ? FOUND : NONE;
-            }
-        }
-        return Finish(NONE);
+    CPoint pos = tag.ptOpen;
+    if (!tag.bEndTag) {
+        MARKUP markup;
+        ReadMarkup(tag.ptOpen, TextEnd(), markup);
+        if (markup.nKind != START_TAG)
+            return Finish(NONE);
+        pos = markup.ptEnd;
     }
-    ReadMarkup(tag.ptOpen, TextEnd(), markup);
-    if (markup.nKind != START_TAG)
+    if (!TagAtSameDepth(pos, !tag.bEndTag, partner))
         return Finish(NONE);
-    CPoint pos = markup.ptEnd;
-    int nDepth = 0;
-    while (NextMarkup(pos, markup)) {
-        if (markup.nKind == START_TAG) {
-            ++nDepth;
-        } else if (markup.nKind == END_TAG && nDepth-- == 0) {
-            partner = markup.name;
-            return NameMatches(tag, partner) ? FOUND : NONE;
-        }
-    }
-    return Finish(NONE);
+    return NameMatches(tag, partner) ? FOUND : NONE;
 }
 
 CTagScan::RESULT CTagScan::OpenElementBefore(CPoint pos, TAGNAME& element)
@@ -588,15 +591,5 @@ CTagScan::RESULT CTagScan::OpenElementBefore(CPoint pos, TAGNAME& element)
     if (InsideUnparsed(pos))
         return Finish(NONE);
     StartCall(); // the search has a bound of its own
-    MARKUP markup;
-    int nDepth = 0;
-    while (PrevMarkup(pos, markup)) {
-        if (markup.nKind == END_TAG) {
-            ++nDepth;
-        } else if (markup.nKind == START_TAG && nDepth-- == 0) {
-            element = markup.name;
-            return FOUND;
-        }
-    }
-    return Finish(NONE);
+    return TagAtSameDepth(pos, false, element) ? FOUND : Finish(NONE);
 }

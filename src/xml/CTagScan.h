@@ -62,6 +62,9 @@ public:
     RESULT OpenElementBefore(CPoint pos, TAGNAME& element);
 
     std::string NameOf(const TAGNAME& tag) const;
+    // A character that may begin an element's name (any byte of a UTF-8
+    // sequence counts).
+    static bool IsNameStart(char ch);
     uint64_t BytesRead() const { return m_nRead; }
 
 private:
@@ -118,6 +121,7 @@ private:
     const DOCTYPE& Doctype();
     bool InsideUnparsed(CPoint ptOpen);
     bool NearestOpenerHolds(CPoint ptOpen, char ch, const char* pszFirst, const char* pszSecond = nullptr);
+    bool TagAtSameDepth(CPoint pos, bool bForward, TAGNAME& found);
     bool NameMatches(const TAGNAME& a, const TAGNAME& b) const;
 
     const CTextBuffer& m_buffer;

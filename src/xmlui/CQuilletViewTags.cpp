@@ -24,12 +24,6 @@ namespace {
 constexpr const char* TAGS_SECTION = "Editor\\Tags";
 constexpr const char* CLOSE_TAGS_ENTRY = "CloseAutomatically";
 
-bool IsNameStart(char ch)
-{
-    const auto u = static_cast<unsigned char>(ch);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
-}
-
 } // namespace
 
 void CQuilletView::LoadTagSettings()
@@ -155,7 +149,8 @@ void CQuilletView::CloseTagAfterSlash()
     if (!m_pBuffer || HasSelection() || c.x < 2 || !m_pBuffer->ContinuesTyping(c))
         return;
     const char* pChars = LineChars(c.y);
-    if (pChars[c.x - 1] != '/' || pChars[c.x - 2] != '<' || (c.x < LineLength(c.y) && IsNameStart(pChars[c.x])))
+    const bool bNameFollows = c.x < LineLength(c.y) && CTagScan::IsNameStart(pChars[c.x]);
+    if (pChars[c.x - 1] != '/' || pChars[c.x - 2] != '<' || bNameFollows)
         return;
     CTagScan scan(*m_pBuffer, CTagHighlight::kBound);
     TAGNAME element;
