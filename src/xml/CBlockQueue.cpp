@@ -8,7 +8,7 @@ CBlockQueue::BLOCK CBlockQueue::NewBlock(size_t nSize)
     return {std::unique_ptr<char[]>(new char[nSize]), nSize, 0};
 }
 
-CBlockQueue::CBlockQueue(size_t nBlocks, size_t nBlockSize) : m_nBlockSize(nBlockSize)
+CBlockQueue::CBlockQueue(size_t nBlocks, size_t nBlockSize) : m_nBlocks(nBlocks), m_nBlockSize(nBlockSize)
 {
     for (size_t i = 0; i < nBlocks; ++i)
         m_vecEmpty.push_back(NewBlock(nBlockSize));
@@ -40,6 +40,12 @@ void CBlockQueue::Close()
         m_bClosed = true;
     }
     m_fullCame.notify_one();
+}
+
+bool CBlockQueue::WaitUntilRead(std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_emptyCame.wait_for(lock, wait, [this] { return m_bClosed && m_vecEmpty.size() == m_nBlocks; });
 }
 
 bool CBlockQueue::TakeFull(BLOCK& block)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -27,6 +28,10 @@ public:
     // No block follows.
     void Close();
 
+    // Waits at most this long for the queue to be closed and every block
+    // read and given back; true once it is.
+    bool WaitUntilRead(std::chrono::milliseconds wait);
+
     // The reader's side. The next full block, waiting for it; false once
     // the queue is closed and every block read.
     bool TakeFull(BLOCK& block);
@@ -37,6 +42,7 @@ public:
     void Reset();
 
 private:
+    const size_t m_nBlocks;
     const size_t m_nBlockSize;
     std::mutex m_mutex;
     std::condition_variable m_emptyCame;

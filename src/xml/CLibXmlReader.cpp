@@ -11,6 +11,7 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr size_t CHUNK_SIZE = 64 * 1024;
+// How long the reader waits for a content handler that works apart before
+// the input gives the event loop a turn.
+constexpr std::chrono::milliseconds HANDLER_WAIT{5};
 
 CLibXmlReader* ReaderOf(void* pCtx)
 {
@@ -161,6 +165,7 @@ bool CLibXmlReader::parse(ISAXInputSource& input)
         Report(XML_ERR_FATAL, "Document is empty", XML_ERR_DOCUMENT_EMPTY);
     else if (nFirst > 0)
         FeedParser(input, vecChunk.data(), nFirst);
+    Guarded([&] { WaitForHandler(input); });
     Guarded([&] { parseEnd.End(); });
     if (m_pException)
         std::rethrow_exception(m_pException);
@@ -227,6 +232,17 @@ xmlParserCtxtPtr CLibXmlReader::CreateParser()
     xmlCtxtUseOptions(pCtxt, XML_PARSE_NONET);
     pCtxt->_private = this;
     return pCtxt;
+}
+
+// A content handler that works apart may still have events of a whole text
+// to take in: reading nothing more gives the event loop its turns meanwhile.
+// A parse stopped by an error waits without them, so that nothing shows its
+// report before the caller has finished.
+void CLibXmlReader::WaitForHandler(ISAXInputSource& input)
+{
+    char chNone = 0;
+    while (m_pContentHandler && !m_bStopped && !m_pContentHandler->waitForEvents(HANDLER_WAIT))
+        input.Read(&chNone, 0);
 }
 
 // libxml2 stops on some faults without calling the handler, bytes the

@@ -49,6 +49,7 @@ private:
     };
 
     void FeedParser(ISAXInputSource& input, char* pChunk, size_t nFirst);
+    void WaitForHandler(ISAXInputSource& input);
     xmlParserCtxtPtr CreateParser();
     void CheckResult(int nResult);
     void ReportUnreported(int nResult);

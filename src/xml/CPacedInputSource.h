@@ -8,7 +8,7 @@
 
 // The bytes of another source, with a call before each piece: a parse of
 // a long text can give the event loop its turns, show how far it got, or
-// stop.
+// stop. A read of no bytes makes the call too, for a reader that waits.
 class CPacedInputSource : public ISAXInputSource {
 public:
     // nDone: the bytes handed over so far. False: the source ends here.

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Enough events in all that the builder may wait for a processor a few
-// milliseconds on a busy machine without holding up the parse, and few
-// enough that once the parse has ended the builder has at most about ten
-// milliseconds of them left.
-constexpr size_t BLOCKS = 24;
+// Enough events in all (about ten megabytes of text) that the builder may
+// wait for a processor for tens of milliseconds on a busy machine without
+// holding up the parse; once the parse has ended, the reader waits for the
+// rest with the event loop turning.
+constexpr size_t BLOCKS = 64;
 constexpr size_t BLOCK_SIZE = 64 * 1024;
 
 // An event is a byte of its kind, its line when that differs from the
@@ -183,16 +183,33 @@ void CXmlContentHandler::BuildHere()
     m_block.nUsed = 0;
 }
 
+bool CXmlContentHandler::waitForEvents(std::chrono::milliseconds wait)
+{
+    if (!m_thread.joinable())
+        return true;
+    CloseQueue();
+    return m_queue.WaitUntilRead(wait);
+}
+
 // The last block goes to the builder, which ends once it has built it.
+void CXmlContentHandler::CloseQueue()
+{
+    if (m_bQueueClosed)
+        return;
+    m_queue.PutFull(std::move(m_block));
+    m_queue.Close();
+    m_bQueueClosed = true;
+}
+
 void CXmlContentHandler::StopBuilding()
 {
     if (!m_thread.joinable())
         return;
-    m_queue.PutFull(std::move(m_block));
-    m_queue.Close();
+    CloseQueue();
     m_thread.join();
     m_queue.Reset();
     m_block = m_queue.TakeEmpty();
+    m_bQueueClosed = false;
 }
 
 // The builder's thread. After a failure it only gives the blocks back, so

@@ -37,12 +37,14 @@ public:
     // Waits for the builder to take in every event; what it threw is thrown
     // here, or sooner, from the event that found it.
     void endParse() override;
+    bool waitForEvents(std::chrono::milliseconds wait) override;
 
 private:
     char* Room(size_t nSize);
     char* WriteKind(char* p, uint8_t nKind, int nLine);
     void HandOver();
     void BuildHere();
+    void CloseQueue();
     void StopBuilding();
     void BuildApart();
     void BuildFrom(const CBlockQueue::BLOCK& block);
@@ -57,6 +59,7 @@ private:
     CBlockQueue::BLOCK m_block; // being written
     int m_nWrittenLine = 0;     // of the last event written
     std::thread m_thread;
+    bool m_bQueueClosed = false; // the block being written was handed over last
     // Both, once a block.
     alignas(CACHE_LINE) CBlockQueue m_queue;
     // Written by the builder's thread before it sets the flag.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 class ISAXAttributes;
@@ -22,4 +23,8 @@ public:
     // The parse is over, however it ended: a handler that does its work
     // apart finishes it here (the reader calls it after the last event).
     virtual void endParse() {}
+    // After the last event of a parse that read the whole text: waits at
+    // most this long for a handler that works apart to catch up; true once
+    // it has. The reader gives the event loop its turns in between.
+    virtual bool waitForEvents(std::chrono::milliseconds /*wait*/) { return true; }
 };

@@ -284,4 +284,46 @@ TEST(SaxReaderTest, HandlerExceptionStopsParseAndReachesCaller)
     EXPECT_EQ(recorder.events, (Events{"startDocument", "a", "x", "end x @1"}));
 }
 
+// A handler that works apart is waited for after the last event of a text
+// read whole, with reads of nothing between the waits, which give a paced
+// input's step its turn; after an error it is not, and its end comes last.
+TEST(SaxReaderTest, AHandlerWorkingApartIsWaitedForBetweenTurnsOfTheInput)
+{
+    struct CBehind : CSaxRecorder {
+        int nWaitsLeft = 3;
+        bool waitForEvents(std::chrono::milliseconds) override
+        {
+            events.push_back("wait");
+            return --nWaitsLeft < 0;
+        }
+        void endParse() override { events.push_back("endParse"); }
+    };
+    struct CTurns : CMemoryInputSource {
+        using CMemoryInputSource::CMemoryInputSource;
+        size_t Read(char* pBuffer, size_t nMax) override
+        {
+            nTurns += nMax == 0 ? 1 : 0;
+            return CMemoryInputSource::Read(pBuffer, nMax);
+        }
+        int nTurns = 0;
+    };
+    const struct {
+        const char* pszText;
+        int nTurns;
+        Events tail;
+    } cases[] = {
+        {"<a><b/></a>", 3, {"end a @1", "endDocument", "wait", "wait", "wait", "wait", "endParse"}},
+        {"<a><b></a>", 0, {"start b @1", "fatal @1:11 Opening and ending tag mismatch: b line 1 and a", "endParse"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszText);
+        CBehind handler;
+        CTurns input(c.pszText);
+        Parse(input, handler);
+        EXPECT_EQ(input.nTurns, c.nTurns);
+        ASSERT_GE(handler.events.size(), c.tail.size());
+        EXPECT_EQ(Events(handler.events.end() - static_cast<long>(c.tail.size()), handler.events.end()), c.tail);
+    }
+}
+
 } // namespace
