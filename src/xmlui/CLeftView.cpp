@@ -54,6 +54,7 @@ CLeftView::CLeftView()
     m_pStateLine = new QLabel(this);
     m_pStateLine->setObjectName(QStringLiteral("treeState"));
     m_pStateLine->setContentsMargins(4, 2, 4, 2);
+    m_pStateLine->setWordWrap(true);
     m_pStateLine->setAutoFillBackground(true);
     m_pStateLine->setBackgroundRole(QPalette::ToolTipBase);
     m_pStateLine->setForegroundRole(QPalette::ToolTipText);
@@ -114,19 +115,31 @@ std::string CLeftView::StateText() const
 void CLeftView::ShowTreeState()
 {
     const std::string strText = StateText();
-    const bool bShown = !strText.empty();
     m_pStateLine->setText(QString::fromStdString(strText));
-    if (bShown == m_pStateLine->isVisible())
-        return;
-    m_pStateLine->setVisible(bShown);
-    setViewportMargins(0, bShown ? m_pStateLine->sizeHint().height() : 0, 0, 0);
-    PlaceStateLine();
+    m_pStateLine->setVisible(!strText.empty());
+    updateGeometries();
+}
+
+int CLeftView::StateLineHeight() const
+{
+    return m_pStateLine->isVisible() ? m_pStateLine->heightForWidth(contentsRect().width()) : 0;
 }
 
 void CLeftView::PlaceStateLine()
 {
     const QRect rcFrame = contentsRect();
-    m_pStateLine->setGeometry(rcFrame.left(), rcFrame.top(), rcFrame.width(), m_pStateLine->sizeHint().height());
+    m_pStateLine->setGeometry(rcFrame.left(), rcFrame.top(), rcFrame.width(), StateLineHeight());
+}
+
+void CLeftView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    if (!m_pStateLine) // setting the style lays the view out before the note exists
+        return;
+    const int nTop = StateLineHeight();
+    if (viewportMargins().top() != nTop)
+        setViewportMargins(0, nTop, 0, 0);
+    PlaceStateLine();
 }
 
 void CLeftView::resizeEvent(QResizeEvent* pEvent)

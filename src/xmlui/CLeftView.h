@@ -42,6 +42,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    // The tree lays out its viewport anew (after a new tree, for one): the
+    // note keeps its room above it.
+    void updateGeometries() override;
     void OnSelChanged(HTREEITEM hNewItem);
     // Asks the XML view to select the item's line, taking the focus or not.
     void ShowItemLine(HTREEITEM hItem, bool bTakeFocus);
@@ -50,6 +53,7 @@ protected:
 private:
     void ShowTreeState();
     void PlaceStateLine();
+    int StateLineHeight() const;
 
     // Closed folder, open folder, page, page with a blue mark.
     CImageList m_imlTree;

@@ -167,6 +167,11 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelStopsItWhereItIs)
         EXPECT_LT(nKept, 24001u);
         const std::string strLastLine = std::to_string(Doc()->ElementTree().GetItemData(static_cast<HTREEITEM>(nKept)));
         EXPECT_EQ(TreePane()->StateText(), "Partial tree: reading stopped at line " + strLastLine);
+        // The pane shows the part read, under its note.
+        ASSERT_EQ(TreePane()->model()->rowCount(), 1);
+        const QLabel* pNote = TreePane()->findChild<QLabel*>(QStringLiteral("treeState"));
+        ASSERT_TRUE(pNote && pNote->isVisible());
+        EXPECT_GT(TreePane()->viewport()->geometry().top(), pNote->geometry().bottom());
         EXPECT_EQ(StatusPane(ID_SEPARATOR), "Parse cancelled: the tree ends at line " + strLastLine);
     }
 }
