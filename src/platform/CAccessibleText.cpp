@@ -82,7 +82,7 @@ public:
     // Text.
     QString text(int nStart, int nEnd) const override
     {
-        nEnd = std::min<int64_t>(nEnd < 0 ? INT_MAX : nEnd, m_text.CharacterCount());
+        nEnd = ToInt(nEnd < 0 ? m_text.CharacterCount() : m_text.ClampOffset(nEnd));
         if (nEnd <= nStart)
             return QString();
         const std::string strBytes = m_text.TextBetween(nStart, nEnd);
@@ -109,7 +109,7 @@ public:
     {
         int64_t nStart = 0, nEnd = 0;
         UnitAround(nOffset, type, nStart, nEnd);
-        if (nEnd >= m_text.CharacterCount())
+        if (m_text.ClampOffset(nEnd + 1) == nEnd)
             return Piece(nEnd, nEnd, pStart, pEnd);
         UnitAround(nEnd, type, nStart, nEnd);
         return Piece(nStart, nEnd, pStart, pEnd);
@@ -164,19 +164,17 @@ private:
     // offset, and words are looked for within that window.
     void UnitAround(int64_t nOffset, QAccessible::TextBoundaryType type, int64_t& nStart, int64_t& nEnd) const
     {
-        const int64_t nCount = m_text.CharacterCount();
-        nOffset = std::clamp<int64_t>(nOffset, 0, nCount);
+        nOffset = m_text.ClampOffset(nOffset);
         if (type == QAccessible::CharBoundary) {
             nStart = nOffset;
-            nEnd = std::min(nOffset + 1, nCount);
-            const QString strChar = text(ToInt(nStart), ToInt(std::min(nOffset + 2, nCount)));
+            nEnd = m_text.ClampOffset(nOffset + 1);
+            const QString strChar = text(ToInt(nStart), ToInt(nOffset + 2));
             if (strChar.size() == 2 && strChar[0].isHighSurrogate())
                 nEnd = nStart + 2;
             return;
         }
         m_text.LineBounds(nOffset, nStart, nEnd);
-        if (nEnd < nCount)
-            ++nEnd; // the "\n" belongs to its line
+        nEnd = m_text.ClampOffset(nEnd + 1); // the "\n" belongs to its line
         nStart = std::max(nStart, nOffset - kWindowUnits);
         nEnd = std::min(nEnd, nOffset + kWindowUnits);
         if (type == QAccessible::WordBoundary)

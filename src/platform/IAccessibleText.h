@@ -14,6 +14,9 @@ public:
     virtual ~IAccessibleText() = default;
 
     virtual int64_t CharacterCount() = 0;
+    // nOffset, or CharacterCount() when it lies beyond, found without
+    // counting the text past nOffset.
+    virtual int64_t ClampOffset(int64_t nOffset) = 0;
     virtual int64_t CaretOffset() = 0;
     // False when nothing is selected.
     virtual bool SelectionOffsets(int64_t& nStart, int64_t& nEnd) = 0;

@@ -50,7 +50,8 @@ void CCharOffsetIndex::Reset()
         m_arrBlocks.push_back({std::min(nLeft, kBlockLines), 0, false});
     if (m_arrBlocks.empty())
         m_arrBlocks.push_back({1, 0, false});
-    m_bLinesValid = m_bOffsetsValid = false;
+    m_bLinesValid = false;
+    m_nKnownBlocks = 0;
     m_nMemoLine = -1;
 }
 
@@ -60,24 +61,29 @@ int64_t CCharOffsetIndex::LineUnits(int nLine) const
     return UnitsOf(line) + (nLine + 1 < m_buffer.LineCount() ? 1 : 0);
 }
 
-// A block grown past twice its size by insertions is split as it is counted,
-// so that no query has to read more than a few blocks' worth of lines.
 void CCharOffsetIndex::CountBlock(int nBlock, int nFirstLine)
 {
     BLOCK& block = m_arrBlocks[nBlock];
-    if (block.nLines > 2 * kBlockLines) {
-        std::vector<BLOCK> arrParts;
-        for (int nLeft = block.nLines; nLeft > 0; nLeft -= kBlockLines)
-            arrParts.push_back({std::min(nLeft, kBlockLines), 0, false});
-        m_arrBlocks.erase(m_arrBlocks.begin() + nBlock);
-        m_arrBlocks.insert(m_arrBlocks.begin() + nBlock, arrParts.begin(), arrParts.end());
-        m_bLinesValid = false;
-    }
-    BLOCK& counted = m_arrBlocks[nBlock];
-    counted.nUnits = 0;
-    for (int nLine = nFirstLine; nLine < nFirstLine + counted.nLines; ++nLine)
-        counted.nUnits += LineUnits(nLine);
-    counted.bCounted = true;
+    block.nUnits = 0;
+    for (int nLine = nFirstLine; nLine < nFirstLine + block.nLines; ++nLine)
+        block.nUnits += LineUnits(nLine);
+    block.bCounted = true;
+}
+
+// A block grown past twice its size by insertions is split, so that no
+// query has to read more than a few blocks' worth of lines.
+void CCharOffsetIndex::SplitGrownBlock(int nBlock)
+{
+    const BLOCK block = m_arrBlocks[nBlock];
+    if (block.nLines <= 2 * kBlockLines)
+        return;
+    std::vector<BLOCK> arrParts;
+    for (int nLeft = block.nLines; nLeft > 0; nLeft -= kBlockLines)
+        arrParts.push_back({std::min(nLeft, kBlockLines), 0, false});
+    m_arrBlocks.erase(m_arrBlocks.begin() + nBlock);
+    m_arrBlocks.insert(m_arrBlocks.begin() + nBlock, arrParts.begin(), arrParts.end());
+    m_bLinesValid = false;
+    m_nKnownBlocks = std::min(m_nKnownBlocks, nBlock);
 }
 
 void CCharOffsetIndex::UpdateFirstLines()
@@ -93,25 +99,27 @@ void CCharOffsetIndex::UpdateFirstLines()
     m_bLinesValid = true;
 }
 
-// Counts what an edit left uncounted; the first query counts the whole text.
-void CCharOffsetIndex::UpdateOffsets()
+int64_t CCharOffsetIndex::KnownEnd() const
 {
-    if (m_bOffsetsValid)
-        return;
+    return m_nKnownBlocks == 0 ? 0 : m_arrFirstOffsets[m_nKnownBlocks - 1] + m_arrBlocks[m_nKnownBlocks - 1].nUnits;
+}
+
+void CCharOffsetIndex::CountThrough(int nBlock)
+{
     UpdateFirstLines();
-    for (size_t i = 0; i < m_arrBlocks.size(); ++i) {
-        if (!m_arrBlocks[i].bCounted) {
-            CountBlock(static_cast<int>(i), m_arrFirstLines[i]);
-            UpdateFirstLines();
-        }
-    }
     m_arrFirstOffsets.resize(m_arrBlocks.size());
-    int64_t nOffset = 0;
-    for (size_t i = 0; i < m_arrBlocks.size(); ++i) {
-        m_arrFirstOffsets[i] = nOffset;
-        nOffset += m_arrBlocks[i].nUnits;
+    for (; m_nKnownBlocks <= nBlock; ++m_nKnownBlocks) {
+        const int i = m_nKnownBlocks;
+        if (!m_arrBlocks[i].bCounted)
+            CountBlock(i, m_arrFirstLines[i]);
+        m_arrFirstOffsets[i] = KnownEnd();
     }
-    m_bOffsetsValid = true;
+}
+
+void CCharOffsetIndex::CountPast(int64_t nOffset)
+{
+    while (!AllKnown() && (m_nKnownBlocks == 0 || KnownEnd() <= nOffset))
+        CountThrough(m_nKnownBlocks);
 }
 
 int CCharOffsetIndex::BlockOfLine(int nLine, int& nFirstLine)
@@ -125,8 +133,21 @@ int CCharOffsetIndex::BlockOfLine(int nLine, int& nFirstLine)
 
 int64_t CCharOffsetIndex::Length()
 {
-    UpdateOffsets();
-    return m_arrFirstOffsets.back() + m_arrBlocks.back().nUnits;
+    CountThrough(static_cast<int>(m_arrBlocks.size()) - 1);
+    return KnownEnd();
+}
+
+int64_t CCharOffsetIndex::Clamp(int64_t nOffset)
+{
+    nOffset = std::max<int64_t>(nOffset, 0);
+    CountPast(nOffset);
+    return AllKnown() ? std::min(nOffset, KnownEnd()) : nOffset;
+}
+
+int CCharOffsetIndex::CountedLines()
+{
+    UpdateFirstLines();
+    return m_nKnownBlocks == 0 ? 0 : m_arrFirstLines[m_nKnownBlocks - 1] + m_arrBlocks[m_nKnownBlocks - 1].nLines;
 }
 
 int64_t CCharOffsetIndex::UnitsBefore(int nLine, int nChar)
@@ -146,9 +167,9 @@ int64_t CCharOffsetIndex::OffsetOf(CPoint pos)
 {
     const int nLine = std::clamp(pos.y, 0, m_buffer.LineCount() - 1);
     const int nChar = std::clamp(pos.x, 0, m_buffer.LineLength(nLine));
-    UpdateOffsets();
     int nFirstLine = 0;
     const int nBlock = BlockOfLine(nLine, nFirstLine);
+    CountThrough(nBlock);
     int64_t nOffset = m_arrFirstOffsets[nBlock];
     for (int n = nFirstLine; n < nLine; ++n)
         nOffset += LineUnits(n);
@@ -157,9 +178,9 @@ int64_t CCharOffsetIndex::OffsetOf(CPoint pos)
 
 CPoint CCharOffsetIndex::PosAt(int64_t nOffset)
 {
-    UpdateOffsets();
-    nOffset = std::clamp<int64_t>(nOffset, 0, Length());
-    const auto it = std::upper_bound(m_arrFirstOffsets.begin(), m_arrFirstOffsets.end(), nOffset);
+    nOffset = Clamp(nOffset);
+    const auto known = m_arrFirstOffsets.begin() + m_nKnownBlocks;
+    const auto it = std::upper_bound(m_arrFirstOffsets.begin(), known, nOffset);
     size_t nBlock = static_cast<size_t>(it - m_arrFirstOffsets.begin()) - 1;
     // Equal offsets belong to the first block that starts there; an empty
     // block cannot hold the position.
@@ -189,6 +210,7 @@ void CCharOffsetIndex::InsertLines(int nLine, int nCount)
     const int nBlock = BlockOfLine(nLine, nFirstLine);
     m_arrBlocks[nBlock].nLines += nCount;
     m_bLinesValid = false;
+    SplitGrownBlock(nBlock);
 }
 
 void CCharOffsetIndex::RemoveLines(int nLine, int nCount)
@@ -261,6 +283,9 @@ void CCharOffsetIndex::MoveMemo(const CEditHint& hint)
 void CCharOffsetIndex::OnEdit(const CEditHint& hint, const std::string_view* pRemoved)
 {
     MoveMemo(hint);
+    int nFirstLine = 0;
+    // Nothing before the edit's first block changes.
+    m_nKnownBlocks = std::min(m_nKnownBlocks, BlockOfLine(hint.ptFrom.y, nFirstLine));
     int64_t nDelta = 0;
     const bool bKeep = KeepsCounts(hint, pRemoved, nDelta);
     if (hint.IsInsertion()) {
@@ -269,11 +294,9 @@ void CCharOffsetIndex::OnEdit(const CEditHint& hint, const std::string_view* pRe
     } else if (hint.ptTo.y > hint.ptFrom.y) {
         RemoveLines(hint.ptFrom.y + 1, hint.ptTo.y - hint.ptFrom.y);
     }
-    int nFirstLine = 0;
     BLOCK& block = m_arrBlocks[BlockOfLine(hint.ptFrom.y, nFirstLine)];
     if (bKeep && block.bCounted)
         block.nUnits += nDelta;
     else
         block.bCounted = false;
-    m_bOffsetsValid = false;
 }

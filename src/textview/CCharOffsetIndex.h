@@ -13,7 +13,9 @@ class CTextBuffer;
 // them: UTF-16 units of the characters the view shows, lines joined by one
 // "\n". Lines are kept in blocks whose totals are counted when a query first
 // needs them and forgotten when an edit touches them, so an edit costs a few
-// steps and a query what it reads; nothing is copied.
+// steps and a query what it reads; nothing is copied. A query counts only
+// the blocks up to the place it asks about: the offset of a line near the
+// top is known without reading the rest of a big text.
 class CCharOffsetIndex {
 public:
     explicit CCharOffsetIndex(const CTextBuffer& buffer);
@@ -25,6 +27,9 @@ public:
     void OnEdit(const CEditHint& hint, const std::string_view* pRemoved = nullptr);
 
     int64_t Length();
+    // nOffset, or the text's length when it lies beyond: counts only up to
+    // nOffset.
+    int64_t Clamp(int64_t nOffset);
     int64_t OffsetOf(CPoint pos);
     // The position of a character offset, clamped to the text.
     CPoint PosAt(int64_t nOffset);
@@ -32,6 +37,9 @@ public:
     // UTF-16 units of the characters of the bytes; a sequence cut by the
     // range's end counts as its single bytes.
     static int64_t UnitsOf(std::string_view bytes);
+
+    // Lines at the start of the text whose offsets are known.
+    int CountedLines();
 
 private:
     static constexpr int kBlockLines = 1024;
@@ -44,7 +52,13 @@ private:
     int BlockOfLine(int nLine, int& nFirstLine);
     void CountBlock(int nBlock, int nFirstLine);
     void UpdateFirstLines();
-    void UpdateOffsets();
+    // Counts the blocks up to nBlock, so that their first offsets are known.
+    void CountThrough(int nBlock);
+    // Counts blocks until one ends beyond nOffset or none is left.
+    void CountPast(int64_t nOffset);
+    int64_t KnownEnd() const;
+    bool AllKnown() const { return m_nKnownBlocks == static_cast<int>(m_arrBlocks.size()); }
+    void SplitGrownBlock(int nBlock);
     int64_t LineUnits(int nLine) const;
     int64_t UnitsBefore(int nLine, int nChar);
     void InsertLines(int nLine, int nCount);
@@ -54,11 +68,12 @@ private:
 
     const CTextBuffer& m_buffer;
     std::vector<BLOCK> m_arrBlocks;
-    // First line and first offset of each block, each valid while its flag is.
+    // First line of each block, valid while its flag is, and first offset
+    // of the first m_nKnownBlocks blocks, which are all counted.
     std::vector<int> m_arrFirstLines;
     std::vector<int64_t> m_arrFirstOffsets;
     bool m_bLinesValid = false;
-    bool m_bOffsetsValid = false;
+    int m_nKnownBlocks = 0;
     // The last position measured within its line, so that a caret moving
     // along a long line counts only the characters it passes.
     int m_nMemoLine = -1;

@@ -123,6 +123,11 @@ int64_t CTextViewAccess::CharacterCount()
     return m_view.GetBuffer() ? Index().Length() : 0;
 }
 
+int64_t CTextViewAccess::ClampOffset(int64_t nOffset)
+{
+    return m_view.GetBuffer() ? Index().Clamp(nOffset) : 0;
+}
+
 int64_t CTextViewAccess::CaretOffset()
 {
     return m_view.GetBuffer() ? Index().OffsetOf(m_view.CaretPos()) : 0;

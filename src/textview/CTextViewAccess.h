@@ -24,6 +24,7 @@ public:
     void OnCaretPlaced();
 
     int64_t CharacterCount() override;
+    int64_t ClampOffset(int64_t nOffset) override;
     int64_t CaretOffset() override;
     bool SelectionOffsets(int64_t& nStart, int64_t& nEnd) override;
     void SetSelectionOffsets(int64_t nStart, int64_t nEnd) override;

@@ -1,6 +1,7 @@
 #include "EditTestSupport.h"
 #include "platform/CAccessibleText.h"
 #include "platform/CWndView.h"
+#include "platform/IAccessibleText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -137,4 +138,84 @@ TEST_F(AccessibleTextTest, ToolsEditAsOneUndoStep)
     EXPECT_EQ(Text(), "  <b>Meier\nJr</b>\n</a>");
     Press("Ctrl+Z Ctrl+Z");
     EXPECT_EQ(Text(), "<a>\n  <b>M\xC3\xBCller</b>\n</a>");
+}
+
+namespace {
+
+// The view's answers, with a note of every time the whole text was counted.
+class CCountWatch : public IAccessibleText {
+public:
+    explicit CCountWatch(IAccessibleText& text) : m_text(text) {}
+    int64_t CharacterCount() override
+    {
+        ++m_nCounts;
+        return m_text.CharacterCount();
+    }
+    int64_t ClampOffset(int64_t nOffset) override { return m_text.ClampOffset(nOffset); }
+    int64_t CaretOffset() override { return m_text.CaretOffset(); }
+    bool SelectionOffsets(int64_t& nStart, int64_t& nEnd) override { return m_text.SelectionOffsets(nStart, nEnd); }
+    void SetSelectionOffsets(int64_t nStart, int64_t nEnd) override { m_text.SetSelectionOffsets(nStart, nEnd); }
+    std::string TextBetween(int64_t nStart, int64_t nEnd) override { return m_text.TextBetween(nStart, nEnd); }
+    void LineBounds(int64_t nOffset, int64_t& nStart, int64_t& nEnd) override { m_text.LineBounds(nOffset, nStart, nEnd); }
+    CRect CharacterRect(int64_t nOffset) override { return m_text.CharacterRect(nOffset); }
+    int64_t OffsetAtPoint(CPoint ptClient) override { return m_text.OffsetAtPoint(ptClient); }
+    void ScrollToOffset(int64_t nOffset) override { m_text.ScrollToOffset(nOffset); }
+    bool IsEditable() override { return m_text.IsEditable(); }
+    bool ReplaceText(int64_t nStart, int64_t nEnd, const std::string& strText) override
+    {
+        return m_text.ReplaceText(nStart, nEnd, strText);
+    }
+
+    IAccessibleText& m_text;
+    int m_nCounts = 0;
+};
+
+} // namespace
+
+// What a reader asks about the caret's surroundings is answered without
+// counting the whole text, which takes long in a big file; at the end of
+// the text the answers stop there as before.
+TEST_F(AccessibleTextTest, QuestionsAboutAPlaceDoNotCountTheWholeText)
+{
+    CWndView* pWnd = m_view.GetWnd();
+    CCountWatch watch(*pWnd->AccessibleText());
+    pWnd->SetAccessibleText(&watch);
+    // The interface made for the view before now answers from the view.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(m_view.GetWidget())));
+    QAccessibleTextInterface* pText = AccText();
+    ASSERT_NE(pText, nullptr);
+
+    struct Case {
+        int offset;
+        QAccessible::TextBoundaryType type;
+        bool after;
+        const char* text;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {0, QAccessible::LineBoundary, false, "<a>\n", 0, 4},
+        {0, QAccessible::LineBoundary, true, "  <b>M\xC3\xBCller</b>\n", 4, 20},
+        {10, QAccessible::CharBoundary, false, "\xC3\xBC", 10, 11},
+        {11, QAccessible::WordBoundary, false, "M\xC3\xBCller", 9, 15},
+        {22, QAccessible::LineBoundary, false, "</a>", 20, 24},
+        {22, QAccessible::LineBoundary, true, "", 24, 24},
+        {30, QAccessible::CharBoundary, false, "", 24, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        int nStart = -1, nEnd = -1;
+        const QString str = c.after ? pText->textAfterOffset(c.offset, c.type, &nStart, &nEnd)
+                                    : pText->textAtOffset(c.offset, c.type, &nStart, &nEnd);
+        EXPECT_EQ(str.toStdString(), c.text);
+        EXPECT_EQ(nStart, c.start);
+        EXPECT_EQ(nEnd, c.end);
+    }
+    EXPECT_EQ(pText->text(20, 100).toStdString(), "</a>");
+    EXPECT_EQ(pText->cursorPosition(), 0);
+    EXPECT_EQ(watch.m_nCounts, 0);
+    EXPECT_EQ(pText->text(20, -1).toStdString(), "</a>");
+    EXPECT_EQ(watch.m_nCounts, 1);
+    pWnd->SetAccessibleText(&watch.m_text);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(m_view.GetWidget())));
 }

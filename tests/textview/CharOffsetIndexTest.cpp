@@ -101,11 +101,14 @@ TEST(CharOffsetIndexTest, OffsetsFollowRandomEditsAcrossManyBlocks)
         }
         if (nStep % 20 == 0) {
             ASSERT_EQ(index.Length(), ModelLength(buffer));
+        } else if (nStep % 20 == 10) {
+            ASSERT_EQ(index.Clamp(int64_t(1) << 40), ModelLength(buffer));
         }
         const CPoint probe = RandomPos(rng, buffer);
         const int64_t nOffset = index.OffsetOf(probe);
         ASSERT_EQ(nOffset, ModelOffset(buffer, probe));
         ASSERT_EQ(index.PosAt(nOffset), probe);
+        ASSERT_EQ(index.Clamp(nOffset), nOffset);
     }
     buffer.DetachView(&follower);
 }
@@ -130,4 +133,50 @@ TEST(CharOffsetIndexTest, CountsUnitsAsTheViewShowsCharacters)
         EXPECT_EQ(CCharOffsetIndex::UnitsOf(c.bytes), c.units);
         EXPECT_EQ(CCharOffsetIndex::UnitsOf(c.bytes), ShownText(c.bytes, std::strlen(c.bytes)).size());
     }
+}
+
+// A screen reader's first questions after a big file opens concern the
+// caret at the top: they must not count the rest of the text, and an edit
+// far down keeps what was counted above it.
+TEST(CharOffsetIndexTest, CountsOnlyUpToThePlaceAskedAbout)
+{
+    std::string strText;
+    for (int i = 0; i < 20000; ++i)
+        strText += "<b>M\xC3\xBCller</b>\r\n";
+    CTextBuffer buffer;
+    buffer.CreateEmpty(LINEEND_CRLF);
+    int nLine = 0, nChar = 0;
+    buffer.InsertNoUndo(nullptr, 0, 0, strText.c_str(), nLine, nChar);
+    const int nLines = buffer.LineCount();
+    const int64_t nLineUnits = 14; // each line and its "\n"
+
+    struct Case {
+        const char* what;
+        int64_t (*query)(CCharOffsetIndex&);
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"caret at the top", [](CCharOffsetIndex& i) { return i.OffsetOf(CPoint(5, 0)); }, 5},
+        {"offset near the top", [](CCharOffsetIndex& i) { return int64_t(i.PosAt(31).y); }, 2},
+        {"clamp near the top", [](CCharOffsetIndex& i) { return i.Clamp(100); }, 100},
+        {"line a hundred", [](CCharOffsetIndex& i) { return i.OffsetOf(CPoint(0, 100)); }, 100 * nLineUnits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCharOffsetIndex index(buffer);
+        EXPECT_EQ(c.query(index), c.expected);
+        EXPECT_LT(index.CountedLines(), nLines / 8);
+    }
+
+    CIndexFollower follower(buffer);
+    buffer.AttachView(&follower);
+    CCharOffsetIndex& index = follower.m_index;
+    EXPECT_EQ(index.Clamp(int64_t(1) << 40), (nLines - 1) * nLineUnits); // the last line is empty
+    EXPECT_EQ(index.CountedLines(), nLines);
+    buffer.InsertNoUndo(nullptr, 15000, 0, "\xE2\x82\xAC\r\n", nLine, nChar);
+    EXPECT_GT(index.CountedLines(), 14000);
+    EXPECT_LT(index.CountedLines(), 15001);
+    EXPECT_EQ(index.OffsetOf(CPoint(0, 15001)), 15000 * nLineUnits + 2);
+    EXPECT_EQ(index.Length(), ModelLength(buffer));
+    buffer.DetachView(&follower);
 }
