@@ -1,0 +1,1 @@
+quillet_bench(access quillet_bench_buffer quillet_textview)
