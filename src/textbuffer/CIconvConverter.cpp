@@ -90,6 +90,22 @@ int CIconvConverter::Convert(const char*& pIn, size_t& nIn, char*& pOut, size_t&
     return 0;
 }
 
+size_t CIconvConverter::Convertible(const char* p, size_t n)
+{
+    if (!m_bAsciiThrough)
+        return ITextConverter::Convertible(p, n);
+    size_t i = AsciiRun(p, n);
+    while (i < n) {
+        const size_t nOther = OtherRun(p + i, n - i);
+        const size_t nDone = ITextConverter::Convertible(p + i, nOther);
+        i += nDone;
+        if (nDone < nOther)
+            break;
+        i += AsciiRun(p + i, n - i);
+    }
+    return i;
+}
+
 int CIconvConverter::ConvertOther(const char*& pIn, size_t& nIn, char*& pOut, size_t& nOut)
 {
     char* pchIn = const_cast<char*>(pIn);

@@ -24,6 +24,8 @@ public:
     // Some encodings map two byte sequences to one character, or combine
     // characters: what they decode is checked by encoding it back.
     bool RoundTrips() const override { return false; }
+    // Passes over ASCII where it goes straight through.
+    size_t Convertible(const char* p, size_t n) override;
 
 private:
     static bool KeepsAsciiBytes(const char* pszEncoding);

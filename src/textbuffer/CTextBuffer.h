@@ -7,7 +7,7 @@
 #include "textbuffer/LargeBlock.h"
 #include "textbuffer/TextBufferDefs.h"
 #include "textbuffer/TextEncoding.h"
-#include "textbuffer/TextFileReader.h"
+#include "textbuffer/CTextFileReader.h"
 #include "textbuffer/TextLine.h"
 
 #include <cstddef>

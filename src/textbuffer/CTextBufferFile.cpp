@@ -2,14 +2,15 @@
 #include "textbuffer/CTextBuffer.h"
 
 #include "textbuffer/ContentHash.h"
+#include "textbuffer/CTextDecoder.h"
 #include "textbuffer/CTextEncoder.h"
-#include "textbuffer/CUnicodeConverter.h"
+#include "textbuffer/CTextFileReader.h"
 #include "textbuffer/LineSplitter.h"
-#include "textbuffer/TextDecoding.h"
-#include "textbuffer/TextFileReader.h"
+#include "textbuffer/TextConverter.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
@@ -48,30 +49,138 @@ bool InPieces(size_t nLen, size_t nPass, const ReadStep& step, PieceFunc fnPiece
     return true;
 }
 
-// Finds the encoding of the file's bytes and, where it is not UTF-8 and
-// decodes exactly, replaces them with their text in UTF-8; otherwise they
-// stay as they are and the encoding says why. A byte-order mark is never
-// part of the text: it is written again before it.
-TEXTENCODING DecodeText(CLargeBytes& bytes, size_t& nLineFeeds)
+// The start of a file, which tells its encoding.
+constexpr size_t kDeclarationLength = 1024;
+// Bytes of a file in another encoding read and decoded at a time, so that
+// they and their text stay in the cache.
+constexpr size_t kDecodePiece = size_t(256) << 10;
+
+// At most three UTF-8 bytes a byte, a little more for the few encodings
+// that give two characters for two bytes; untouched room of a mapped block
+// costs nothing.
+size_t RoomFor(size_t nBytes) { return nBytes * 3 + 64; }
+
+// What a load has of the file: its bytes, or the text decoded from them.
+struct LOADEDFILE {
+    CLargeBytes bytes;
+    TEXTENCODING encoding;
+    CContentHash hash;    // of the file's bytes
+    size_t nRead = 0;     // bytes of the file that the hash covers
+    size_t nLineFeeds = 0; // in bytes
+};
+
+// Reads the rest of a file whole after its start, then hashes it and
+// counts its lines: the first two of the load's three passes.
+bool ReadBytes(CTextFileReader& file, std::string_view start, LOADEDFILE& loaded, const ReadStep& step)
 {
-    constexpr size_t kDeclarationLength = 1024;
-    const std::string_view file(bytes.data(), bytes.size());
-    TEXTENCODING encoding = DetectEncoding(file.substr(0, kDeclarationLength));
-    if (!encoding.IsConverted())
-        return encoding;
-    CLargeBytes text;
-    DECODEFAILURE failure;
-    if (!DecodeToUtf8(file.substr(encoding.ByteOrderMarkLength()), encoding.strName, text, failure)) {
-        encoding = TEXTENCODING();
-        encoding.bAsBytes = true;
-        encoding.strReason = failure.strReason;
-        encoding.nReasonLine = failure.nLine;
-        return encoding;
+    const ReadStep readStep = [&step](size_t nDone, size_t nTotal) { return step(nDone, 3 * nTotal); };
+    if (!file.ReadRest(loaded.bytes, start, step ? readStep : step))
+        return false;
+    const char* const pch = loaded.bytes.data();
+    loaded.hash = CContentHash();
+    loaded.nRead = loaded.bytes.size();
+    loaded.nLineFeeds = 0;
+    const auto scan = [&](size_t nFrom, size_t nTo) {
+        loaded.hash.Add(pch + nFrom, nTo - nFrom);
+        loaded.nLineFeeds += CLineSplitter::CountLineFeeds(pch + nFrom, nTo - nFrom);
+        return true;
+    };
+    return InPieces(loaded.nRead, 1, step, scan);
+}
+
+enum class DECODED { TEXT, NOT_EXACTLY, FAILED };
+
+// Reads the rest of a file in pieces, hashing each and decoding it into
+// UTF-8 text, which is never a copy of the file's bytes beside them; these
+// count as the first two passes of the load.
+DECODED DecodeFile(CTextFileReader& file, std::string_view start, CTextDecoder& decoder, LOADEDFILE& loaded,
+                   const ReadStep& step)
+{
+    if (!decoder.IsOpen())
+        return DECODED::NOT_EXACTLY;
+    loaded.hash.Add(start.data(), start.size());
+    loaded.nRead = start.size();
+    std::string strPiece(kDecodePiece, '\0');
+    std::string_view piece = start.substr(std::min(start.size(), loaded.encoding.ByteOrderMarkLength()));
+    bool bLast = start.size() < kDeclarationLength;
+    CLargeBytes& text = loaded.bytes;
+    text.resize(RoomFor(file.Size()));
+    size_t nText = 0;
+    for (;;) {
+        const size_t nFrom = nText;
+        if (!decoder.Decode(piece.empty() ? strPiece.data() : piece.data(), piece.size(), bLast, text, nText))
+            return DECODED::NOT_EXACTLY;
+        loaded.nLineFeeds += CLineSplitter::CountLineFeeds(text.data() + nFrom, nText - nFrom);
+        if (bLast)
+            break;
+        if (step && !step(2 * loaded.nRead, 3 * file.Size())) {
+            errno = ECANCELED;
+            return DECODED::FAILED;
+        }
+        size_t nRead = 0;
+        if (!file.Read(strPiece.data(), strPiece.size(), nRead))
+            return DECODED::FAILED;
+        loaded.hash.Add(strPiece.data(), nRead);
+        loaded.nRead += nRead;
+        piece = std::string_view(strPiece.data(), nRead);
+        bLast = nRead < strPiece.size();
     }
-    CLargeBytes().swap(bytes);
-    bytes.swap(text);
-    nLineFeeds = CLineSplitter::CountLineFeeds(bytes.data(), bytes.size());
+    text.resize(nText);
+    return DECODED::TEXT;
+}
+
+// A file that does not decode exactly is held as its bytes, saying why.
+TEXTENCODING ShownAsBytes(const CTextDecoder& decoder, const CLargeBytes& bytes, size_t nMark)
+{
+    TEXTENCODING encoding;
+    encoding.bAsBytes = true;
+    const size_t nAt = std::min(bytes.size(), nMark + decoder.FailedAt());
+    encoding.nReasonLine = CLineSplitter::CountLineFeeds(bytes.data(), nAt);
+    encoding.strReason = decoder.FailureReason(encoding.nReasonLine);
     return encoding;
+}
+
+// Reads a file as the XML rules find its encoding: UTF-8 is kept as the
+// file's bytes; another encoding is decoded into UTF-8 where that is
+// exact, else the bytes are kept and the encoding says why. A byte-order
+// mark is never part of a decoded text: it is written again before it.
+bool ReadFile(CTextFileReader& file, LOADEDFILE& loaded, const ReadStep& step)
+{
+    if (step && !step(0, 3 * file.Size())) {
+        errno = ECANCELED;
+        return false;
+    }
+    std::string strStart(kDeclarationLength, '\0');
+    size_t nStart = 0;
+    if (!file.Read(strStart.data(), strStart.size(), nStart))
+        return false;
+    strStart.resize(nStart);
+    loaded.encoding = DetectEncoding(strStart);
+    if (!loaded.encoding.IsConverted())
+        return ReadBytes(file, strStart, loaded, step);
+    CTextDecoder decoder(loaded.encoding.strName);
+    switch (DecodeFile(file, strStart, decoder, loaded, step)) {
+    case DECODED::TEXT:
+        return true;
+    case DECODED::FAILED:
+        return false;
+    case DECODED::NOT_EXACTLY:
+        break;
+    }
+    const size_t nMark = loaded.encoding.ByteOrderMarkLength();
+    if (!file.Rewind() || !ReadBytes(file, {}, loaded, step))
+        return false;
+    loaded.encoding = ShownAsBytes(decoder, loaded.bytes, nMark);
+    return true;
+}
+
+// Whether pNext begins right after the one or two CR and LF bytes at pEnd.
+bool OnlyLineEndBetween(const char* pEnd, const char* pNext)
+{
+    const uintptr_t nGap = reinterpret_cast<uintptr_t>(pNext) - reinterpret_cast<uintptr_t>(pEnd);
+    if (nGap == 0 || nGap > 2)
+        return false;
+    return std::all_of(pEnd, pEnd + nGap, [](char ch) { return ch == '\r' || ch == '\n'; });
 }
 
 } // namespace
@@ -86,46 +195,33 @@ bool CTextBuffer::CreateEmpty(int nLineEnd)
     return true;
 }
 
-// The file is read whole, then hashed and split into lines, so that a
+// The file is read whole, then hashed (or, in another encoding, read,
+// hashed and decoded a piece at a time) and split into lines, so that a
 // failure at any point leaves the buffer as it was. Each of the three
-// passes over the bytes reports to step as a third of the load.
+// passes reports to step as a third of the load.
 bool CTextBuffer::LoadText(const char* pszPath, int nLineEnd, const ReadStep& step)
 {
     CheckLineEnd(nLineEnd, true);
     try {
-        CLargeBytes bytes;
-        bool bReadOnly = false;
-        FILEIDENTITY loaded;
-        const ReadStep readStep = [&step](size_t nDone, size_t nTotal) { return step(nDone, 3 * nTotal); };
-        if (!ReadTextFile(pszPath, bytes, bReadOnly, loaded, step ? readStep : step))
+        CTextFileReader file;
+        LOADEDFILE loaded;
+        if (!file.Open(pszPath) || !ReadFile(file, loaded, step))
             return false;
-        char* const pch = bytes.data();
-        const size_t nLen = bytes.size();
-        CContentHash hash;
-        size_t nLineFeeds = 0;
-        const auto scan = [&](size_t nFrom, size_t nTo) {
-            hash.Add(pch + nFrom, nTo - nFrom);
-            nLineFeeds += CLineSplitter::CountLineFeeds(pch + nFrom, nTo - nFrom);
-            return true;
-        };
-        if (!InPieces(nLen, 1, step, scan))
-            return false;
-        loaded.nSize = nLen; // what the hash covers, should the file have grown meanwhile
-        const TEXTENCODING encoding = DecodeText(bytes, nLineFeeds);
-        const size_t nSkip = encoding.IsConverted() ? 0 : encoding.ByteOrderMarkLength();
-        char* const pText = bytes.data() + nSkip;
-        const size_t nText = bytes.size() - nSkip;
+        const size_t nSkip = loaded.encoding.IsConverted() ? 0 : loaded.encoding.ByteOrderMarkLength();
+        char* const pText = loaded.bytes.data() + nSkip;
+        const size_t nText = loaded.bytes.size() - nSkip;
         if (nLineEnd == LINEEND_DETECT)
             nLineEnd = CLineSplitter::DetectLineEnd(pText, nText);
         TextLineTable arrLines;
         CLineSplitter splitter(pText, nText, nLineEnd, arrLines);
         const auto split = [&splitter](size_t, size_t nTo) { return splitter.SplitTo(nTo); };
-        if (!splitter.Reserve(nLineFeeds) || !InPieces(nText, 2, step, split))
+        if (!splitter.Reserve(loaded.nLineFeeds) || !InPieces(nText, 2, step, split))
             return false;
-        ReplaceText(std::move(arrLines), std::move(bytes), nLineEnd, bReadOnly);
-        m_encoding = encoding;
-        m_loadedFile = loaded;
-        m_nLoadedHash = hash.Value();
+        ReplaceText(std::move(arrLines), std::move(loaded.bytes), nLineEnd, file.IsReadOnly());
+        m_encoding = loaded.encoding;
+        m_loadedFile = file.Identity();
+        m_loadedFile.nSize = loaded.nRead; // what the hash covers, should the file have grown meanwhile
+        m_nLoadedHash = loaded.hash.Value();
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return false;
@@ -190,22 +286,34 @@ bool CTextBuffer::WriteSavedText(const WriteFunc& fnWrite, CPoint* pUnencodable)
     return false;
 }
 
-// UTF-16 and UTF-32 hold every character: only bytes that are not UTF-8
-// cannot be saved in them. Other encodings are tried.
+// Lines that follow each other in memory with only their line end between
+// them, as loaded lines do, are tried as one run: a call a line would cost
+// more than the trying. The line ends are ASCII, which every encoding
+// holds, and no character spans one.
 bool CTextBuffer::IsEncodable(CPoint* pUnencodable) const
 {
     if (!m_encoding.IsConverted())
         return true;
-    if (!CUnicodeConverter::Converts(m_encoding.strName.c_str()))
-        return WriteSavedText([](const char*, size_t) { return true; }, pUnencodable);
-    for (int i = 0; i < LineCount(); ++i) {
-        const size_t nLen = static_cast<size_t>(m_arrLines[i].nTextLen);
-        const size_t nValid = CUnicodeConverter::ValidUtf8(m_arrLines[i].pchText, nLen);
-        if (nValid < nLen) {
+    const std::unique_ptr<ITextConverter> pEncoder = OpenTextConverter(m_encoding.strName.c_str(), "UTF-8");
+    if (!pEncoder)
+        return false;
+    const auto lineEnd = [this](int nLine) { return m_arrLines[nLine].pchText + m_arrLines[nLine].nTextLen; };
+    for (int nFirst = 0; nFirst < LineCount();) {
+        int nLast = nFirst;
+        while (nLast + 1 < LineCount() && OnlyLineEndBetween(lineEnd(nLast), m_arrLines[nLast + 1].pchText))
+            ++nLast;
+        const char* const pRun = m_arrLines[nFirst].pchText;
+        const size_t nRun = static_cast<size_t>(lineEnd(nLast) - pRun);
+        const char* const pStop = pRun + pEncoder->Convertible(pRun, nRun);
+        if (pStop < pRun + nRun) {
+            int nLine = nFirst;
+            while (pStop > lineEnd(nLine))
+                ++nLine;
             if (pUnencodable)
-                *pUnencodable = CPoint(static_cast<int>(nValid), i);
+                *pUnencodable = CPoint(static_cast<int>(pStop - m_arrLines[nLine].pchText), nLine);
             return false;
         }
+        nFirst = nLast + 1;
     }
     return true;
 }

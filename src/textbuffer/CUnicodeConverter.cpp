@@ -6,7 +6,12 @@
 
 #include <strings.h>
 
-// The runs of ASCII are read and written eight bytes at a time in this
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// The runs of ASCII are read and written sixteen bytes at a time where the
+// processor has vectors of that size, then eight at a time in this
 // machine's byte order.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the ASCII runs assume a little-endian machine");
 
@@ -44,6 +49,28 @@ uint64_t Load64(const unsigned char* p)
     return n;
 }
 
+#ifdef __SSE2__
+__m128i Load128(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void Store128(char* q, __m128i n) { _mm_storeu_si128(reinterpret_cast<__m128i*>(q), n); }
+#endif
+
+// The ASCII bytes at the start of [p, p + n).
+size_t AsciiBytes(const unsigned char* p, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; n - i >= 32; i += 32)
+        if (_mm_movemask_epi8(_mm_or_si128(Load128(p + i), Load128(p + i + 16))) != 0)
+            break;
+#endif
+    for (; n - i >= 8; i += 8)
+        if (Load64(p + i) & kHighBits)
+            break;
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
 // Four 16-bit units below 0x100 as the four bytes of their low halves.
 uint32_t Narrow(uint64_t n)
 {
@@ -59,13 +86,26 @@ uint64_t Widen(uint32_t nBytes)
     return (n | (n << 8)) & 0x00FF00FF00FF00FFull;
 }
 
-// Copies the UTF-16 units of ASCII at p, eight at a time and at most
-// nUnits of them, to q as bytes; returns how many it copied.
+// Copies the UTF-16 units of ASCII at p, at most nUnits of them, to q as
+// bytes; returns how many it copied.
 size_t NarrowAscii(const unsigned char* p, size_t nUnits, char* q, bool bBigEndian)
 {
     const uint64_t nNotAscii = bBigEndian ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull;
     const unsigned nShift = bBigEndian ? 8 : 0;
     size_t i = 0;
+#ifdef __SSE2__
+    const __m128i vNotAscii = _mm_set1_epi64x(static_cast<long long>(nNotAscii));
+    for (; nUnits - i >= 16; i += 16) {
+        __m128i vFirst = Load128(p + 2 * i);
+        __m128i vSecond = Load128(p + 2 * i + 16);
+        const __m128i vOthers = _mm_and_si128(_mm_or_si128(vFirst, vSecond), vNotAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(vOthers, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        vFirst = _mm_srli_epi16(vFirst, static_cast<int>(nShift));
+        vSecond = _mm_srli_epi16(vSecond, static_cast<int>(nShift));
+        Store128(q + i, _mm_packus_epi16(vFirst, vSecond));
+    }
+#endif
     for (; nUnits - i >= 8; i += 8) {
         const uint64_t nFirst = Load64(p + 2 * i);
         const uint64_t nSecond = Load64(p + 2 * i + 8);
@@ -74,6 +114,9 @@ size_t NarrowAscii(const unsigned char* p, size_t nUnits, char* q, bool bBigEndi
         const uint32_t arrBytes[2] = {Narrow(nFirst >> nShift), Narrow(nSecond >> nShift)};
         std::memcpy(q + i, arrBytes, sizeof arrBytes);
     }
+    const size_t nLow = bBigEndian ? 1 : 0;
+    for (; i < nUnits && p[2 * i + 1 - nLow] == 0 && p[2 * i + nLow] < 0x80; ++i)
+        q[i] = static_cast<char>(p[2 * i + nLow]);
     return i;
 }
 
@@ -82,6 +125,16 @@ size_t WidenAscii(const unsigned char* p, size_t nChars, char* q, bool bBigEndia
 {
     const unsigned nShift = bBigEndian ? 8 : 0;
     size_t i = 0;
+#ifdef __SSE2__
+    for (; nChars - i >= 16; i += 16) {
+        const __m128i vBytes = Load128(p + i);
+        if (_mm_movemask_epi8(vBytes) != 0)
+            break;
+        const __m128i vZero = _mm_setzero_si128();
+        Store128(q + 2 * i, _mm_slli_epi16(_mm_unpacklo_epi8(vBytes, vZero), static_cast<int>(nShift)));
+        Store128(q + 2 * i + 16, _mm_slli_epi16(_mm_unpackhi_epi8(vBytes, vZero), static_cast<int>(nShift)));
+    }
+#endif
     for (; nChars - i >= 8; i += 8) {
         const uint64_t nBytes = Load64(p + i);
         if (nBytes & kHighBits)
@@ -89,6 +142,11 @@ size_t WidenAscii(const unsigned char* p, size_t nChars, char* q, bool bBigEndia
         const uint64_t arrUnits[2] = {Widen(static_cast<uint32_t>(nBytes)) << nShift,
                                       Widen(static_cast<uint32_t>(nBytes >> 32)) << nShift};
         std::memcpy(q + 2 * i, arrUnits, sizeof arrUnits);
+    }
+    const size_t nLow = bBigEndian ? 1 : 0;
+    for (; i < nChars && p[i] < 0x80; ++i) {
+        q[2 * i + nLow] = static_cast<char>(p[i]);
+        q[2 * i + 1 - nLow] = '\0';
     }
     return i;
 }
@@ -166,23 +224,20 @@ std::unique_ptr<CUnicodeConverter> CUnicodeConverter::Open(const char* pszTo, co
     return std::make_unique<CUnicodeConverter>(pForm->nUnit, pForm->bBigEndian, bToUtf8);
 }
 
-bool CUnicodeConverter::Converts(const char* pszEncoding) { return FormOf(pszEncoding) != nullptr; }
-
-size_t CUnicodeConverter::ValidUtf8(const char* p, size_t n)
+size_t CUnicodeConverter::Convertible(const char* p, size_t n)
 {
+    if (m_bToUtf8)
+        return ITextConverter::Convertible(p, n);
     const auto* const pBegin = reinterpret_cast<const unsigned char*>(p);
     const unsigned char* const pEnd = pBegin + n;
-    const unsigned char* pAt = pBegin;
+    const unsigned char* pAt = pBegin + AsciiBytes(pBegin, n);
     while (pAt < pEnd) {
-        if (pEnd - pAt >= 8 && (Load64(pAt) & kHighBits) == 0) {
-            pAt += 8;
-            continue;
-        }
         uint32_t ch = 0;
         size_t nLen = 0;
         if (ReadUtf8(pAt, pEnd, ch, nLen) != 0)
             break;
         pAt += nLen;
+        pAt += AsciiBytes(pAt, static_cast<size_t>(pEnd - pAt));
     }
     return static_cast<size_t>(pAt - pBegin);
 }

@@ -17,17 +17,14 @@ public:
     // Null unless one of the two is UTF-8 and the other UTF-16LE, UTF-16BE,
     // UTF-32LE or UTF-32BE.
     static std::unique_ptr<CUnicodeConverter> Open(const char* pszTo, const char* pszFrom);
-    // Whether the encoding is one of those four.
-    static bool Converts(const char* pszEncoding);
-    // The bytes at the start of [p, p + n) that are whole UTF-8 characters,
-    // up to the first byte that does not begin one.
-    static size_t ValidUtf8(const char* p, size_t n);
 
     CUnicodeConverter(size_t nUnit, bool bBigEndian, bool bToUtf8);
 
     int Convert(const char*& pIn, size_t& nIn, char*& pOut, size_t& nOut) override;
     int Finish(char*&, size_t&) override { return 0; }
     bool RoundTrips() const override { return true; }
+    // From UTF-8, whatever is UTF-8 converts.
+    size_t Convertible(const char* p, size_t n) override;
 
 private:
     int Decode(const unsigned char*& p, const unsigned char* pEnd, char*& q, const char* qEnd) const;

@@ -19,6 +19,10 @@ public:
     // True when converting the output back gives the input again whenever
     // the input was taken, so that nothing needs checking.
     virtual bool RoundTrips() const = 0;
+    // How many bytes at the start of [p, p + n) convert: all, or those
+    // before the first character that does not (or that n cuts off). The
+    // output is not kept; the state moves on as Convert's would.
+    virtual size_t Convertible(const char* p, size_t n);
 };
 
 // The converter from pszFrom to pszTo, one of which is UTF-8: written here

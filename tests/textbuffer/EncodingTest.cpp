@@ -1,9 +1,11 @@
 // Files in UTF-16 and legacy encodings: decoded into UTF-8, saved back in
 // their own encoding.
 #include "BufferTestSupport.h"
+#include "textbuffer/CTextDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +82,7 @@ TEST(Encoding, TypedCharactersAreSavedInTheFilesEncoding)
         int nEndChar = 0;
         ASSERT_TRUE(buffer.InsertString(nullptr, f.nLine, 0, f.pszTyped, nEndLine, nEndChar, EA_TYPING));
         ASSERT_TRUE(buffer.InsertString(nullptr, 1, 0, "\r", nEndLine, nEndChar, EA_TYPING));
+        EXPECT_TRUE(buffer.IsEncodable());
         const std::string strSaved = Written(buffer);
         CTextBuffer reloaded;
         Load(reloaded, dir.Write(f.pszFile, strSaved));
@@ -138,6 +141,21 @@ TEST(Encoding, ACharacterTheEncodingLacksStopsTheSaveAndIsNamed)
         EXPECT_EQ(strWritten.find(c.pszUnwritten, buffer.Encoding().ByteOrderMarkLength()), std::string::npos)
             << "bytes written that the file cannot hold";
     }
+    // A character cut in two, and bytes that are not UTF-8 among lines as
+    // they were loaded, given an encoding afterwards.
+    CTextBuffer buffer;
+    Load(buffer, Fixture("utf16le-bom.xml"));
+    ASSERT_TRUE(buffer.RemoveRange(nullptr, 2, 6, 2, 7, EA_DELETE));
+    CPoint ptChecked(-1, -1);
+    EXPECT_FALSE(buffer.IsEncodable(&ptChecked));
+    EXPECT_EQ(ptChecked, CPoint(5, 2));
+    CTextBuffer loadedBytes;
+    LoadBytes(loadedBytes, "<a>\r\n<b/>\r\n<c>\xFF</c>\n</a>", LINEEND_DETECT);
+    TEXTENCODING utf16;
+    utf16.strName = "UTF-16LE";
+    loadedBytes.SetEncoding(utf16);
+    EXPECT_FALSE(loadedBytes.IsEncodable(&ptChecked));
+    EXPECT_EQ(ptChecked, CPoint(3, 2));
 }
 
 // The reason names the line as the bytes are shown, split at their line
@@ -164,6 +182,8 @@ TEST(Encoding, BytesThatDoNotDecodeExactlyStayBytesAndSayWhy)
         {"an odd byte at the end", strUtf16 + "\x3E"s, "Shown as bytes: byte 0x3E at line 9 is not valid UTF-16LE", 8},
         {"a code point beyond U+10FFFF", strUtf32 + "\x00\x11\x00\x00"s,
          "Shown as bytes: byte 0x00 at line 9 is not valid UTF-32BE", 8},
+        {"two byte sequences for one character", "<?xml version='1.0' encoding='CP932'?>\n<r>\n<t>ab\x87\x90\x63\x64</t>\n</r>",
+         "Shown as bytes: the text would not be saved as the same CP932 bytes (line 3)", 2},
         {"UTF-16 declared in ASCII", "<?xml version='1.0' encoding='UTF-16'?>\r\n<r/>\r\n",
          "Shown as bytes: the file declares UTF-16 but its bytes are not UTF-16", 0},
     };
@@ -177,6 +197,47 @@ TEST(Encoding, BytesThatDoNotDecodeExactlyStayBytesAndSayWhy)
         EXPECT_EQ(buffer.Encoding().strReason, c.pszReason);
         EXPECT_EQ(buffer.Encoding().nReasonLine, c.nReasonLine);
         EXPECT_TRUE(Written(buffer) == c.strBytes);
+    }
+}
+
+// The decoder is handed the bytes as they are read; where the pieces end
+// changes neither the text nor where a failure is found.
+TEST(Encoding, PiecesOfAnySizeDecodeAsTheWholeBytesDo)
+{
+    using namespace std::string_literals;
+    std::vector<std::string> arrFiles;
+    for (const ENCODEDFILE& f : kEncodedFiles)
+        arrFiles.push_back(FileBytes(Fixture(f.pszFile)));
+    arrFiles.push_back(FileBytes(Fixture("tis-620-invalid.xml")));
+    arrFiles.push_back("<?xml version='1.0' encoding='CP932'?>\n<t>\x82\xA0\x87\x90</t>"s);
+    arrFiles.push_back(FileBytes(Fixture("utf16le-bom.xml")) + "\x00\xDC"s);
+    for (const std::string& strFile : arrFiles) {
+        const TEXTENCODING encoding = DetectEncoding(strFile);
+        SCOPED_TRACE(encoding.strName);
+        const std::string strBytes = strFile.substr(encoding.ByteOrderMarkLength());
+        std::string strWholeText;
+        size_t nWholeFailedAt = 0;
+        for (size_t nPiece : {strBytes.size(), size_t(1), size_t(2), size_t(3), size_t(5), size_t(7)}) {
+            SCOPED_TRACE(nPiece);
+            CTextDecoder decoder(encoding.strName);
+            ASSERT_TRUE(decoder.IsOpen());
+            CLargeBytes text(16);
+            size_t nText = 0;
+            bool bDecoded = true;
+            for (size_t nAt = 0; bDecoded && nAt < strBytes.size(); nAt += nPiece) {
+                const size_t nLen = std::min(nPiece, strBytes.size() - nAt);
+                bDecoded = decoder.Decode(strBytes.data() + nAt, nLen, nAt + nLen == strBytes.size(), text, nText);
+            }
+            const std::string strText(text.data(), nText);
+            if (nPiece == strBytes.size()) {
+                strWholeText = strText;
+                nWholeFailedAt = bDecoded ? 0 : decoder.FailedAt();
+            }
+            EXPECT_EQ(bDecoded ? 0 : decoder.FailedAt(), nWholeFailedAt);
+            if (bDecoded) {
+                EXPECT_EQ(strText, strWholeText);
+            }
+        }
     }
 }
 

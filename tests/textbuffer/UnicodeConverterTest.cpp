@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -113,7 +114,7 @@ TEST(UnicodeConverter, RefusesWhatIsNotACharacterAsIconvDoes)
     }
 }
 
-TEST(UnicodeConverter, FindsWhereUtf8StopsBeingValid)
+TEST(UnicodeConverter, TellsHowMuchOfATextIsUtf8)
 {
     const struct {
         const char* pszText;
@@ -129,7 +130,9 @@ TEST(UnicodeConverter, FindsWhereUtf8StopsBeingValid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszText);
-        EXPECT_EQ(CUnicodeConverter::ValidUtf8(c.pszText, std::char_traits<char>::length(c.pszText)), c.nValid);
+        for (const char* pszForm : kForms)
+            EXPECT_EQ(CUnicodeConverter::Open(pszForm, "UTF-8")->Convertible(c.pszText, std::strlen(c.pszText)), c.nValid)
+                << pszForm;
     }
 }
 
