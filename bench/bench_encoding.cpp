@@ -1,5 +1,5 @@
 // Opening and saving the 100 MB file in UTF-16LE and in ISO-8859-1 against
-// the same steps on its UTF-8 original, in the same run.
+// the same steps on its UTF-8 original, one file per process run after run.
 //
 // Reads bench/data/crlf-100M.xml (made as for bench_textbuffer) and its two
 // encoded copies, which it makes beside it when they are missing: the
@@ -46,15 +46,17 @@ bool NeedFiles(benchmark::State& state)
     return true;
 }
 
-// Load, then save to a file as the document's Save does: first the check
-// that the file's encoding holds the whole text, then the writing. The
-// bytes written are the file's own again.
+// Load, then save as the document's Save does: first the check that the
+// file's encoding holds the whole text, then the writing, to a file (second
+// argument 1), whose bytes are the file's own again, or to nowhere (0),
+// which leaves out what the disk costs.
 void BM_OpenAndSave(benchmark::State& state)
 {
     if (!NeedFiles(state))
         return;
     const std::string strPath = BenchDataPath(kFiles[state.range(0)]);
     const std::string strOut = strPath + ".saved";
+    const bool bToFile = state.range(1) != 0;
     const long nSize = FileSize(strPath);
     double dCheckMs = 0;
     double dWriteMs = 0;
@@ -65,28 +67,31 @@ void BM_OpenAndSave(benchmark::State& state)
             return false;
         }
         dCheckMs += timer.Lap();
-        FILE* pFile = std::fopen(strOut.c_str(), "wb");
-        const bool bSaved = pFile && buffer.WriteSavedText([pFile](const char* pch, size_t nLen) {
-            return std::fwrite(pch, 1, nLen, pFile) == nLen;
+        long nWritten = 0;
+        FILE* pFile = bToFile ? std::fopen(strOut.c_str(), "wb") : nullptr;
+        const bool bSaved = (pFile || !bToFile) && buffer.WriteSavedText([pFile, &nWritten](const char* pch, size_t nLen) {
+            nWritten += static_cast<long>(nLen);
+            benchmark::DoNotOptimize(pch);
+            return !pFile || std::fwrite(pch, 1, nLen, pFile) == nLen;
         });
         if (pFile)
             std::fclose(pFile);
         dWriteMs += timer.Lap();
-        if (!bSaved || FileSize(strOut) != nSize) {
+        if (!bSaved || nWritten != nSize || (bToFile && FileSize(strOut) != nSize)) {
             state.SkipWithError("saving failed or changed the size");
             return false;
         }
         return true;
     });
     std::remove(strOut.c_str());
-    state.SetLabel(kFiles[state.range(0)]);
+    state.SetLabel(std::string(kFiles[state.range(0)]) + (bToFile ? " to a file" : " to nowhere"));
     state.counters["check_ms"] = benchmark::Counter(dCheckMs, benchmark::Counter::kAvgIterations);
     state.counters["write_ms"] = benchmark::Counter(dWriteMs, benchmark::Counter::kAvgIterations);
     state.counters["rss_growth_MiB"] = dGrowth;
     state.counters["file_MiB"] = nSize / 1048576.0;
     state.counters["peak_rss_MiB"] = ProcStatusMiB("VmHWM:");
 }
-BENCHMARK(BM_OpenAndSave)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_OpenAndSave)->ArgsProduct({{0, 1, 2}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 
