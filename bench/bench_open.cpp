@@ -10,8 +10,9 @@
 //
 // BM_OpenInTheWindow opens the same files in the shown main window and
 // times when the text is first painted and when the tree is complete,
-// against xmllint --noout --stream on the same file in the same run (its
-// processor time, as the other xmllint figures are), one size per process:
+// against xmllint --noout --stream on the same file in the same run (by the
+// clock on the wall, and in processor time against xmllint's own), one size
+// per process:
 //   build/bench/bench_open --benchmark_filter=BM_OpenInTheWindow/100
 //
 // BM_EditLongLine opens a document of one 100 MB line that it writes itself
@@ -59,13 +60,24 @@ std::string BenchFile(int nMegabytes)
                                             : "crlf-" + std::to_string(nMegabytes) + "M.xml");
 }
 
-void BM_Open(benchmark::State& state)
+// The file of the size the benchmark's argument names, in MB, with the run's
+// own folders; empty, the benchmark skipped, when it has not been made.
+std::string ArgumentFile(benchmark::State& state, long& nSize)
 {
     const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
-    const long nSize = FileSize(strPath);
+    nSize = FileSize(strPath);
     if (!NeedBenchFile(state, strPath, nSize))
-        return;
+        return {};
     UseRunDir();
+    return strPath;
+}
+
+void BM_Open(benchmark::State& state)
+{
+    long nSize = 0;
+    const std::string strPath = ArgumentFile(state, nSize);
+    if (strPath.empty())
+        return;
     const double dBaseMiB = ProcStatusMiB("VmRSS:");
     double dOpenMiB = 0;
     size_t nItems = 0;
@@ -146,13 +158,14 @@ double MillisecondsBetween(Clock::time_point tFrom, Clock::time_point tTo)
 
 void BM_OpenInTheWindow(benchmark::State& state)
 {
-    const std::string strPath = BenchFile(static_cast<int>(state.range(0)));
-    const long nSize = FileSize(strPath);
-    if (!NeedBenchFile(state, strPath, nSize))
+    long nSize = 0;
+    const std::string strPath = ArgumentFile(state, nSize);
+    if (strPath.empty())
         return;
-    UseRunDir();
     double dXmllintPeak = 0;
+    const Clock::time_point tXmllint = Clock::now();
     const double dXmllintMs = XmllintSeconds({"--noout", "--stream"}, strPath, dXmllintPeak) * 1000;
+    const double dXmllintWallMs = MillisecondsBetween(tXmllint, Clock::now());
     if (dXmllintMs < 0) {
         state.SkipWithError("xmllint failed");
         return;
@@ -192,10 +205,12 @@ void BM_OpenInTheWindow(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * nSize);
     state.counters["text_shown_ms"] = dTextMs;
     state.counters["tree_complete_ms"] = dTreeMs;
-    state.counters["xmllint_stream_ms"] = dXmllintMs;
-    state.counters["text_per_xmllint"] = dTextMs / dXmllintMs;
-    state.counters["tree_per_xmllint"] = dTreeMs / dXmllintMs;
-    // Processor time, which a busy machine stretches less than wall time.
+    state.counters["xmllint_stream_ms"] = dXmllintWallMs;
+    state.counters["xmllint_stream_cpu_ms"] = dXmllintMs;
+    state.counters["text_per_xmllint"] = dTextMs / dXmllintWallMs;
+    state.counters["tree_per_xmllint"] = dTreeMs / dXmllintWallMs;
+    // Processor time against xmllint's, which a busy machine stretches
+    // less than the time on the wall.
     state.counters["text_cpu_per_xmllint"] = dTextCpuMs / dXmllintMs;
     state.counters["tree_cpu_per_xmllint"] = dTreeCpuMs / dXmllintMs;
 }

@@ -173,6 +173,7 @@ TEST_F(OpenProgressTest, OpenShowsItsProgressAndEscOrCancelStopsItWhereItIs)
         ASSERT_TRUE(pNote && pNote->isVisible());
         EXPECT_GT(TreePane()->viewport()->geometry().top(), pNote->geometry().bottom());
         EXPECT_EQ(StatusPane(ID_SEPARATOR), "Parse cancelled: the tree ends at line " + strLastLine);
+        EXPECT_FALSE(Doc()->IsTextParsed()) << "Align would skip its parse";
     }
 }
 
