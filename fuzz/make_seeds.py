@@ -17,6 +17,7 @@ TEXTS = {
     "nul": b"<a>\x00</a>\r\n<b/>",
     "utf16": "\ufeff<a>\u00e9</a>".encode("utf-16-le"),
     "mixed-ends": b"<a>\r\n<b/>\n<c/>\n\r<d/>\r</a>",
+    "tags": b"<r t='>'><a>x<![CDATA[</a>]]><!-- </r> --><?p </a>?><b/></a>\n  </r>",
     "keywords": b'<?xml version="1.0" standalone="yes"?><a href="x" type="t" ID="i">CDATA</a>',
     # The parser's line feed is the byte 0x25 here, not LF.
     "ebcdic": '<?xml version="1.0" encoding="IBM037"?>\n<a>\n<b x="1"/>\n</a>'.encode("cp037"),
@@ -29,7 +30,7 @@ def main():
     texts["catalog"] = (ROOT / "examples" / "catalog.xml").read_bytes()
     # Loads as LF CR with every later line end inside its second line.
     texts["catalog-lfcr"] = texts["catalog"].replace(b"\r\n", b"\n\r", 1)
-    for target in ("buffer", "parse", "scanner", "find"):
+    for target in ("buffer", "parse", "scanner", "find", "tags"):
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in texts.items():

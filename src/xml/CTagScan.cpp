@@ -70,6 +70,16 @@ void CTagScan::Charge(uint64_t nBytes)
         m_result = CANCELLED;
 }
 
+// A line break counts as a byte read, so that the bound holds over empty
+// lines too.
+bool CTagScan::ChargeLineBreak()
+{
+    if (Allowance() == 0)
+        return false;
+    Charge(1);
+    return true;
+}
+
 void CTagScan::StartCall()
 {
     m_nCallStart = m_nRead;
@@ -121,7 +131,8 @@ bool CTagScan::WalkForward(CPoint& pos, CPoint limit, Stop&& stop)
     while (pos < limit && !Stopped()) {
         const int nLen = Length(pos.y);
         if (pos.x >= nLen) {
-            Charge(1);
+            if (!ChargeLineBreak())
+                return false;
             if (stop('\n'))
                 return true;
             pos = CPoint(0, pos.y + 1);
@@ -149,7 +160,8 @@ bool CTagScan::WalkBackward(CPoint& pos, CPoint limit, Stop&& stop)
     while (limit < pos && !Stopped()) {
         if (pos.x == 0) {
             pos = CPoint(Length(pos.y - 1), pos.y - 1);
-            Charge(1);
+            if (!ChargeLineBreak())
+                return false;
             if (stop('\n'))
                 return true;
             continue;
@@ -175,7 +187,8 @@ bool CTagScan::FindForward(CPoint& pos, char ch, CPoint limit)
     while (pos < limit && !Stopped()) {
         const int nLen = Length(pos.y);
         if (pos.x >= nLen) {
-            Charge(1);
+            if (!ChargeLineBreak())
+                return false;
             pos = CPoint(0, pos.y + 1);
             continue;
         }
@@ -198,7 +211,8 @@ bool CTagScan::FindBackward(CPoint& pos, char ch, CPoint limit)
     while (limit < pos && !Stopped()) {
         if (pos.x == 0) {
             pos = CPoint(Length(pos.y - 1), pos.y - 1);
-            Charge(1);
+            if (!ChargeLineBreak())
+                return false;
             continue;
         }
         const char* c = Chars(pos.y);

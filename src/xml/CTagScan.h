@@ -92,6 +92,7 @@ private:
     void StartCall();
     uint64_t Allowance();
     void Charge(uint64_t nBytes);
+    bool ChargeLineBreak();
     bool Stopped() const { return m_result != FOUND; }
     RESULT Finish(RESULT result) const;
     const LINE& Line(int nLine) const;

@@ -148,6 +148,20 @@ TEST(TagScan, APartnerFarAlongAVeryLongLineIsFoundOrGivenUpOnPastTheBound)
     }
 }
 
+// Line breaks count as bytes read: empty lines do not take a scan past its
+// bound.
+TEST(TagScan, TheBoundHoldsOverEmptyLines)
+{
+    const MarkedText text("<a>" + std::string(3000000, '\n') + "</a>");
+    for (CPoint caret : {CPoint(1, 0), CPoint(2, 3000000)}) {
+        CTagScan scan(text.buffer, 1 << 20);
+        TAGNAME tag, partner;
+        ASSERT_EQ(scan.TagAt(caret, tag), CTagScan::FOUND);
+        EXPECT_EQ(scan.PartnerOf(tag, partner), CTagScan::GAVE_UP);
+        EXPECT_LE(scan.BytesRead(), 4u << 20);
+    }
+}
+
 TEST(TagScan, ProgressHearsOfALongScanAndCanCancelIt)
 {
     std::string strText = "<a>";
