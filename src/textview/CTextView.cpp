@@ -380,7 +380,7 @@ COLORREF CTextView::ColourOf(int nColourIndex) const
     case CI_SPARE_11: return RGB(0, 128, 192);
     case CI_MATCHING_TAG: return RGB(255, 225, 140);
     case CI_TAG: return RGB(128, 0, 0);
-    case CI_LINE_NUMBER: return RGB(128, 128, 128);
+    case CI_LINE_NUMBER: return RGB(72, 72, 72);
     default: return RGB(255, 0, 0);
     }
 }

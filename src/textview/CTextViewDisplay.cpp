@@ -181,14 +181,16 @@ void CTextView::GutterResized()
     m_pWnd->Invalidate();
 }
 
+// The gutter continues the margin's strip, so that the numbers stand apart
+// from the text.
 void CTextView::PaintLineNumber(CDC& dc, const CRect& rc, int nLine)
 {
-    dc.FillSolidRect(rc, ColourOf(CI_TEXT_BACK));
+    dc.FillSolidRect(rc, ColourOf(CI_MARGIN));
     if (nLine < 0)
         return;
     const std::string strNumber = std::to_string(nLine + 1);
     const int nWidth = static_cast<int>(strNumber.size()) * CellWidth();
-    dc.SetBkColor(ColourOf(CI_TEXT_BACK));
+    dc.SetBkColor(ColourOf(CI_MARGIN));
     dc.SetTextColor(ColourOf(CI_LINE_NUMBER));
     dc.SelectObject(FontVariant(false, false));
     dc.ExtTextOut(rc.right - CellWidth() / 2 - nWidth, rc.top, rc, strNumber.data(), static_cast<int>(strNumber.size()));

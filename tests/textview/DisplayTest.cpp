@@ -8,8 +8,11 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QFontDialog>
+#include <QDialog>
+#include <QFontComboBox>
+#include <QFontInfo>
 #include <QImage>
+#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -187,13 +190,13 @@ TEST_F(DisplayFixture, TheFontDialogOffersFixedPitchFacesAndTheChoiceIsRemembere
         bool bMonospacedOnly = false;
         PROMPTHOOKS hooks;
         hooks.pfnModal = [&](QDialog& dlg) {
-            auto* pFonts = qobject_cast<QFontDialog*>(&dlg);
-            if (!pFonts)
+            auto* pFace = dlg.findChild<QFontComboBox*>(QStringLiteral("face"));
+            auto* pSize = dlg.findChild<QSpinBox*>(QStringLiteral("size"));
+            if (!pFace || !pSize)
                 return int(QDialog::Rejected);
-            bMonospacedOnly = pFonts->testOption(QFontDialog::MonospacedFonts);
-            QFont font(QStringLiteral("DejaVu Sans Mono"));
-            font.setPixelSize(30);
-            pFonts->setCurrentFont(font);
+            bMonospacedOnly = pFace->fontFilters() == QFontComboBox::MonospacedFonts;
+            pFace->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+            pSize->setValue(22);
             return int(c.accept ? QDialog::Accepted : QDialog::Rejected);
         };
         CPromptHookScope scope(hooks);
@@ -207,8 +210,10 @@ TEST_F(DisplayFixture, TheFontDialogOffersFixedPitchFacesAndTheChoiceIsRemembere
         EXPECT_GT(m_view.RowHeight(), nRow);
         ExpectCaretOnItsCell();
         EXPECT_EQ(GetProfileString(kDisplay, "FontFace"), "DejaVu Sans Mono");
-        // The dialog sizes in points: 30 pixels come back as about that.
-        EXPECT_NEAR(GetProfileInt(kDisplay, "FontHeight", 0), 30, 2);
+        // The dialog sizes in points, the settings in pixels.
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(22);
+        EXPECT_EQ(GetProfileInt(kDisplay, "FontHeight", 0), QFontInfo(font).pixelSize());
     }
     // The document's font gives way to the one chosen.
     LOGFONT lfDocument;
