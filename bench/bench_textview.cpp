@@ -8,6 +8,8 @@
 #include "textview/CTextView.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -64,6 +66,51 @@ void BM_PaintWindow(benchmark::State& state)
     state.counters["rows"] = f.view.RowsInView();
 }
 BENCHMARK(BM_PaintWindow)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"top_mid_end"})->Unit(benchmark::kMicrosecond);
+
+// The same with the line numbers' gutter, seven digits wide.
+void BM_PaintWindowWithLineNumbers(benchmark::State& state)
+{
+    Fixture& f = Million();
+    f.view.ShowLineNumbers(true);
+    f.view.ScrollRowsTo(state.range(0) == 0 ? 0 : f.buffer.LineCount() - kRows, true);
+    f.Paint();
+    for (auto _ : state)
+        f.Paint();
+    state.counters["rows"] = f.view.RowsInView();
+    f.view.ShowLineNumbers(false);
+}
+BENCHMARK(BM_PaintWindowWithLineNumbers)->Arg(0)->Arg(1)->ArgNames({"top_end"})->Unit(benchmark::kMicrosecond);
+
+// One zoom step in and one out, each with its repaint, at the end of
+// 1,000,000 lines with the line numbers shown, and in the middle of a 100 MB
+// line of markup. The steps are remembered in a settings store of the run.
+void BM_ZoomAndRepaint(benchmark::State& state)
+{
+    static QTemporaryDir s_settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, s_settings.path());
+    Fixture* pFixture = &Million();
+    if (state.range(0) == 1) {
+        std::string strLong;
+        strLong.reserve(100000000 + 64);
+        while (strLong.size() < 100000000)
+            strLong += "<item id=\"i\" value=\"some text\">x</item>";
+        pFixture = &CRunFixtures::Keep<Fixture>(MakeDocument(25) + "\r\n" + strLong + "\r\n" + MakeDocument(25));
+        pFixture->view.ScrollColumnsTo(int(strLong.size() / 2), true);
+    } else {
+        pFixture->view.ShowLineNumbers(true);
+        pFixture->view.ScrollRowsTo(pFixture->buffer.LineCount() - kRows, true);
+    }
+    Fixture& f = *pFixture;
+    f.Paint();
+    for (auto _ : state) {
+        f.view.ZoomBy(1);
+        f.Paint();
+        f.view.ZoomBy(-1);
+        f.Paint();
+    }
+    f.view.ShowLineNumbers(false);
+}
+BENCHMARK(BM_ZoomAndRepaint)->Arg(0)->Arg(1)->ArgNames({"million_longline"})->Unit(benchmark::kMicrosecond);
 
 // The first paint at the end of a fresh document scans every line once.
 void BM_FirstPaintAtEnd(benchmark::State& state)
