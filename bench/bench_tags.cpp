@@ -1,5 +1,5 @@
 // What the matching-tag highlight adds to a keystroke, on the 100 MB
-// document of about a million lines and on a 100 MB single line: a caret
+// document of about 1.6 million lines and on a 100 MB single line: a caret
 // move inside a tag's name (Right, then Left) with the repaint of the whole
 // window, the tag's partner near, or 100 MB away so that the highlight's
 // scan gives up at its bound; the same moves in plain text for comparison.
@@ -33,7 +33,7 @@
 namespace {
 
 enum TextKind { MILLION_LINES, ONE_LINE, TEXT_KINDS };
-const char* const kTextNames[TEXT_KINDS] = {"1M lines", "100 MB line"};
+const char* const kTextNames[TEXT_KINDS] = {"1.6M lines", "100 MB line"};
 enum Place { PLAIN_TEXT, NEAR_PARTNER, ROOT_START, ROOT_END, PLACES };
 const char* const kPlaceNames[PLACES] = {"plain text", "partner near", "root start tag", "root end tag"};
 

@@ -22,6 +22,8 @@ const char kCdataOpener[] = "<![CDATA[";
 const char kPiOpener[] = "<?";
 const char kDoctypeOpener[] = "<!DOCTYPE";
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
+// What a walk is handed for a line break.
+const char kLineBreak[] = "\n";
 
 } // namespace
 
@@ -123,109 +125,99 @@ bool CTagScan::Follows(CPoint pos, const char* psz) const
         && std::memcmp(Chars(pos.y) + pos.x, psz, nLen) == 0;
 }
 
-// Calls stop with each character from pos up to limit, a line break as
-// '\n'; true with pos on the first one it stops at.
-template <class Stop>
-bool CTagScan::WalkForward(CPoint& pos, CPoint limit, Stop&& stop)
+// The pieces of text from pos up to limit, each handed to find (a line
+// break as "\n"), which gives the index in it where the walk stops, or -1;
+// true with pos there.
+template <class Find>
+bool CTagScan::ScanForward(CPoint& pos, CPoint limit, Find&& find)
 {
     while (pos < limit && !Stopped()) {
         const int nLen = Length(pos.y);
         if (pos.x >= nLen) {
             if (!ChargeLineBreak())
                 return false;
-            if (stop('\n'))
+            if (find(kLineBreak, 0, 1) == 0)
                 return true;
             pos = CPoint(0, pos.y + 1);
             continue;
         }
-        const char* c = Chars(pos.y);
         const int nEnd = pos.y == limit.y ? limit.x : nLen;
         const int nStop = pos.x + int(std::min<uint64_t>(nEnd - pos.x, Allowance()));
-        int i = pos.x;
-        while (i < nStop && !stop(c[i]))
-            ++i;
-        const bool bFound = i < nStop;
-        Charge(uint64_t(i - pos.x) + bFound);
-        pos.x = i;
-        if (bFound)
+        const int i = find(Chars(pos.y), pos.x, nStop);
+        Charge(uint64_t((i < 0 ? nStop : i + 1) - pos.x));
+        pos.x = i < 0 ? nStop : i;
+        if (i >= 0)
             return true;
     }
     return false;
+}
+
+// The same backward, from the piece before pos down to limit; find gives
+// the last index where the walk stops.
+template <class Find>
+bool CTagScan::ScanBackward(CPoint& pos, CPoint limit, Find&& find)
+{
+    while (limit < pos && !Stopped()) {
+        if (pos.x == 0) {
+            pos = CPoint(Length(pos.y - 1), pos.y - 1);
+            if (!ChargeLineBreak())
+                return false;
+            if (find(kLineBreak, 0, 1) == 0)
+                return true;
+            continue;
+        }
+        const int nFrom = pos.y == limit.y ? limit.x : 0;
+        const int nLow = pos.x - int(std::min<uint64_t>(pos.x - nFrom, Allowance()));
+        const int i = find(Chars(pos.y), nLow, pos.x);
+        Charge(uint64_t(pos.x - (i < 0 ? nLow : i)));
+        pos.x = i < 0 ? nLow : i;
+        if (i >= 0)
+            return true;
+    }
+    return false;
+}
+
+// Calls stop with each character from pos up to limit; true with pos on
+// the first one it stops at.
+template <class Stop>
+bool CTagScan::WalkForward(CPoint& pos, CPoint limit, Stop&& stop)
+{
+    return ScanForward(pos, limit, [&stop](const char* c, int nFrom, int nTo) {
+        for (int i = nFrom; i < nTo; ++i)
+            if (stop(c[i]))
+                return i;
+        return -1;
+    });
 }
 
 // The same backward: each character before pos down to the one at limit.
 template <class Stop>
 bool CTagScan::WalkBackward(CPoint& pos, CPoint limit, Stop&& stop)
 {
-    while (limit < pos && !Stopped()) {
-        if (pos.x == 0) {
-            pos = CPoint(Length(pos.y - 1), pos.y - 1);
-            if (!ChargeLineBreak())
-                return false;
-            if (stop('\n'))
-                return true;
-            continue;
-        }
-        const char* c = Chars(pos.y);
-        const int nFrom = pos.y == limit.y ? limit.x : 0;
-        const int nLow = pos.x - int(std::min<uint64_t>(pos.x - nFrom, Allowance()));
-        int i = pos.x - 1;
-        while (i >= nLow && !stop(c[i]))
-            --i;
-        const bool bFound = i >= nLow;
-        Charge(uint64_t(pos.x - std::max(i, nLow)));
-        pos.x = bFound ? i : nLow;
-        if (bFound)
-            return true;
-    }
-    return false;
+    return ScanBackward(pos, limit, [&stop](const char* c, int nFrom, int nTo) {
+        for (int i = nTo - 1; i >= nFrom; --i)
+            if (stop(c[i]))
+                return i;
+        return -1;
+    });
 }
 
 // The first ch from pos on, before limit.
 bool CTagScan::FindForward(CPoint& pos, char ch, CPoint limit)
 {
-    while (pos < limit && !Stopped()) {
-        const int nLen = Length(pos.y);
-        if (pos.x >= nLen) {
-            if (!ChargeLineBreak())
-                return false;
-            pos = CPoint(0, pos.y + 1);
-            continue;
-        }
-        const char* c = Chars(pos.y);
-        const int nEnd = pos.y == limit.y ? limit.x : nLen;
-        const int nStop = pos.x + int(std::min<uint64_t>(nEnd - pos.x, Allowance()));
-        const auto* p = static_cast<const char*>(std::memchr(c + pos.x, ch, size_t(nStop - pos.x)));
-        const int i = p ? int(p - c) : nStop;
-        Charge(uint64_t(i - pos.x) + (p != nullptr));
-        pos.x = i;
-        if (p)
-            return true;
-    }
-    return false;
+    return ScanForward(pos, limit, [ch](const char* c, int nFrom, int nTo) {
+        const auto* p = static_cast<const char*>(std::memchr(c + nFrom, ch, size_t(nTo - nFrom)));
+        return p ? int(p - c) : -1;
+    });
 }
 
 // The last ch before pos, at limit or after it.
 bool CTagScan::FindBackward(CPoint& pos, char ch, CPoint limit)
 {
-    while (limit < pos && !Stopped()) {
-        if (pos.x == 0) {
-            pos = CPoint(Length(pos.y - 1), pos.y - 1);
-            if (!ChargeLineBreak())
-                return false;
-            continue;
-        }
-        const char* c = Chars(pos.y);
-        const int nFrom = pos.y == limit.y ? limit.x : 0;
-        const int nLow = pos.x - int(std::min<uint64_t>(pos.x - nFrom, Allowance()));
-        const auto* p = static_cast<const char*>(memrchr(c + nLow, ch, size_t(pos.x - nLow)));
-        const int i = p ? int(p - c) : nLow;
-        Charge(uint64_t(pos.x - i));
-        pos.x = i;
-        if (p)
-            return true;
-    }
-    return false;
+    return ScanBackward(pos, limit, [ch](const char* c, int nFrom, int nTo) {
+        const auto* p = static_cast<const char*>(memrchr(c + nFrom, ch, size_t(nTo - nFrom)));
+        return p ? int(p - c) : -1;
+    });
 }
 
 bool CTagScan::FindTextForward(CPoint& pos, const char* psz, CPoint limit)

@@ -102,6 +102,10 @@ private:
     CPoint After(CPoint pos) const;
     bool Follows(CPoint pos, const char* psz) const;
 
+    template <class Find>
+    bool ScanForward(CPoint& pos, CPoint limit, Find&& find);
+    template <class Find>
+    bool ScanBackward(CPoint& pos, CPoint limit, Find&& find);
     template <class Stop>
     bool WalkForward(CPoint& pos, CPoint limit, Stop&& stop);
     template <class Stop>
