@@ -134,19 +134,8 @@ CLineCheckpoints::ScanPart CLineMetrics::ScanPartOf(int nLine)
     };
 }
 
-int CLineMetrics::ColumnOfChar(int nLine, int nChar) const
-{
-    const char* pChars = m_source.LineChars(nLine);
-    const int nLen = m_source.LineLength(nLine);
-    CLineCheckpoints* pMarks = Checkpoints(nLine);
-    if (!pMarks)
-        return CLineLayout::ColumnOfChar(pChars, nLen, nChar, m_nTabWidth);
-    CLineCheckpoints::Layout mark = pMarks->LayoutAtByte(pChars, nLen, nChar, m_nTabWidth);
-    CLineLayout::Advance(pChars, nLen, nChar, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
-    return mark.nColumn;
-}
-
-int CLineMetrics::CharsBefore(int nLine, int nByte) const
+// Where byte nByte of a line stands, walked from its checkpoint before it.
+CLineCheckpoints::Layout CLineMetrics::LayoutAt(int nLine, int nByte) const
 {
     const char* pChars = m_source.LineChars(nLine);
     const int nLen = m_source.LineLength(nLine);
@@ -154,7 +143,19 @@ int CLineMetrics::CharsBefore(int nLine, int nByte) const
     CLineCheckpoints::Layout mark = pMarks ? pMarks->LayoutAtByte(pChars, nLen, nByte, m_nTabWidth)
                                            : CLineCheckpoints::Layout{0, 0, 0, false};
     CLineLayout::Advance(pChars, nLen, nByte, m_nTabWidth, mark.nByte, mark.nColumn, mark.nChars);
-    return mark.nChars;
+    return mark;
+}
+
+int CLineMetrics::ColumnOfChar(int nLine, int nChar) const
+{
+    if (!Checkpoints(nLine))
+        return CLineLayout::ColumnOfChar(m_source.LineChars(nLine), m_source.LineLength(nLine), nChar, m_nTabWidth);
+    return LayoutAt(nLine, nChar).nColumn;
+}
+
+int CLineMetrics::CharsBefore(int nLine, int nByte) const
+{
+    return LayoutAt(nLine, nByte).nChars;
 }
 
 int CLineMetrics::CharAtColumn(int nLine, int nColumn) const

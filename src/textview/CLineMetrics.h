@@ -69,6 +69,7 @@ public:
 private:
     std::string_view LineText(int nLine) const;
     CLineCheckpoints* Checkpoints(int nLine) const;
+    CLineCheckpoints::Layout LayoutAt(int nLine, int nByte) const;
     CLineCheckpoints::ScanPart ScanPartOf(int nLine);
     ScanState EndStateOf(ScanState state, int nLine);
     void UpdateLineWidth(int nLine, const CEditHint* pHint);
