@@ -818,13 +818,20 @@ TEST_F(QuilletViewFrameTest, SlashAfterLessThanClosesTheOpenElement)
         EXPECT_EQ(Text(), crlf(c.text));
     }
 
-    const auto checked = [this] {
-        CCmdUI state(ID_XML_CLOSE_TAGS, CCmdUI::MENU_ITEM);
-        state.DoUpdate(&Xml());
-        return state.GetCheck() != 0;
+    // The item of the XML menu, as the menu shows it when it opens.
+    QAction* pItem = m_frame.FindMenuAction(ID_XML_CLOSE_TAGS);
+    ASSERT_NE(pItem, nullptr);
+    QMenu* pXmlMenu = nullptr;
+    for (QObject* pObject : pItem->associatedObjects())
+        if (auto* pMenu = qobject_cast<QMenu*>(pObject))
+            pXmlMenu = pMenu;
+    ASSERT_NE(pXmlMenu, nullptr);
+    const auto checked = [&] {
+        emit pXmlMenu->aboutToShow();
+        return pItem->isChecked();
     };
     EXPECT_TRUE(checked());
-    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_CLOSE_TAGS));
+    pItem->trigger();
     EXPECT_FALSE(checked());
     EXPECT_EQ(GetProfileInt("Editor\\Tags", "CloseAutomatically", 1), 0);
     Show("<a><b>x<");
@@ -837,7 +844,7 @@ TEST_F(QuilletViewFrameTest, SlashAfterLessThanClosesTheOpenElement)
     state.DoUpdate(&other);
     EXPECT_EQ(state.GetCheck(), 0);
 
-    ASSERT_TRUE(m_frame.ExecuteCommand(ID_XML_CLOSE_TAGS));
+    pItem->trigger();
     EXPECT_TRUE(checked());
     EXPECT_EQ(GetProfileInt("Editor\\Tags", "CloseAutomatically", 0), 1);
     RemoveProfileEntry("Editor\\Tags", "CloseAutomatically");
