@@ -57,7 +57,7 @@ CXPathBar::CXPathBar(CQuilletDoc& doc, CResultsPane& pane)
     setObjectName(QStringLiteral("XPathBar"));
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(4, 0, 2, 0);
-    auto* pLabel = new QLabel(QStringLiteral("&XPath:"));
+    auto* pLabel = new QLabel(QStringLiteral("XPath:"));
     pLabel->setBuddy(m_pField);
     pLayout->addWidget(pLabel);
     m_pField->setObjectName(QStringLiteral("XPathQuery"));

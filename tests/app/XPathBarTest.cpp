@@ -7,7 +7,11 @@
 #include "base/CPumpSlice.h"
 #include "framework/CTaskProgress.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -240,3 +244,26 @@ TEST_F(XPathBarTest, RowsComeAsTheyAreFoundAndEscCancels)
 }
 
 } // namespace
+
+// A label's or a button's mnemonic in the frame that equals a menu's makes
+// that Alt key ambiguous: Qt then only moves the focus, here to the hidden
+// bar, and in the Find and Replace dialogs Alt+X stopped ticking "Regular
+// expression".
+TEST_F(XPathBarTest, TheBarTakesNoAltKeyOfTheMenus)
+{
+    Query("count(//_:title)");
+    std::vector<QString> arrMenuKeys;
+    for (QAction* pMenu : m_frame.menuBar()->actions())
+        arrMenuKeys.push_back(QKeySequence::mnemonic(pMenu->text()).toString());
+    ASSERT_FALSE(arrMenuKeys.empty());
+    std::vector<QString> arrTexts;
+    for (QLabel* pLabel : m_frame.GetXPathBar()->findChildren<QLabel*>())
+        arrTexts.push_back(pLabel->text());
+    for (QAbstractButton* pButton : m_frame.GetXPathBar()->findChildren<QAbstractButton*>())
+        arrTexts.push_back(pButton->text());
+    for (const QString& strText : arrTexts) {
+        SCOPED_TRACE(strText.toStdString());
+        const QString strKey = QKeySequence::mnemonic(strText).toString();
+        EXPECT_TRUE(strKey.isEmpty() || std::find(arrMenuKeys.begin(), arrMenuKeys.end(), strKey) == arrMenuKeys.end());
+    }
+}
