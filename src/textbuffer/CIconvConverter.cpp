@@ -51,9 +51,15 @@ CIconvConverter::~CIconvConverter()
         iconv_close(m_cd);
 }
 
-// Only encodings where no byte of another character is below 0x80.
+// Only encodings where no byte of another character is below 0x80, and
+// whose decoder holds no letter back to see whether a combining mark
+// follows (Windows-1255 and -1258, EUC-JISX0213 do): an ASCII byte that
+// went past it would come out before the letter.
 bool CIconvConverter::KeepsAsciiBytes(const char* pszEncoding)
 {
+    for (const char* pszCombining : {"1255", "1258", "JISX0213"})
+        if (strcasestr(pszEncoding, pszCombining))
+            return false;
     for (const char* pszPrefix : {"ISO-8859-", "ISO8859-", "ISO_8859-", "LATIN", "WINDOWS-125", "CP125", "KOI8-", "EUC-"})
         if (HasPrefix(pszEncoding, pszPrefix))
             return true;

@@ -32,31 +32,43 @@ bool CTextDecoder::Decode(const char* pch, size_t nLen, bool bLast, CLargeBytes&
         const char* pIn = m_strCarry.data();
         size_t nIn = m_strCarry.size();
         if (!Convert(pIn, nIn, bLast && nLen == 0, text, nText))
-            return false;
+            return FailAfterCheck(text, nText);
         const size_t nUsed = m_strCarry.size() - nIn;
         if (m_pEncoder)
             m_strHeld.append(m_strCarry, 0, nUsed);
         m_strCarry.erase(0, nUsed);
     }
     if (!m_strCarry.empty()) {
-        if (bLast)
-            return Fail(true, m_nTaken, static_cast<unsigned char>(m_strCarry[0]));
+        if (bLast) {
+            Fail(true, m_nTaken, static_cast<unsigned char>(m_strCarry[0]));
+            return FailAfterCheck(text, nText);
+        }
         return true;
     }
     const char* pIn = pch;
     size_t nIn = nLen;
-    if (!Convert(pIn, nIn, bLast, text, nText))
-        return false;
+    const bool bConverted = Convert(pIn, nIn, bLast, text, nText);
     m_strCarry.assign(pIn, nIn);
     if (!m_pEncoder)
-        return true;
+        return bConverted;
     m_pPiece = pch;
     m_nPieceTaken = static_cast<size_t>(pIn - pch);
     m_nPieceMatched = 0;
+    if (!bConverted)
+        return FailAfterCheck(text, nText);
     if (!EncodeBack(text, nText, bLast))
         return false;
     HoldUnmatched();
     return true;
+}
+
+// After a byte that does not decode, the text before it is checked still:
+// where it would not encode back the same, that comes first.
+bool CTextDecoder::FailAfterCheck(const CLargeBytes& text, size_t nText)
+{
+    if (m_pEncoder)
+        EncodeBack(text, nText, false);
+    return false;
 }
 
 std::string CTextDecoder::FailureReason(size_t nLine) const

@@ -31,6 +31,7 @@ public:
 private:
     bool Convert(const char*& pIn, size_t& nIn, bool bLast, CLargeBytes& text, size_t& nText);
     bool EncodeBack(const CLargeBytes& text, size_t nText, bool bLast);
+    bool FailAfterCheck(const CLargeBytes& text, size_t nText);
     bool Match(const char* pch, size_t nLen);
     void HoldUnmatched();
     bool Fail(bool bInvalid, size_t nAt, unsigned char chByte = 0);

@@ -32,7 +32,8 @@ struct TEXTENCODING {
 // The encoding of a file that starts with these bytes (up to its first few
 // hundred are looked at), as the XML rules find it: a byte-order mark
 // first, then the encoding declaration, else UTF-8. UTF-8 and ASCII, or a
-// name that is UTF-8's, keep the file's bytes.
+// name that is UTF-8's, keep the file's bytes; so does a declaration of
+// UTF-16 or UTF-32 in bytes that begin as ASCII, as bAsBytes says.
 TEXTENCODING DetectEncoding(std::string_view start);
 // The encoding named in the declaration of this UTF-8 or ASCII text, or
 // an empty view when it names none; nAt receives the name's offset.

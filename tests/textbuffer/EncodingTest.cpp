@@ -48,6 +48,10 @@ const ENCODEDFILE kEncodedFiles[] = {
     {"euc-jp.xml", "EUC-JP", 2, "<t>\u65e5\u672c\u8a9e\u3068\u304b\u306a</t>", "\u304b"},
     {"iso-2022-jp.xml", "ISO-2022-JP", 2, "<t>\u65e5\u672c\u8a9e</t> <t>abc</t>", "\u8a9e"},
     {"big5.xml", "Big5", 2, "<t>\u4e2d\u6587\u5b57</t>", "\u6587"},
+    // Encodings whose decoder holds a letter back until it knows whether a
+    // combining mark follows.
+    {"windows-1255.xml", "windows-1255", 2, "<t>\u05e9\u05dc\u05d5\u05dd abc \u05e9\u05b8\u05dc</t>", "\u05d0"},
+    {"windows-1258.xml", "windows-1258", 2, "<t>Ti\u1ebfng Vi\u1ec7t abc</t>", "\u00e2"},
     {"utf32le-bom.xml", "UTF-32LE", 2, "<t>\u65e5\u672c\u8a9e \u010a\u0a0a \U0001F600</t>", "\u00fc\U0001F600"},
     {"utf32be-bom.xml", "UTF-32BE", 2, "<t>\u65e5\u672c\u8a9e \u010a\u0a0a \U0001F600</t>", "\U0001F600"},
     {"utf32le.xml", "UTF-32LE", 1, "<r a=\"caf\u00e9\">", "\u00fc"},
