@@ -30,7 +30,7 @@ def main():
     texts["catalog"] = (ROOT / "examples" / "catalog.xml").read_bytes()
     # Loads as LF CR with every later line end inside its second line.
     texts["catalog-lfcr"] = texts["catalog"].replace(b"\r\n", b"\n\r", 1)
-    for target in ("buffer", "parse", "scanner", "find", "tags"):
+    for target in ("buffer", "parse", "scanner", "find", "tags", "encoding"):
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in texts.items():

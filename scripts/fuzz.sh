@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${FUZZ_JOBS:-2}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(buffer parse scanner find tags)
+targets=(buffer parse scanner find tags encoding)
 
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_FUZZ=ON \
