@@ -1,3 +1,6 @@
+// The Align Document command: a parse first, and the pass only over a well-
+// formed text.
+
 #include "align/AlignCommands.h"
 
 #include "align/CAlignProgress.h"

@@ -1,3 +1,6 @@
+// The depth each line is aligned to, read from the depth map going down the
+// text.
+
 #include "align/CAlignDepths.h"
 
 #include "xml/CLineDepthMap.h"

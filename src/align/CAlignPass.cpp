@@ -1,3 +1,5 @@
+// Align Document's pass over the buffer: one line re-indented per step.
+
 #include "align/CAlignPass.h"
 
 #include "align/CAlignDepths.h"

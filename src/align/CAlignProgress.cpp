@@ -1,3 +1,6 @@
+// The "Alignment Progress" dialog, which drives the pass a line at a time and
+// can be cancelled.
+
 #include "align/CAlignProgress.h"
 
 #include "base/CPumpSlice.h"

@@ -1,3 +1,6 @@
+// Format Document and Linearize Document: the gaps between markup rewritten in
+// one undo step.
+
 #include "align/CFormatPass.h"
 
 #include "textbuffer/CTextBuffer.h"

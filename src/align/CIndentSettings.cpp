@@ -1,3 +1,6 @@
+// The "Indent" settings, read again only when the settings store may have
+// changed.
+
 #include "align/CIndentSettings.h"
 
 #include "framework/Profile.h"

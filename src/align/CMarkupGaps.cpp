@@ -1,3 +1,6 @@
+// The whitespace between markup that Format and Linearize may change, found
+// during a parse.
+
 #include "align/CMarkupGaps.h"
 
 #include "textbuffer/CTextBuffer.h"

@@ -1,3 +1,5 @@
+// Walking a buffer's text by the parser's byte offsets.
+
 #include "align/CTextOffsetCursor.h"
 
 #include "textbuffer/CTextBuffer.h"

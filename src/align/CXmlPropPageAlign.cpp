@@ -1,3 +1,5 @@
+// The "Alignment Properties" page and its round trip to the "Indent" settings.
+
 #include "align/CXmlPropPageAlign.h"
 
 #include "framework/Profile.h"

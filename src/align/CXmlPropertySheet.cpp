@@ -1,3 +1,5 @@
+// The "Properties" sheet around the alignment page.
+
 #include "align/CXmlPropertySheet.h"
 
 #include "res/ResourceIds.h"

@@ -1,3 +1,5 @@
+// The About box.
+
 #include "app/CAboutBox.h"
 
 #include "res/ResourceIds.h"

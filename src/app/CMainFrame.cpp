@@ -1,3 +1,6 @@
+// Quillet's main window: its panes, bars and the commands that belong to the
+// frame.
+
 #include "app/CMainFrame.h"
 
 #include "framework/CCmdUI.h"

@@ -1,3 +1,6 @@
+// The Quillet application object: settings, the document template and the
+// command line.
+
 #include "app/CQuilletApp.h"
 
 #include "align/AlignCommands.h"

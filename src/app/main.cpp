@@ -1,3 +1,5 @@
+// The program's entry point: the guarded Qt application and Quillet's own.
+
 #include "app/CQuilletApp.h"
 #include "framework/CGuardedApplication.h"
 #include "framework/CWinApp.h"

@@ -1,3 +1,6 @@
+// The records of a save's named temporary files, and their removal once their
+// saver is gone.
+
 #include "base/CPendingSave.h"
 
 #include "base/Folders.h"

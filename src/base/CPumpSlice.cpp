@@ -1,3 +1,6 @@
+// The coarse clock that lets a long loop give the event loop its turn once a
+// time slice.
+
 #include "base/CPumpSlice.h"
 
 #include <time.h>

@@ -1,3 +1,5 @@
+// Saving a file so that a failure or a kill half-way never leaves it broken.
+
 #include "base/CSaveFile.h"
 
 #include "base/CPumpSlice.h"

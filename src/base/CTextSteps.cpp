@@ -1,3 +1,5 @@
+// Character and word steps within a line, as the caret makes them.
+
 #include "base/CTextSteps.h"
 
 #include "base/CUtf8.h"

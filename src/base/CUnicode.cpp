@@ -1,3 +1,6 @@
+// Code points, word characters and simple case folding over UTF-8 bytes, from
+// the generated tables.
+
 #include "base/CUnicode.h"
 
 #include "base/CUtf8.h"

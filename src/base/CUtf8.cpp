@@ -1,3 +1,6 @@
+// The UTF-8 rule every layer shares: what makes a character and how many cells
+// it takes.
+
 #include "base/CUtf8.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// Which characters make up words, for whole-word search and the caret's word
+// moves alike.
+
 #include "base/CWordRule.h"
 
 #include "base/CUnicode.h"

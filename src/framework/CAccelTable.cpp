@@ -1,3 +1,5 @@
+// Key tables: from a key press to its command, and from a command to its keys.
+
 #include "framework/CAccelTable.h"
 
 #include "res/Accelerators.h"

@@ -1,3 +1,5 @@
+// The stream a document is stored to and loaded from.
+
 #include "framework/CArchive.h"
 
 #include "framework/CWinApp.h"

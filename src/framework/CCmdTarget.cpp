@@ -1,3 +1,5 @@
+// Command tables and the routing of a command to its handler.
+
 #include "framework/CCmdTarget.h"
 
 bool CCmdTarget::OnCmdMsg(UINT nID, CMDCODE nCode, CCmdUI* pCmdUI)

@@ -1,3 +1,5 @@
+// The state an update handler gives a command's menu item, button or pane.
+
 #include "framework/CCmdUI.h"
 
 #include "framework/CCmdTarget.h"

@@ -1,3 +1,6 @@
+// Keeping an exception from ending the program: the command fails alone and the
+// user is told why.
+
 #include "framework/CCommandGuard.h"
 
 #include "framework/CCmdTarget.h"

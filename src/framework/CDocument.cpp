@@ -1,3 +1,6 @@
+// The document's side of New, Open and Save, its title, modified flag and
+// views.
+
 #include "framework/CDocument.h"
 
 #include "base/CPumpSlice.h"

@@ -1,3 +1,6 @@
+// The frame window: its bars and panes, and the routing of commands from the
+// active view outwards.
+
 #include "framework/CFrameWnd.h"
 
 

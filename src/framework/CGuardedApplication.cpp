@@ -1,3 +1,5 @@
+// Qt's application object with every event guarded.
+
 #include "framework/CGuardedApplication.h"
 
 #include "framework/CCommandGuard.h"

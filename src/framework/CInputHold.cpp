@@ -1,3 +1,6 @@
+// Holding back keys, clicks, drops and closing while a long job gives the event
+// loop its turns.
+
 #include "framework/CInputHold.h"
 
 #include "framework/CFrameWnd.h"

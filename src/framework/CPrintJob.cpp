@@ -1,3 +1,5 @@
+// A view's page loop run on a printer.
+
 #include "framework/CPrintJob.h"
 
 #include "framework/CView.h"

@@ -1,3 +1,5 @@
+// The print preview of a view, one or two pages at a time.
+
 #include "framework/CPrintPreview.h"
 
 #include "framework/CPrintJob.h"

@@ -1,3 +1,5 @@
+// The recent file list and its place in the settings.
+
 #include "framework/CRecentFileList.h"
 
 #include "framework/Profile.h"

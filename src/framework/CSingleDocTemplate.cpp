@@ -1,3 +1,6 @@
+// The one document and its one main window, made on first use and reused by New
+// and Open.
+
 #include "framework/CSingleDocTemplate.h"
 
 #include "framework/CDocument.h"

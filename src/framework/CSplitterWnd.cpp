@@ -1,3 +1,5 @@
+// The frame's row of panes, each a view it owns.
+
 #include "framework/CSplitterWnd.h"
 
 #include "framework/CFrameWnd.h"

@@ -1,3 +1,5 @@
+// The status bar: the message pane and the panes filled by update handlers.
+
 #include "framework/CStatusBar.h"
 
 #include "framework/CCmdUI.h"

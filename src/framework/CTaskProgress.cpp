@@ -1,3 +1,6 @@
+// A long job on the user-interface thread that shows how far it got and can be
+// abandoned.
+
 #include "framework/CTaskProgress.h"
 
 #include "framework/CFrameWnd.h"

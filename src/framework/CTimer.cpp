@@ -1,3 +1,5 @@
+// A repeating call from the event loop for work that is not a view's.
+
 #include "framework/CTimer.h"
 
 #include <QTimer>

@@ -1,3 +1,6 @@
+// The toolbar built from its resource table, with buttons kept up to date by
+// update handlers.
+
 #include "framework/CToolBar.h"
 
 #include "framework/CCmdUI.h"

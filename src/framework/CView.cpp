@@ -1,3 +1,6 @@
+// The base of every view: its document and frame, its key table, posted
+// messages, and the print and preview commands.
+
 #include "framework/CView.h"
 
 

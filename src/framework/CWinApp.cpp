@@ -1,3 +1,6 @@
+// The application object: the command line, opening files, the recent file
+// list, and the event loop's turns with their idle updates.
+
 #include "framework/CWinApp.h"
 
 #include "base/CPumpSlice.h"

@@ -1,3 +1,5 @@
+// The per-user settings store, by section and value.
+
 #include "framework/Profile.h"
 
 #include <QSettings>

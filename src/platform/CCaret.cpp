@@ -1,3 +1,5 @@
+// The blinking caret of a custom-painted widget.
+
 #include "platform/CCaret.h"
 
 #include <QApplication>

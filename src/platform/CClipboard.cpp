@@ -1,3 +1,5 @@
+// Plain text to and from the system clipboard.
+
 #include "platform/CClipboard.h"
 
 #include "platform/ShownText.h"

@@ -1,3 +1,6 @@
+// The drawing surface of views and printing: text, filled rectangles, pictures
+// and device units.
+
 #include "platform/CDC.h"
 
 #include "base/CUtf8.h"

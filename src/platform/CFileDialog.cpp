@@ -1,3 +1,5 @@
+// The open and save file dialogs.
+
 #include "platform/CFileDialog.h"
 
 #include "platform/CFilePath.h"

@@ -1,3 +1,5 @@
+// Paths kept as their bytes, and their crossing into Qt's text and back.
+
 #include "platform/CFilePath.h"
 
 #include "base/CUtf8.h"

@@ -1,3 +1,5 @@
+// Fonts made from a LOGFONT, and their grid metrics.
+
 #include "platform/CFont.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,5 @@
+// The font dialog for a text view's face and size, fixed-pitch faces only.
+
 #include "platform/CFontDialog.h"
 
 #include "platform/CFont.h"

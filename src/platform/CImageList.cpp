@@ -1,3 +1,5 @@
+// Strips of small pictures loaded from the resources.
+
 #include "platform/CImageList.h"
 
 #include <QPainter>

@@ -1,3 +1,6 @@
+// The status bar's message pane: one line, elided in the middle, the whole text
+// as its tooltip.
+
 #include "platform/CMessagePane.h"
 
 #include "platform/CAccessibleText.h"

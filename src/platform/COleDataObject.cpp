@@ -1,3 +1,5 @@
+// The data of a drag as a drop target sees it.
+
 #include "platform/COleDataObject.h"
 
 #include <QMimeData>

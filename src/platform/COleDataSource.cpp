@@ -1,3 +1,5 @@
+// Starting a drag of text from a window.
+
 #include "platform/COleDataSource.h"
 
 #include "platform/CWndView.h"

@@ -1,3 +1,6 @@
+// Qt's drag events over a window as a drop target's handlers, with scrolling
+// while a drag rests.
+
 #include "platform/COleDropTarget.h"
 
 #include "platform/CWndView.h"

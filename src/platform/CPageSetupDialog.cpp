@@ -1,3 +1,5 @@
+// The page-setup dialog, asking for the margins only.
+
 #include "platform/CPageSetupDialog.h"
 
 #include "platform/Prompts.h"

@@ -1,3 +1,5 @@
+// A dialog's progress bar, repainted only when a change would show.
+
 #include "platform/CProgressCtrl.h"
 
 #include <QProgressBar>

@@ -1,3 +1,5 @@
+// The wait cursor while a job runs.
+
 #include "platform/CWaitCursor.h"
 
 #include <QCursor>

@@ -1,3 +1,6 @@
+// The widget of a custom-painted view: its events passed on, and the window
+// services the view uses.
+
 #include "platform/CWndView.h"
 
 #include "platform/IKeyTranslator.h"

@@ -1,3 +1,5 @@
+// Message boxes and file prompts, which tests answer through CPromptHookScope.
+
 #include "platform/Prompts.h"
 
 #include "platform/CFileDialog.h"

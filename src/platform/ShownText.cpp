@@ -1,3 +1,6 @@
+// The characters shown for a text's bytes, a byte that is not UTF-8 as its
+// Windows-1252 character.
+
 #include "platform/ShownText.h"
 
 #include "base/CUtf8.h"

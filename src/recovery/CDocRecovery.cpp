@@ -1,3 +1,6 @@
+// The document's side of crash recovery: the schedule's failures told once, and
+// the recovery prompt.
+
 #include "recovery/CDocRecovery.h"
 
 #include "framework/CFrameWnd.h"

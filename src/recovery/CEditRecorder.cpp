@@ -1,3 +1,5 @@
+// Recording every change of a buffer as a journal record in memory.
+
 #include "recovery/CEditRecorder.h"
 
 #include "recovery/JournalRecords.h"

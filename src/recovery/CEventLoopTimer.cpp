@@ -1,3 +1,5 @@
+// The recovery schedule's timer and clock from the event loop.
+
 #include "recovery/CEventLoopTimer.h"
 
 #include <chrono>

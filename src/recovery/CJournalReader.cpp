@@ -1,3 +1,5 @@
+// Reading a recovery journal back, up to its first damaged record.
+
 #include "recovery/CJournalReader.h"
 
 #include "recovery/JournalRecords.h"

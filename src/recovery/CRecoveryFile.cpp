@@ -1,3 +1,6 @@
+// Recovery files in the user's state folder: naming, locking, writing and
+// finding the leftovers.
+
 #include "recovery/CRecoveryFile.h"
 
 #include "base/Folders.h"

@@ -1,3 +1,6 @@
+// When the journal and snapshots of unsaved edits are written, in slices that
+// keep the window answering.
+
 #include "recovery/CRecoverySchedule.h"
 
 #include "recovery/IRecoveryTimer.h"

@@ -1,3 +1,5 @@
+// The byte layout of the recovery journal's records and their checksums.
+
 #include "recovery/JournalRecords.h"
 
 #include "textbuffer/ContentHash.h"

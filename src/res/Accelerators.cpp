@@ -1,3 +1,5 @@
+// The key tables of the main window and of the text view.
+
 #include "res/Accelerators.h"
 
 #include <iterator>

@@ -1,3 +1,6 @@
+// What each command does to the document, which decides what may run while its
+// tree is read.
+
 #include "res/CommandKinds.h"
 
 #include <iterator>

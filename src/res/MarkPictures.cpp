@@ -1,3 +1,5 @@
+// The pictures of the text view's margin marks.
+
 #include "res/MarkPictures.h"
 
 #include <QtGlobal>

@@ -1,3 +1,5 @@
+// The menu bar and the pop-up menus as tables.
+
 #include "res/Menus.h"
 
 #include <array>

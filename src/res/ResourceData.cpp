@@ -1,3 +1,5 @@
+// Registering the pictures compiled into the resources.
+
 #include "res/ResourceData.h"
 
 #include <QtCore/QtGlobal>

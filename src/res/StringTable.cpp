@@ -1,3 +1,5 @@
+// The program's string table: messages, prompts, tool tips and pane texts.
+
 #include "res/StringTable.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The toolbar's buttons as a table.
+
 #include "res/ToolBar.h"
 
 #include <iterator>

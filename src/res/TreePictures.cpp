@@ -1,3 +1,5 @@
+// The pictures of the tree pane's items.
+
 #include "res/TreePictures.h"
 
 #include <QtGlobal>

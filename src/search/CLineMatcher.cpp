@@ -1,3 +1,6 @@
+// What every matcher shares: the accepted match within the part of a line a
+// search may use.
+
 #include "search/CLineMatcher.h"
 
 #include "base/CUtf8.h"

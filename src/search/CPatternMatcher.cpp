@@ -1,3 +1,5 @@
+// Plain-text matching within a line, as stored or by case folding.
+
 #include "search/CPatternMatcher.h"
 
 #include "base/CUnicode.h"

@@ -1,3 +1,5 @@
+// Regular-expression matching within a line by PCRE2.
+
 #include "search/CRegexMatcher.h"
 
 #include "base/CUtf8.h"

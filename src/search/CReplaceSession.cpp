@@ -1,3 +1,6 @@
+// Find Next, Replace and Replace All of one pattern over a buffer, which the
+// Replace dialog drives.
+
 #include "search/CReplaceSession.h"
 
 #include "base/CUtf8.h"

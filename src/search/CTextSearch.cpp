@@ -1,3 +1,5 @@
+// Searching the buffer's lines forwards or backwards over a range of positions.
+
 #include "search/CTextSearch.h"
 
 #include "base/CUtf8.h"

@@ -1,3 +1,5 @@
+// Conversions between encodings by iconv, refusing what the target cannot hold.
+
 #include "textbuffer/CIconvConverter.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The buffer's lines and line flags, its edits, and the notices its views get
+// after every change.
+
 #include "textbuffer/CTextBuffer.h"
 
 #include "textbuffer/EditHints.h"

@@ -1,3 +1,6 @@
+// Decoding a file's bytes into UTF-8 as they are read, only where encoding back
+// gives the same bytes.
+
 #include "textbuffer/CTextDecoder.h"
 
 #include <algorithm>

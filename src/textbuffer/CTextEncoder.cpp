@@ -1,3 +1,6 @@
+// Encoding the UTF-8 text into a file's encoding as it is saved, a piece at a
+// time.
+
 #include "textbuffer/CTextEncoder.h"
 
 #include <cerrno>

@@ -1,3 +1,6 @@
+// Reading a whole file in pieces, with a call between them that may abandon the
+// read.
+
 #include "textbuffer/CTextFileReader.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Our own conversions between UTF-8 and UTF-16 or UTF-32, refusing what does
+// not round-trip.
+
 #include "textbuffer/CUnicodeConverter.h"
 
 #include <algorithm>

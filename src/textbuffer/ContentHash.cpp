@@ -1,3 +1,5 @@
+// The fast hash that tells whether a file's bytes are still the ones recorded.
+
 #include "textbuffer/ContentHash.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The names of the edit actions that Undo and Redo show.
+
 #include "textbuffer/EditActions.h"
 
 #include "textbuffer/TextBufferDefs.h"

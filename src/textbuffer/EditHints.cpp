@@ -1,3 +1,5 @@
+// Moving a kept position across an insertion or a removal.
+
 #include "textbuffer/EditHints.h"
 
 #include "textbuffer/TextRewrite.h"

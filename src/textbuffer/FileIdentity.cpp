@@ -1,3 +1,5 @@
+// A file's identity on disk, taken without reading it.
+
 #include "textbuffer/FileIdentity.h"
 
 #include <sys/stat.h>

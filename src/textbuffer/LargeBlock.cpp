@@ -1,3 +1,5 @@
+// Big blocks of memory on huge pages, for loaded files and long lines.
+
 #include "textbuffer/LargeBlock.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,5 @@
+// Splitting a loaded file's bytes into lines, a piece at a time.
+
 #include "textbuffer/LineSplitter.h"
 
 #include "textbuffer/TextBufferDefs.h"

@@ -1,3 +1,6 @@
+// Choosing the converter for a pair of encodings (our own for UTF-16 and
+// UTF-32, iconv for the rest), and how much of a text converts.
+
 #include "textbuffer/TextConverter.h"
 
 #include "textbuffer/CIconvConverter.h"

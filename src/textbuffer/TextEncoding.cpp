@@ -1,3 +1,5 @@
+// The labels and byte-order marks of the encodings a file may be in.
+
 #include "textbuffer/TextEncoding.h"
 
 #include <strings.h>

@@ -1,3 +1,6 @@
+// One line of the buffer: its bytes, in the loaded file's block or a block of
+// its own that edits grow and shrink.
+
 #include "textbuffer/TextLine.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Building the lines of a new text from pieces, beside the text it replaces.
+
 #include "textbuffer/TextLineBuilder.h"
 
 #include "textbuffer/LargeBlock.h"

@@ -1,3 +1,6 @@
+// The compact list of replacements that a rewrite of many places makes and its
+// undo keeps.
+
 #include "textbuffer/TextRewrite.h"
 
 #include "textbuffer/TextBufferDefs.h"

@@ -1,3 +1,5 @@
+// The lines of a text being inserted, one after the other.
+
 #include "textbuffer/TextSegments.h"
 
 #include "textbuffer/TextBufferDefs.h"

@@ -1,3 +1,5 @@
+// The colour runs a scanner gives for the visible part of one painted line.
+
 #include "textview/CColourRuns.h"
 
 void CColourRuns::Reset(int nFirst, int nLimit)

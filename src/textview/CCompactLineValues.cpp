@@ -1,3 +1,5 @@
+// A two-byte value for each line, with the rare larger ones kept aside.
+
 #include "textview/CCompactLineValues.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The Find dialog: one search from the view's caret, which closes the dialog
+// once it finds a match.
+
 #include "textview/CFindDlg.h"
 
 #include "platform/Prompts.h"

@@ -1,3 +1,5 @@
+// The Go To Line dialog.
+
 #include "textview/CGoToLineDlg.h"
 
 #include "platform/Prompts.h"

@@ -1,3 +1,5 @@
+// The layout and scan checkpoints along one long line.
+
 #include "textview/CLineCheckpoints.h"
 
 #include "textview/CLineLayout.h"

@@ -1,3 +1,5 @@
+// Screen columns of a line's characters: tabs, wide characters and positions.
+
 #include "textview/CLineLayout.h"
 
 #include "base/CUtf8.h"

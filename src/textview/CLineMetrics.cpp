@@ -1,3 +1,6 @@
+// Line widths, colouring states and long-line checkpoints, kept in step with
+// the buffer's edits.
+
 #include "textview/CLineMetrics.h"
 
 #include "textbuffer/EditHints.h"

@@ -1,3 +1,5 @@
+// Line numbers kept as runs, moving with inserted and removed lines.
+
 #include "textview/CLineRunList.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The scanner's state at each line's end, known for a prefix of the lines.
+
 #include "textview/CLineStateCache.h"
 
 #include <algorithm>

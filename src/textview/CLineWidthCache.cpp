@@ -1,3 +1,5 @@
+// Each line's width in columns, and the widest of them.
+
 #include "textview/CLineWidthCache.h"
 
 #include "textview/CLineLayout.h"

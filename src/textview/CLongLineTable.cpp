@@ -1,3 +1,5 @@
+// The checkpoints of the view's long lines, by line.
+
 #include "textview/CLongLineTable.h"
 
 #include <utility>

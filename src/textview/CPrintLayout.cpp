@@ -1,3 +1,6 @@
+// The pages of a print job: lines broken to the width between the margins, with
+// bands for a header and a footer.
+
 #include "textview/CPrintLayout.h"
 
 #include "platform/CDC.h"

@@ -1,3 +1,5 @@
+// The Replace dialog, driving a replace session.
+
 #include "textview/CReplaceDlg.h"
 
 #include "base/CPumpSlice.h"

@@ -1,3 +1,5 @@
+// The numbered controls the Find and Replace dialogs are made of.
+
 #include "textview/CSearchControls.h"
 
 #include "platform/CWndView.h"

@@ -1,3 +1,6 @@
+// What the Find and Replace dialogs share: the pattern and its options, Find
+// Next and opening.
+
 #include "textview/CSearchDlg.h"
 
 #include "platform/Prompts.h"

@@ -1,3 +1,6 @@
+// The edit view's drop target: where dragged text would go, and the drop
+// itself.
+
 #include "textview/CTextDropTarget.h"
 
 #include "platform/CWndView.h"

@@ -1,3 +1,6 @@
+// The text view's creation, painting, scroll bars, positions and the notices of
+// the buffer's edits.
+
 #include "textview/CTextView.h"
 
 #include "base/CUtf8.h"

@@ -1,3 +1,5 @@
+// Printing and print preview of the text view, with its header and footer.
+
 #include "textview/CTextView.h"
 
 #include "framework/CFrameWnd.h"

@@ -1,3 +1,6 @@
+// Reading and compiling a schema file with libxml2, and its own problems as
+// results.
+
 #include "validate/CCompiledSchema.h"
 
 #include "platform/CFilePath.h"

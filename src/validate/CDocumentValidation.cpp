@@ -1,3 +1,5 @@
+// One validation of the document's text, from the schema to the listed results.
+
 #include "validate/CDocumentValidation.h"
 
 #include "platform/CFilePath.h"

@@ -1,3 +1,5 @@
+// Validation against a DTD during the parse.
+
 #include "validate/CDtdValidation.h"
 
 #include <libxml/valid.h>

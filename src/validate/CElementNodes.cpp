@@ -1,3 +1,6 @@
+// Each element built as a node while it is open, for the validators that check
+// nodes.
+
 #include "validate/CElementNodes.h"
 
 #include <libxml/SAX2.h>

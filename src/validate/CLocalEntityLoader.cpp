@@ -1,3 +1,5 @@
+// The entity loader that reads local files and catalog entries only.
+
 #include "validate/CLocalEntityLoader.h"
 
 #include <libxml/catalog.h>

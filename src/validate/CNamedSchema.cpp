@@ -1,3 +1,5 @@
+// Finding the schema a document names before its root's content.
+
 #include "validate/CNamedSchema.h"
 
 #include "platform/CFilePath.h"

@@ -1,3 +1,5 @@
+// Validation against a RELAX NG schema during the parse.
+
 #include "validate/CRngValidation.h"
 
 #include <libxml/SAX2.h>

@@ -1,3 +1,5 @@
+// The schema chosen for each document, kept in the settings.
+
 #include "validate/CSchemaChoices.h"
 
 #include "framework/Profile.h"

@@ -1,3 +1,6 @@
+// What every validation does on the parse: problems listed as results and
+// counted.
+
 #include "validate/CValidationHook.h"
 
 #include "xml/IResultList.h"

@@ -1,3 +1,5 @@
+// Validation against an XML Schema during the parse.
+
 #include "validate/CXsdValidation.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The Validate and Validate Against commands.
+
 #include "validate/ValidateCommands.h"
 
 #include "framework/CCmdUI.h"

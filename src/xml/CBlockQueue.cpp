@@ -1,3 +1,6 @@
+// Blocks of bytes handed from one thread to another, in order and only a few
+// ahead.
+
 #include "xml/CBlockQueue.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The document's text buffer, whose modified state is the document's.
+
 #include "xml/CDocTextBuffer.h"
 
 #include "xml/CQuilletDoc.h"

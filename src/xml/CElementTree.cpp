@@ -1,3 +1,6 @@
+// The compact element tree the parse builds: its items, their links and their
+// labels.
+
 #include "xml/CElementTree.h"
 
 #include "xml/IElementTreeObserver.h"

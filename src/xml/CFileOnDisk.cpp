@@ -1,3 +1,6 @@
+// What the document knows of its file on disk, so that each change is told
+// once.
+
 #include "xml/CFileOnDisk.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Short strings kept back to back in large blocks.
+
 #include "xml/CLabelPool.h"
 
 #include "xml/ShortBytes.h"

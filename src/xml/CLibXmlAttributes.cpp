@@ -1,3 +1,5 @@
+// libxml2's attribute array of a start tag as local names and values.
+
 #include "xml/CLibXmlAttributes.h"
 
 #include <libxml/parserInternals.h>

@@ -1,3 +1,5 @@
+// The SAX reader over libxml2's push parser.
+
 #include "xml/CLibXmlReader.h"
 
 #include "xml/CStructuredErrorScope.h"

@@ -1,3 +1,5 @@
+// The element depth of each line, as the last parse recorded it.
+
 #include "xml/CLineDepthMap.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Mapping the parser's lines back to the text's when lines hold line feeds of
+// their own.
+
 #include "xml/CLineFeedMap.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A reader's input from bytes in memory.
+
 #include "xml/CMemoryInputSource.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A reader's input in pieces, with a call before each.
+
 #include "xml/CPacedInputSource.h"
 
 size_t CPacedInputSource::Read(char* pBuffer, size_t nMax)

@@ -1,3 +1,6 @@
+// Quillet's document: the text, its parse and tree, opening, saving and
+// reloading.
+
 #include "xml/CQuilletDoc.h"
 
 #include "base/CUtf8.h"

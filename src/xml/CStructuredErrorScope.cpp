@@ -1,3 +1,5 @@
+// Catching libxml2's errors that have no parser context.
+
 #include "xml/CStructuredErrorScope.h"
 
 #include <libxml/globals.h>

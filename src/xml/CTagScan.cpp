@@ -1,3 +1,5 @@
+// Finding a tag's name on the line of its '<'.
+
 #include "xml/CTagScan.h"
 
 #include "textbuffer/CTextBuffer.h"

@@ -1,3 +1,5 @@
+// A buffer's lines as the reader's input, without a copy of the whole text.
+
 #include "xml/CTextBufferSource.h"
 
 #include "textbuffer/CTextBuffer.h"

@@ -1,3 +1,6 @@
+// Building the element tree and the line-depth map from a document's elements
+// in order.
+
 #include "xml/CTreeBuilder.h"
 
 #include "xml/CElementTree.h"

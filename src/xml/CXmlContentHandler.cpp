@@ -1,3 +1,5 @@
+// Building the element tree and the line-depth map from the reader's events.
+
 #include "xml/CXmlContentHandler.h"
 
 #include "xml/CElementTree.h"

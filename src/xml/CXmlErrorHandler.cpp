@@ -1,3 +1,5 @@
+// Collecting the reader's reports: the status-bar text and the line to select.
+
 #include "xml/CXmlErrorHandler.h"
 
 #include "textbuffer/CTextBuffer.h"

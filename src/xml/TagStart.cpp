@@ -1,3 +1,5 @@
+// Where a tag starts, for the callbacks libxml2 makes at its end.
+
 #include "xml/TagStart.h"
 
 #include "xml/ShortBytes.h"

@@ -1,3 +1,5 @@
+// The element tree shown to Qt's tree view, its rows looked up lazily.
+
 #include "xmlui/CElementTreeModel.h"
 
 #include "xml/CElementTree.h"

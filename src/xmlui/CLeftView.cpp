@@ -1,3 +1,6 @@
+// The tree pane: the element tree of the last parse, and the way from its items
+// to the text.
+
 #include "xmlui/CLeftView.h"
 
 #include "framework/CFrameWnd.h"

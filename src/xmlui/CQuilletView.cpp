@@ -1,3 +1,6 @@
+// The XML view: the text coloured as XML, and the lines it selects for the tree
+// and the error reports.
+
 #include "xmlui/CQuilletView.h"
 
 #include "base/CTextSteps.h"

@@ -1,3 +1,5 @@
+// The results pane's rows, kept compact and announced in batches.
+
 #include "xmlui/CResultsModel.h"
 
 #include <QMetaObject>

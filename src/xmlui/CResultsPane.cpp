@@ -1,3 +1,6 @@
+// The results pane below the text: its title, its rows and the lines they lead
+// to.
+
 #include "xmlui/CResultsPane.h"
 
 #include "framework/CFrameWnd.h"

@@ -1,3 +1,6 @@
+// The partner of the tag at the caret, which the XML view highlights, found by
+// a bounded scan.
+
 #include "xmlui/CTagHighlight.h"
 
 #include "textbuffer/CTextBuffer.h"

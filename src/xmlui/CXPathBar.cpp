@@ -1,3 +1,5 @@
+// The XPath query bar and its history.
+
 #include "xmlui/CXPathBar.h"
 
 #include "framework/CFrameWnd.h"

@@ -1,3 +1,5 @@
+// The XML colouring of one line, carried from line to line by a state.
+
 #include "xmlui/CXmlScanner.h"
 
 #include <cstring>

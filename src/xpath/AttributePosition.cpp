@@ -1,3 +1,5 @@
+// Where an attribute's name stands within its start tag.
+
 #include "xpath/AttributePosition.h"
 
 #include "xpath/CTextCursor.h"

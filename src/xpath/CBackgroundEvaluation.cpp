@@ -1,3 +1,6 @@
+// A libxml2 XPath evaluation on a thread of its own, stopped through its
+// operation limit.
+
 #include "xpath/CBackgroundEvaluation.h"
 
 #include "xpath/CXPathErrorCapture.h"

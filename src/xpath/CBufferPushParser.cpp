@@ -1,3 +1,5 @@
+// libxml2's push parser over a buffer's lines, for XPath.
+
 #include "xpath/CBufferPushParser.h"
 
 #include "textbuffer/CTextBuffer.h"

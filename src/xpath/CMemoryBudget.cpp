@@ -1,3 +1,5 @@
+// Whether libxml2's tree of a text fits in memory.
+
 #include "xpath/CMemoryBudget.h"
 
 #include <cstdio>

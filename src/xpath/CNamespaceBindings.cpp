@@ -1,3 +1,5 @@
+// The namespace prefixes a query may use.
+
 #include "xpath/CNamespaceBindings.h"
 
 #include <algorithm>

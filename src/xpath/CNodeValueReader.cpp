@@ -1,3 +1,5 @@
+// The short value a result row shows, read from the text at the node.
+
 #include "xpath/CNodeValueReader.h"
 
 #include "textbuffer/CTextBuffer.h"

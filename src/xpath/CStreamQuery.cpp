@@ -1,3 +1,5 @@
+// The streaming part of XPath, by libxml2's patterns in one pass of the parser.
+
 #include "xpath/CStreamQuery.h"
 
 #include "textbuffer/CTextBuffer.h"

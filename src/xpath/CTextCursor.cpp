@@ -1,3 +1,6 @@
+// Reading a buffer's text forward from a position, for a bounded number of
+// bytes.
+
 #include "xpath/CTextCursor.h"
 
 #include "textbuffer/CTextBuffer.h"

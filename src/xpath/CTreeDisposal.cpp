@@ -1,3 +1,5 @@
+// Freeing libxml2's trees on a thread of their own.
+
 #include "xpath/CTreeDisposal.h"
 
 #include <malloc.h>

@@ -1,3 +1,5 @@
+// The whole of XPath 1.0 over libxml2's tree of the text.
+
 #include "xpath/CTreeQuery.h"
 
 #include "textbuffer/CTextBuffer.h"

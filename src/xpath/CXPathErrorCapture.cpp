@@ -1,3 +1,5 @@
+// Keeping libxml2's XPath errors for the message instead of printing them.
+
 #include "xpath/CXPathErrorCapture.h"
 
 #include <libxml/globals.h>

@@ -1,3 +1,5 @@
+// What a query gave: the matched nodes, or a single value.
+
 #include "xpath/CXPathResults.h"
 
 #include <utility>

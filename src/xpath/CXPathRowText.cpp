@@ -1,3 +1,5 @@
+// What a result row shows and where it leads.
+
 #include "xpath/CXPathRowText.h"
 
 #include "xml/CQuilletDoc.h"

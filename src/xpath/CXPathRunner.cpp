@@ -1,3 +1,5 @@
+// Running a query on the text as it is now, on the tree or streaming.
+
 #include "xpath/CXPathRunner.h"
 
 #include "res/ResourceIds.h"
