@@ -386,7 +386,7 @@ bool CFrameWnd::event(QEvent* pEvent)
     // Asked once the activation is over, so that a question does not come
     // from inside it.
     if (pEvent->type() == QEvent::WindowActivate) {
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [] {
             if (CDocument* pDoc = CWinApp::Get() ? CWinApp::Get()->GetDocument() : nullptr)
                 pDoc->OnFrameActivated();
         });

@@ -39,6 +39,9 @@ public:
         : QAccessibleWidget(pWnd, QAccessible::EditableText), m_text(text)
     {
     }
+    // The widget's own text(QAccessible::Text) stays reachable beside the
+    // text interface's text(start, end).
+    using QAccessibleWidget::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {

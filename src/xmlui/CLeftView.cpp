@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int TREE_IMAGE_SIZE = 16;
-constexpr int TREE_IMAGES = 4;
 
 std::vector<QPixmap> Pictures(const CImageList& images)
 {
