@@ -62,6 +62,14 @@ bool IsValidityProblem(const xmlError& error)
         || error.domain == XML_FROM_RELAXNGV;
 }
 
+// libxml2 names an undeclared entity so only where a DTD it did not read
+// may declare it: the document has an external subset or parameter-entity
+// references and is not standalone. Elsewhere the fault is fatal.
+bool IsUnreadDeclaration(const xmlError& error)
+{
+    return error.domain == XML_FROM_PARSER && error.code == XML_WAR_UNDECLARED_ENTITY;
+}
+
 // Gives the parse hook the parser before it is freed, however the parse
 // ends.
 class CHookFinish {
@@ -134,6 +142,7 @@ CLibXmlReader::CLibXmlReader()
     m_sax.endDocument = OnEndDocument;
     m_sax.startElementNs = OnStartElement;
     m_sax.endElementNs = OnEndElement;
+    m_sax.getParameterEntity = OnParameterEntity;
     m_sax.serror = OnError;
     m_sax.warning = nullptr;
     m_sax.error = nullptr;
@@ -249,9 +258,11 @@ void CLibXmlReader::WaitForHandler(ISAXInputSource& input)
 
 // libxml2 stops on some faults without calling the handler, bytes the
 // declared encoding cannot convert among them; such a stop still fails.
+// The result is the last error raised, also an entity a DTD not read may
+// declare, which goes on.
 void CLibXmlReader::CheckResult(int nResult)
 {
-    if (nResult != XML_ERR_OK && !m_bStopped)
+    if (nResult != XML_ERR_OK && nResult != XML_WAR_UNDECLARED_ENTITY && !m_bStopped)
         ReportUnreported(nResult);
 }
 
@@ -455,6 +466,14 @@ void CLibXmlReader::SetReferencePosition()
     SetPosition(pDocument->line, pDocument->col);
 }
 
+// An external parameter entity that is not read may declare any entity,
+// yet libxml2 notes a parameter-entity reference only once it has read one.
+xmlEntityPtr CLibXmlReader::OnParameterEntity(void* pCtx, const xmlChar* pszName)
+{
+    static_cast<xmlParserCtxtPtr>(pCtx)->hasPErefs = 1;
+    return xmlSAX2GetParameterEntity(pCtx, pszName);
+}
+
 void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
 {
     pCtx = ParserOf(pCtx, pError);
@@ -462,7 +481,8 @@ void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
     if (pReader->m_bStopped || pError->level == XML_ERR_NONE)
         return;
     // A validity problem belongs to the tag the reader is at.
-    if (pReader->m_pHook && IsValidityProblem(*pError)) {
+    const bool bUnreadDeclaration = IsUnreadDeclaration(*pError);
+    if (pReader->m_pHook && (IsValidityProblem(*pError) || bUnreadDeclaration)) {
         pReader->Guarded([&] { pReader->m_pHook->OnValidityError(pReader->m_locator, *pError); });
         return;
     }
@@ -470,7 +490,7 @@ void CLibXmlReader::OnError(void* pCtx, xmlErrorPtr pError)
         pReader->SetReferencePosition();
     else
         pReader->SetPosition(pError->line, pError->int2);
-    pReader->Report(pError->level, pError->message ? pError->message : "", pError->code);
+    pReader->Report(bUnreadDeclaration ? XML_ERR_WARNING : pError->level, pError->message ? pError->message : "", pError->code);
     pReader->m_unreported = UNREPORTED();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const LIB_XSD =
@@ -115,6 +117,29 @@ TEST_F(ValidateTest, DocumentsAreCheckedAgainstTheDtdOrSchemaTheyName)
             ExpectOutcome(*this, Rows(), c.pszXsd, "lib.xsd", Status());
             EXPECT_EQ(Pane().IsOpen(), c.pszXsd != nullptr);
         }
+    }
+}
+
+// The DTD a document names may declare the entities it uses; where it
+// does not, or cannot be read, Validate reports the entity, once.
+TEST_F(ValidateTest, EntitiesAreCheckedAgainstTheDtdTheDocumentNames)
+{
+    WriteFile("lib.dtd", LIB_DTD);
+    WriteFile("nbsp.dtd", std::string(LIB_DTD) + "<!ENTITY nbsp \"&#160;\">\n");
+    const struct {
+        const char* pszDtd;
+        bool bDeclares;
+    } cases[] = {{"nbsp.dtd", true}, {"lib.dtd", false}, {"absent.dtd", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszDtd);
+        WriteFile("d.xml", Document(("<!DOCTYPE lib SYSTEM \"" + std::string(c.pszDtd) + "\"><lib>").c_str(),
+                                    "<book id=\"b2\"><title>T&nbsp;</title><year>2002</year></book>"));
+        Open("d.xml");
+        Run(ID_XML_VALIDATE);
+        const std::vector<std::string> arrRows = Rows();
+        EXPECT_EQ(std::count(arrRows.begin(), arrRows.end(), "3:15 Entity 'nbsp' not defined"), c.bDeclares ? 0 : 1);
+        const std::string strOutcome = std::string(c.bDeclares ? "Valid" : "Not valid") + " against " + c.pszDtd;
+        EXPECT_EQ(Status().rfind(strOutcome, 0), 0u) << Status();
     }
 }
 

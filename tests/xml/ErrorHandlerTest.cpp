@@ -27,12 +27,12 @@ protected:
         SetText(m_doc, "<a>\n  <b>\n</c>\n</a>");
     }
     void TearDown() override { m_doc.RemoveView(&m_receiver); }
-    // A parse of the text fails with this one report, selecting nLength
-    // characters from the start of line nLine.
-    void ExpectOneReport(const char* pszReport, int nLine, int nLength)
+    // A parse of the text fails (or, for a warning, succeeds) with this one
+    // report, selecting nLength characters from the start of line nLine.
+    void ExpectOneReport(const char* pszReport, int nLine, int nLength, bool bParsed = false)
     {
         const size_t nBefore = m_receiver.Reports().size();
-        EXPECT_FALSE(m_doc.ParseDocument());
+        EXPECT_EQ(m_doc.ParseDocument(), bParsed);
         const auto& reports = m_receiver.Reports();
         ASSERT_EQ(reports.size(), nBefore + 1);
         EXPECT_EQ(*reports.back()->Text(), pszReport);
@@ -151,6 +151,7 @@ TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
         const char* pszReport;
         int nLine;
         int nLength;
+        bool bParsed = false;
     };
     const Case cases[] = {
         {"<a>\n  <b>\n</c>\n</a>", "Fatal XML error: Opening and ending tag mismatch: b line 2 and c Line 3, Column 5",
@@ -164,12 +165,15 @@ TEST_F(ErrorHandlerTest, ParseErrorsArePostedToTheXmlView)
         {"<r>\n\r<a/>\n\n<b/>\n\r<c>\n\r</r>",
          "Fatal XML error: Opening and ending tag mismatch: c line 5 and r Line 6, Column 6", 5, 4},
         {"<r>\n<a/>\r\n<p:b/>\n</r>", "XML error: Namespace prefix p on b is not defined Line 3, Column 5", 2, 6},
+        // The DTD not read may declare it.
+        {"<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&nbsp;</r>", "XML warning: Entity 'nbsp' not defined Line 2, Column 10", 1,
+         13, true},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszBytes);
         ASSERT_TRUE(LoadBytes(m_doc, dir.filePath("text.xml").toStdString(), c.pszBytes));
-        ExpectOneReport(c.pszReport, c.nLine, c.nLength);
+        ExpectOneReport(c.pszReport, c.nLine, c.nLength, c.bParsed);
     }
 }
 

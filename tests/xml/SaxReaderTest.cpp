@@ -109,6 +109,49 @@ TEST(SaxReaderTest, ReportsDocumentsInOrder)
     }
 }
 
+// An entity no declaration read so far names is a fault of the document
+// only where no declaration could be unread: no DTD, an internal subset
+// alone, or standalone="yes". Otherwise the DTD not read may declare it.
+TEST(SaxReaderTest, UndeclaredEntityStopsOnlyWhereNoUnreadDtdCanDeclareIt)
+{
+    const std::string strExternal = "<!DOCTYPE r SYSTEM \"r.dtd\">\n";
+    const std::string strBody = "<r>\n<a>x&nbsp;y</a><b c=\"&copy;\"/>\n</r>";
+    const Events goesOn = {"startDocument", "start r @2", "start a @3", "warning @3:11 Entity 'nbsp' not defined",
+                           "end a @3", "warning @3:28 Entity 'copy' not defined", "start b @3 c=", "end b @3",
+                           "end r @4", "endDocument"};
+    const Events stops = {"startDocument", "start r @2", "start a @3", "fatal @3:11 Entity 'nbsp' not defined"};
+    const struct {
+        const char* pszName;
+        std::string strProlog;
+        bool bResult;
+        Events events;
+    } cases[] = {
+        {"no DTD",
+         "<?xml version=\"1.0\"?>\n",
+         false,
+         stops},
+        {"an internal subset only",
+         "<!DOCTYPE r [<!ELEMENT r ANY>]>\n",
+         false,
+         stops},
+        {"an external subset", strExternal, true, goesOn},
+        {"an external subset, standalone",
+         "<?xml version=\"1.0\" standalone=\"yes\"?>" + strExternal,
+         false,
+         stops},
+        {"a parameter-entity reference",
+         "<!DOCTYPE r [<!ENTITY % p SYSTEM \"p.ent\"> %p;]>\n",
+         true,
+         goesOn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CSaxRecorder recorder;
+        EXPECT_EQ(Parse(c.strProlog + strBody, recorder), c.bResult);
+        EXPECT_EQ(recorder.events, c.events);
+    }
+}
+
 // A read may give the event loop a turn, which would show the report while
 // the caller of the parse has not finished.
 TEST(SaxReaderTest, StoppedParseReadsNothingMore)
