@@ -142,6 +142,7 @@ CLibXmlReader::CLibXmlReader()
     m_sax.endDocument = OnEndDocument;
     m_sax.startElementNs = OnStartElement;
     m_sax.endElementNs = OnEndElement;
+    m_sax.getEntity = OnEntity;
     m_sax.getParameterEntity = OnParameterEntity;
     m_sax.serror = OnError;
     m_sax.warning = nullptr;
@@ -464,6 +465,20 @@ void CLibXmlReader::SetReferencePosition()
 {
     const xmlParserInputPtr pDocument = m_pCtxt->inputTab[0];
     SetPosition(pDocument->line, pDocument->col);
+}
+
+// libxml2 reads the text of a declared entity in a parser of its own, which
+// does not know whether the document has declarations it did not read.
+xmlEntityPtr CLibXmlReader::OnEntity(void* pCtx, const xmlChar* pszName)
+{
+    const xmlParserCtxtPtr pDocument = ReaderOf(pCtx)->m_pCtxt;
+    const xmlParserCtxtPtr pParser = static_cast<xmlParserCtxtPtr>(pCtx);
+    if (pDocument && pParser != pDocument) {
+        pParser->standalone = pDocument->standalone;
+        pParser->hasExternalSubset = pDocument->hasExternalSubset;
+        pParser->hasPErefs = pDocument->hasPErefs;
+    }
+    return xmlSAX2GetEntity(pCtx, pszName);
 }
 
 // An external parameter entity that is not read may declare any entity,

@@ -37,6 +37,7 @@ private:
     static void OnExternalSubset(void* pCtx, const xmlChar* pszName, const xmlChar* pszExternalId,
                                  const xmlChar* pszSystemId);
     static void TellMarkup(void* pCtx, XmlMarkup markup);
+    static xmlEntityPtr OnEntity(void* pCtx, const xmlChar* pszName);
     static xmlEntityPtr OnParameterEntity(void* pCtx, const xmlChar* pszName);
     static void OnError(void* pCtx, xmlErrorPtr pError);
     static void OnUnreportedError(void* pReader, xmlErrorPtr pError);
