@@ -16,6 +16,7 @@
 #include "xml/ISAXContentHandler.h"
 #include "xml/ISAXLocator.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -206,9 +207,41 @@ void CheckTagLines(const CTextBuffer& buffer, const std::string& strText, const 
     }
 }
 
+// libxml2's own parse takes an entity that no declaration read names for a
+// fatal error after a parameter-entity reference it did not read, and in
+// the text of a declared entity; by XML, as the reader has it, a document
+// with an external subset or parameter-entity references that is not
+// standalone may name entities its unread declarations declare.
+xmlParserCtxtPtr g_pDocumentParser = nullptr;
+
+xmlEntityPtr GetParameterEntity(void* pCtx, const xmlChar* pszName)
+{
+    static_cast<xmlParserCtxtPtr>(pCtx)->hasPErefs = 1;
+    return xmlSAX2GetParameterEntity(pCtx, pszName);
+}
+
+xmlEntityPtr GetEntity(void* pCtx, const xmlChar* pszName)
+{
+    const xmlParserCtxtPtr pParser = static_cast<xmlParserCtxtPtr>(pCtx);
+    if (pParser != g_pDocumentParser) {
+        pParser->standalone = g_pDocumentParser->standalone;
+        pParser->hasExternalSubset = g_pDocumentParser->hasExternalSubset;
+        pParser->hasPErefs = g_pDocumentParser->hasPErefs;
+    }
+    return xmlSAX2GetEntity(pCtx, pszName);
+}
+
 bool LibXmlAccepts(const std::string& strText)
 {
-    xmlDocPtr pDoc = xmlReadMemory(strText.data(), static_cast<int>(strText.size()), nullptr, nullptr, XML_PARSE_NONET);
+    const xmlParserCtxtPtr pCtxt = xmlNewParserCtxt();
+    FUZZ_CHECK(pCtxt != nullptr);
+    pCtxt->sax->getEntity = GetEntity;
+    pCtxt->sax->getParameterEntity = GetParameterEntity;
+    g_pDocumentParser = pCtxt;
+    xmlDocPtr pDoc =
+        xmlCtxtReadMemory(pCtxt, strText.data(), static_cast<int>(strText.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlFreeParserCtxt(pCtxt);
+    g_pDocumentParser = nullptr;
     if (!pDoc)
         return false;
     xmlFreeDoc(pDoc);
