@@ -231,6 +231,7 @@ constexpr UINT IDS_TREE_READING = 8783;
 constexpr UINT IDS_TREE_PARTIAL = 8784;
 constexpr UINT IDS_TREE_PARTIAL_EMPTY = 8785;
 constexpr UINT IDS_SAVE_UNENCODABLE = 8740;
+constexpr UINT IDS_SAVE_UNWRITABLE_ENCODING = 8741;
 // Names that assistive tools read for the panes.
 constexpr UINT IDS_NAME_XML_TEXT = 8750;
 constexpr UINT IDS_NAME_ELEMENT_TREE = 8751;

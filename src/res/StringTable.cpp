@@ -75,6 +75,8 @@ const STRINGENTRY s_aStrings[] = {
     {IDS_CMDLINE_VERSION, "quillet (Quillet) %1"},
     {IDS_SAVE_UNENCODABLE, "The character %1 cannot be saved in %2, so nothing was written. Save the file in UTF-8 "
                            "instead?"},
+    {IDS_SAVE_UNWRITABLE_ENCODING, "The file declares the encoding %1, which Quillet cannot save in, so nothing was "
+                                   "written. Save the file in UTF-8 instead?"},
     {IDS_FILE_CHANGED_SAVE, "%1 has been changed by another program since it was opened or saved. Save over it?"},
     {IDS_FILE_CHANGED_RELOAD, "%1 has been changed by another program. Reload it?"},
     {IDS_FILE_CHANGED_LOSES_EDITS, "\nYour unsaved changes to it would be lost."},

@@ -67,6 +67,15 @@ std::string_view TEXTENCODING::ByteOrderMark() const
     return {};
 }
 
+bool TEXTENCODING::IsFoundUnder(std::string_view name) const
+{
+    if (bAsBytes || bByteOrderMark || IsWideName(strName))
+        return true;
+    if (!IsConverted())
+        return name.empty() || IsUtf8Name(name);
+    return SameName(name, strName.c_str());
+}
+
 std::string TEXTENCODING::Label() const
 {
     if (bAsBytes)
@@ -120,7 +129,12 @@ TEXTENCODING DetectEncoding(std::string_view start)
         }
     }
     size_t nAt = 0;
-    const std::string_view name = DeclaredEncoding(start, nAt);
+    return EncodingDeclaredAs(DeclaredEncoding(start, nAt));
+}
+
+TEXTENCODING EncodingDeclaredAs(std::string_view name)
+{
+    TEXTENCODING encoding;
     if (name.empty() || IsUtf8Name(name))
         return encoding;
     if (IsWideName(name)) {

@@ -22,6 +22,10 @@ struct TEXTENCODING {
     size_t nReasonLine = 0;
 
     bool IsConverted() const { return strName != "UTF-8"; }
+    // Open finds this encoding again in text saved in it under a
+    // declaration naming name (none: empty): a byte-order mark or the first
+    // bytes of UTF-16 or UTF-32 tell it whatever the name, bytes stay bytes.
+    bool IsFoundUnder(std::string_view name) const;
     size_t ByteOrderMarkLength() const;
     // The byte-order mark in this encoding.
     std::string_view ByteOrderMark() const;
@@ -35,6 +39,8 @@ struct TEXTENCODING {
 // name that is UTF-8's, keep the file's bytes; so does a declaration of
 // UTF-16 or UTF-32 in bytes that begin as ASCII, as bAsBytes says.
 TEXTENCODING DetectEncoding(std::string_view start);
+// The encoding a file without a byte-order mark declaring name is read in.
+TEXTENCODING EncodingDeclaredAs(std::string_view name);
 // The encoding named in the declaration of this UTF-8 or ASCII text, or
 // an empty view when it names none; nAt receives the name's offset.
 std::string_view DeclaredEncoding(std::string_view text, size_t& nAt);

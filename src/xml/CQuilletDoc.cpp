@@ -27,7 +27,9 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,38 @@ std::string DescribeCharacterAt(const std::string& strLine, CPoint pt)
         std::snprintf(szCode, sizeof szCode, "U+%04X", static_cast<unsigned>(CUtf8::Decode(pChar, nLen)));
     return "\u201c" + std::string(pChar, static_cast<size_t>(nLen)) + "\u201d (" + szCode + ") at line " +
            std::to_string(pt.y + 1) + ", column " + std::to_string(nColumn);
+}
+
+// Where the declaration at the start of the text names its encoding (the
+// name may stand on a later line than "<?xml"); an empty name when it
+// names none.
+struct DECLAREDNAME {
+    std::string strName;
+    CPoint ptStart;
+    CPoint ptEnd;
+};
+
+DECLAREDNAME FindDeclaredName(const CTextBuffer& text)
+{
+    constexpr size_t kLookedAt = 1024; // as much of the file as Open looks at
+    std::string strStart;
+    std::vector<size_t> arrLineStarts;
+    for (int i = 0; i < text.LineCount() && strStart.size() < kLookedAt && strStart.find("?>") == std::string::npos;
+         ++i) {
+        arrLineStarts.push_back(strStart.size());
+        strStart.append(text.LineChars(i), std::min<size_t>(text.LineLength(i), kLookedAt)).push_back('\n');
+    }
+    strStart.resize(std::min(strStart.size(), kLookedAt));
+    size_t nAt = 0;
+    const std::string_view name = DeclaredEncoding(strStart, nAt);
+    const auto pointAt = [&arrLineStarts](size_t nOffset) {
+        const size_t nLine = static_cast<size_t>(
+            std::upper_bound(arrLineStarts.begin(), arrLineStarts.end(), nOffset) - arrLineStarts.begin() - 1);
+        return CPoint(static_cast<int>(nOffset - arrLineStarts[nLine]), static_cast<int>(nLine));
+    };
+    if (name.empty())
+        return {};
+    return {std::string(name), pointAt(nAt), pointAt(nAt + name.size())};
 }
 
 // The file just saved as the next journal's original; unknown when it
@@ -251,7 +285,7 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
     // recovery file.
     m_Recovery.WritePending();
     const CBusyScope saving(m_bSaving);
-    if (!AllowSaveInEncoding() || !CDocument::OnSaveDocument(strPath))
+    if (!FollowDeclaration() || !AllowSaveInEncoding() || !CDocument::OnSaveDocument(strPath))
         return false;
     // Undo or redo away from the text just written marks the document
     // modified again.
@@ -264,6 +298,21 @@ bool CQuilletDoc::OnSaveDocument(const std::string& strPath)
     return true;
 }
 
+// The file is saved in the encoding its declaration names as the text now
+// stands, the one Open would read it in: an undo, a redo or an edit may
+// have changed the declaration since the encoding was chosen.
+bool CQuilletDoc::FollowDeclaration()
+{
+    const DECLAREDNAME declared = FindDeclaredName(m_TextBuffer);
+    if (m_TextBuffer.Encoding().IsFoundUnder(declared.strName))
+        return true;
+    const TEXTENCODING named = EncodingDeclaredAs(declared.strName);
+    if (named.bAsBytes)
+        return OfferUtf8(FormatPrompt(IDS_SAVE_UNWRITABLE_ENCODING, declared.strName));
+    m_TextBuffer.SetEncoding(named);
+    return true;
+}
+
 // A text that its file's encoding cannot hold is not written at all: the
 // user may save it in UTF-8 instead.
 bool CQuilletDoc::AllowSaveInEncoding()
@@ -273,10 +322,15 @@ bool CQuilletDoc::AllowSaveInEncoding()
     if (m_TextBuffer.IsEncodable(&pt))
         return true;
     if (pt.y < 0)
-        return false;
+        return OfferUtf8(FormatPrompt(IDS_SAVE_UNWRITABLE_ENCODING, encoding.strName));
     const std::string strLine(m_TextBuffer.LineChars(pt.y), m_TextBuffer.LineLength(pt.y));
-    if (AfxMessageBox(FormatPrompt(IDS_SAVE_UNENCODABLE, DescribeCharacterAt(strLine, pt), encoding.strName),
-                      MB_YESNO | MB_ICONWARNING) != IDYES)
+    return OfferUtf8(FormatPrompt(IDS_SAVE_UNENCODABLE, DescribeCharacterAt(strLine, pt), encoding.strName));
+}
+
+// Nothing is written unless the user takes UTF-8 instead.
+bool CQuilletDoc::OfferUtf8(const std::string& strWhyNot)
+{
+    if (AfxMessageBox(strWhyNot, MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     ConvertToUtf8();
     return true;
@@ -293,20 +347,15 @@ void CQuilletDoc::OnUpdateFileConvertUtf8(CCmdUI* pCmdUI)
 // gives it back; the text itself is UTF-8 already.
 void CQuilletDoc::ConvertToUtf8()
 {
-    if (m_TextBuffer.LineCount() > 0) {
-        size_t nAt = 0;
-        const std::string_view line(m_TextBuffer.LineChars(0), m_TextBuffer.LineLength(0));
-        const std::string_view name = DeclaredEncoding(line, nAt);
-        if (!name.empty()) {
-            const int nFrom = static_cast<int>(nAt);
-            const int nTo = static_cast<int>(nAt + name.size());
-            int nEndLine = 0;
-            int nEndChar = 0;
-            m_TextBuffer.OpenStepGroup(false);
-            m_TextBuffer.RemoveRange(nullptr, 0, nFrom, 0, nTo, EA_REPLACE);
-            m_TextBuffer.InsertString(nullptr, 0, nFrom, "UTF-8", nEndLine, nEndChar, EA_REPLACE);
-            m_TextBuffer.CloseStepGroup(nullptr);
-        }
+    const DECLAREDNAME declared = FindDeclaredName(m_TextBuffer);
+    if (!declared.strName.empty()) {
+        const CPoint& ptFrom = declared.ptStart;
+        int nEndLine = 0;
+        int nEndChar = 0;
+        m_TextBuffer.OpenStepGroup(false);
+        m_TextBuffer.RemoveRange(nullptr, ptFrom.y, ptFrom.x, declared.ptEnd.y, declared.ptEnd.x, EA_REPLACE);
+        m_TextBuffer.InsertString(nullptr, ptFrom.y, ptFrom.x, "UTF-8", nEndLine, nEndChar, EA_REPLACE);
+        m_TextBuffer.CloseStepGroup(nullptr);
     }
     m_TextBuffer.SetEncoding(TEXTENCODING());
     SetModifiedFlag(true);

@@ -142,7 +142,9 @@ private:
     bool ParseApart(const CTextBuffer& text, CElementTree& tree, CLineDepthMap& depths, bool& bWellFormed,
                     const ParseStep& step);
     void TakeParse(CElementTree& tree, CLineDepthMap& depths);
+    bool FollowDeclaration();
     bool AllowSaveInEncoding();
+    bool OfferUtf8(const std::string& strWhyNot);
     void StampParse(bool bWellFormed, bool bQuiet);
     void ReportPartialTree();
     bool PostReports(std::vector<XMLREPORT> arrReports) const;

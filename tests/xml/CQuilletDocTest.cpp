@@ -129,6 +129,64 @@ TEST_F(CQuilletDocTest, ConvertToUtf8WritesUtf8WithoutTheByteOrderMark)
     EXPECT_EQ(ReadFile(QString::fromStdString(Path("utf8.xml"))), strExpected);
 }
 
+// An edit of the declaration's encoding decides the encoding Save writes;
+// one it cannot write in writes nothing unless the user takes UTF-8.
+TEST_F(CQuilletDocTest, SaveWritesInTheEncodingTheDeclarationNamesNow)
+{
+    const char kUnwritable[] = "The file declares the encoding %1, which Quillet cannot save in, so nothing was "
+                               "written. Save the file in UTF-8 instead?";
+    struct CASE {
+        const char* pszNewName;
+        int nAnswer;
+        const char* pszSaved; // null: nothing written
+    };
+    const CASE cases[] = {
+        {"ISO-8859-1", IDOK, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n"},
+        {"UTF-16", IDNO, nullptr},
+        {"x-no-such-encoding", IDNO, nullptr},
+        {"x-no-such-encoding", IDYES, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\u00e9</a>\n"},
+    };
+    const std::string strUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\u00e9</a>\n";
+    const QString strPath = QString::fromStdString(Path("a.xml"));
+    for (const CASE& test : cases) {
+        SCOPED_TRACE(test.pszNewName);
+        WriteFile(strPath, strUtf8);
+        ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+        const int nAt = static_cast<int>(strUtf8.find("UTF-8"));
+        int nLine = 0;
+        int nChar = 0;
+        ASSERT_TRUE(m_doc.TextBuffer().RemoveRange(nullptr, 0, nAt, 0, nAt + 5, EA_TYPING));
+        ASSERT_TRUE(m_doc.TextBuffer().InsertString(nullptr, 0, nAt, test.pszNewName, nLine, nChar, EA_TYPING));
+        m_arrMessages.clear();
+        const CPromptHookScope answer({[&](const std::string& strText, UINT) {
+                                           m_arrMessages.push_back(strText);
+                                           return test.nAnswer;
+                                       },
+                                       nullptr, nullptr, nullptr});
+        EXPECT_EQ(m_doc.OnSaveDocument(Path("a.xml")), test.pszSaved != nullptr);
+        EXPECT_EQ(ReadFile(strPath), test.pszSaved ? test.pszSaved : strUtf8);
+        if (test.nAnswer == IDOK) {
+            EXPECT_TRUE(m_arrMessages.empty());
+            continue;
+        }
+        std::string strMessage = kUnwritable;
+        strMessage.replace(strMessage.find("%1"), 2, test.pszNewName);
+        ASSERT_EQ(m_arrMessages.size(), 1u);
+        EXPECT_EQ(m_arrMessages[0], strMessage);
+    }
+}
+
+TEST_F(CQuilletDocTest, ConvertToUtf8ChangesADeclarationOverSeveralLines)
+{
+    const QString strPath = QString::fromStdString(Path("a.xml"));
+    WriteFile(strPath, "<?xml version=\"1.0\"\n  encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+    m_doc.ConvertToUtf8();
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("a.xml")));
+    EXPECT_EQ(ReadFile(strPath), "<?xml version=\"1.0\"\n  encoding=\"UTF-8\"?>\n<a>\u00e9</a>\n");
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
 TEST_F(CQuilletDocTest, NewDocumentIsOneEmptyLineAndSavesAsAnEmptyFile)
 {
     ASSERT_TRUE(m_doc.OnNewDocument());
