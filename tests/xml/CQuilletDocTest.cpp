@@ -176,6 +176,19 @@ TEST_F(CQuilletDocTest, SaveWritesInTheEncodingTheDeclarationNamesNow)
     }
 }
 
+// Without a declaration a file is read as UTF-8, so it is saved in UTF-8.
+TEST_F(CQuilletDocTest, ALegacyFileWhoseDeclarationIsDeletedSavesInUtf8)
+{
+    const QString strPath = QString::fromStdString(Path("a.xml"));
+    WriteFile(strPath, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
+    ASSERT_TRUE(m_doc.OnOpenDocument(Path("a.xml")));
+    ASSERT_TRUE(m_doc.TextBuffer().RemoveRange(nullptr, 0, 0, 1, 0, EA_TYPING));
+    ASSERT_TRUE(m_doc.OnSaveDocument(Path("a.xml")));
+    EXPECT_EQ(ReadFile(strPath), "<a>\u00e9</a>\n");
+    EXPECT_EQ(m_doc.TextBuffer().Encoding().Label(), "UTF-8");
+    EXPECT_TRUE(m_arrMessages.empty());
+}
+
 TEST_F(CQuilletDocTest, ConvertToUtf8ChangesADeclarationOverSeveralLines)
 {
     const QString strPath = QString::fromStdString(Path("a.xml"));
