@@ -9,6 +9,7 @@
 #include "xpath/CTreeDisposal.h"
 #include "xpath/CXPathErrorCapture.h"
 #include "xpath/CXPathResults.h"
+#include "xpath/XPathOwners.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/xpathInternals.h>
@@ -39,16 +40,6 @@ HTREEITEM StoredItem(const xmlNode* pElement)
 {
     return static_cast<HTREEITEM>(reinterpret_cast<uintptr_t>(pElement->psvi));
 }
-
-struct XPathObjectDeleter {
-    void operator()(xmlXPathObjectPtr p) const { xmlXPathFreeObject(p); }
-};
-struct XPathContextDeleter {
-    void operator()(xmlXPathContextPtr p) const { xmlXPathFreeContext(p); }
-};
-struct XPathCompDeleter {
-    void operator()(xmlXPathCompExprPtr p) const { xmlXPathFreeCompExpr(p); }
-};
 
 // How often a long list of nodes gives the event loop its turn.
 constexpr int NODES_PER_STEP = 4096;
@@ -216,7 +207,7 @@ void CTreeQuery::OnProcessingInstruction(void* pCtx, const xmlChar* pszTarget, c
 
 XPATHOUTCOME CTreeQuery::Evaluate(std::string_view strQuery, CXPathResults& results, const Step& step)
 {
-    std::unique_ptr<xmlXPathContext, XPathContextDeleter> pContext(xmlXPathNewContext(m_pDoc));
+    XPathContextPtr pContext(xmlXPathNewContext(m_pDoc));
     if (!pContext)
         throw std::bad_alloc();
     CNamespaceBindings bindings;
@@ -232,12 +223,12 @@ XPATHOUTCOME CTreeQuery::Evaluate(std::string_view strQuery, CXPathResults& resu
                            reinterpret_cast<const xmlChar*>(strUri.c_str()));
     const std::string strText(strQuery);
     CXPathErrorCapture capture;
-    std::unique_ptr<xmlXPathCompExpr, XPathCompDeleter> pCompiled(
+    XPathCompPtr pCompiled(
         xmlXPathCtxtCompile(pContext.get(), reinterpret_cast<const xmlChar*>(strText.c_str())));
     if (!pCompiled || capture.HasError())
         return capture.Outcome();
     CBackgroundEvaluation evaluation(pCompiled.get(), pContext.get());
-    std::unique_ptr<xmlXPathObject, XPathObjectDeleter> pResult(evaluation.Run(step, m_nTextBytes, m_nTextBytes));
+    XPathObjectPtr pResult(evaluation.Run(step, m_nTextBytes, m_nTextBytes));
     if (!pResult)
         return evaluation.Outcome();
     switch (pResult->type) {

@@ -1,4 +1,5 @@
 #include "xpath/CBackgroundEvaluation.h"
+#include "xpath/XPathOwners.h"
 
 #include <libxml/parser.h>
 
@@ -15,15 +16,6 @@ const char* const TEXT = "<r><a/><b><a/></b><a/></r>";
 struct DocDeleter {
     void operator()(xmlDocPtr p) const { xmlFreeDoc(p); }
 };
-struct ContextDeleter {
-    void operator()(xmlXPathContextPtr p) const { xmlXPathFreeContext(p); }
-};
-struct CompDeleter {
-    void operator()(xmlXPathCompExprPtr p) const { xmlXPathFreeCompExpr(p); }
-};
-struct ObjectDeleter {
-    void operator()(xmlXPathObjectPtr p) const { xmlXPathFreeObject(p); }
-};
 
 class BackgroundEvaluationTest : public ::testing::Test {
 protected:
@@ -35,20 +27,20 @@ protected:
         ASSERT_TRUE(m_pContext);
     }
     // The query evaluated with step; its result, or null with the outcome.
-    std::unique_ptr<xmlXPathObject, ObjectDeleter> Evaluate(const char* pszQuery, const CBackgroundEvaluation::Step& step,
+    XPathObjectPtr Evaluate(const char* pszQuery, const CBackgroundEvaluation::Step& step,
                                                             XPATHOUTCOME& outcome)
     {
         m_pCompiled.reset(xmlXPathCtxtCompile(m_pContext.get(), reinterpret_cast<const xmlChar*>(pszQuery)));
         EXPECT_TRUE(m_pCompiled);
         CBackgroundEvaluation evaluation(m_pCompiled.get(), m_pContext.get());
-        std::unique_ptr<xmlXPathObject, ObjectDeleter> pResult(evaluation.Run(step, 7, 9));
+        XPathObjectPtr pResult(evaluation.Run(step, 7, 9));
         outcome = evaluation.Outcome();
         return pResult;
     }
 
     std::unique_ptr<xmlDoc, DocDeleter> m_pDoc;
-    std::unique_ptr<xmlXPathContext, ContextDeleter> m_pContext;
-    std::unique_ptr<xmlXPathCompExpr, CompDeleter> m_pCompiled;
+    XPathContextPtr m_pContext;
+    XPathCompPtr m_pCompiled;
 };
 
 // On this thread without a step, on its own thread with one: the same
