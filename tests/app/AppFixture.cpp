@@ -16,14 +16,7 @@
 
 
 AppTest::AppTest()
-    : m_hooks({[this](const std::string& strText, UINT) {
-                   m_arrMessages.push_back(strText);
-                   if (m_arrAnswers.empty())
-                       return IDCANCEL;
-                   const int nAnswer = m_arrAnswers.front();
-                   m_arrAnswers.pop_front();
-                   return nAnswer;
-               },
+    : m_hooks({[this](const std::string& strText, UINT nType) { return Answer(strText, nType); },
                [this](std::string& strPath, bool) {
                    ++m_nFileDialogs;
                    if (m_arrFileNames.empty())
@@ -34,6 +27,16 @@ AppTest::AppTest()
                },
                [](QDialog&) { return 1; }, nullptr})
 {
+}
+
+int AppTest::Answer(const std::string& strText, UINT)
+{
+    m_arrMessages.push_back(strText);
+    if (m_arrAnswers.empty())
+        return IDCANCEL;
+    const int nAnswer = m_arrAnswers.front();
+    m_arrAnswers.pop_front();
+    return nAnswer;
 }
 
 AppTest::~AppTest()

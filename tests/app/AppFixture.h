@@ -35,6 +35,8 @@ protected:
     // Drags the file onto the middle of the text pane and drops it there;
     // true when the pane took the drag.
     bool DropFileOnText(const std::string& strPath);
+    // A message box's answer: the next of m_arrAnswers, else IDCANCEL.
+    virtual int Answer(const std::string& strText, UINT nType);
 
     std::unique_ptr<CQuilletApp> m_pApp;
     QTemporaryDir m_dir;

@@ -28,24 +28,11 @@ struct QUESTION {
 // switch to and back, as a user does.
 class ChangedOnDiskTest : public AppTest {
 protected:
-    ChangedOnDiskTest()
-        : m_asked({[this](const std::string& strText, UINT nType) {
-                       m_arrQuestions.push_back({strText, nType});
-                       if (m_arrAnswers.empty())
-                           return IDNO;
-                       const int nAnswer = m_arrAnswers.front();
-                       m_arrAnswers.pop_front();
-                       return nAnswer;
-                   },
-                   [this](std::string& strPath, bool) {
-                       if (m_arrFileNames.empty())
-                           return false;
-                       strPath = m_arrFileNames.front();
-                       m_arrFileNames.erase(m_arrFileNames.begin());
-                       return true;
-                   },
-                   [](QDialog&) { return 1; }, nullptr})
+    // Every question kept with its buttons; an unplanned one answered No.
+    int Answer(const std::string& strText, UINT nType) override
     {
+        m_arrQuestions.push_back({strText, nType});
+        return m_arrAnswers.empty() ? IDNO : AppTest::Answer(strText, nType);
     }
 
     void OpenFile()
@@ -80,9 +67,6 @@ protected:
     CTextView* TextView() const { return static_cast<CTextView*>(Pane(1)); }
 
     std::vector<QUESTION> m_arrQuestions;
-
-private:
-    CPromptHookScope m_asked;
 };
 
 TEST_F(ChangedOnDiskTest, SaveOntoAFileAnotherProgramChangedAsksFirstAndNoKeepsBoth)
