@@ -8,6 +8,7 @@
 // Reads bench/data/crlf-100M.xml (and crlf-1000M.xml when present); make it with
 //   python3 bench/genxml.py --size 100M --seed 1 -o bench/data/crlf-100M.xml
 // Times are wall-clock times, as the user waits for them.
+#include "AppOnCopy.h"
 #include "BenchSupport.h"
 #include "StallMeter.h"
 #include "app/CQuilletApp.h"
@@ -84,13 +85,10 @@ struct ALIGNRUN {
 ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut, bool bEdit = false)
 {
     ALIGNRUN run;
-    if (!CopyFile(strPath, strOut))
+    const std::unique_ptr<CQuilletApp> pApp = StartAppOnCopy(strPath, strOut);
+    if (!pApp)
         return run;
-    CQuilletApp app({strOut});
-    if (!app.InitInstance())
-        return run;
-    QApplication::processEvents();
-    auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
+    auto* pDoc = static_cast<CQuilletDoc*>(pApp->GetDocument());
     CTextBuffer& text = pDoc->TextBuffer();
     run.nLines = text.LineCount();
     int nLine = 0;
@@ -116,12 +114,12 @@ ALIGNRUN AlignAndSave(const std::string& strPath, const std::string& strOut, boo
     auto pStalls = std::make_unique<CStallMeter>();
     const double dCpuStart = CpuSeconds(RUSAGE_SELF);
     tStart = Clock::now();
-    app.GetMainWnd()->ExecuteCommand(ID_XML_ALIGN);
+    pApp->GetMainWnd()->ExecuteCommand(ID_XML_ALIGN);
     QApplication::processEvents(); // what the pass left to the event loop
     run.dStall = pStalls->LongestSeconds();
     run.dStallCpu = pStalls->LongestCpuSeconds();
     pStalls = std::make_unique<CStallMeter>();
-    run.bOk = run.bOk && app.GetMainWnd()->ExecuteCommand(ID_FILE_SAVE) && !pDoc->IsModified();
+    run.bOk = run.bOk && pApp->GetMainWnd()->ExecuteCommand(ID_FILE_SAVE) && !pDoc->IsModified();
     run.dTotal = SecondsSince(tStart);
     run.dCpu = CpuSeconds(RUSAGE_SELF) - dCpuStart;
     run.dSaveStall = pStalls->LongestSeconds();

@@ -10,6 +10,7 @@
 // it is one long line per such place: about 58,000 lines of 77.6 MB.
 // Times are wall-clock times, as the user waits for them; peak memory is
 // the process's, reset before each run, against the size of the file.
+#include "AppOnCopy.h"
 #include "BenchSupport.h"
 #include "StallMeter.h"
 #include "app/CQuilletApp.h"
@@ -80,13 +81,10 @@ struct RUN {
 RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std::string& strOut, bool bEdited = false)
 {
     RUN run;
-    if (!CopyFile(strPath, strOut))
+    const std::unique_ptr<CQuilletApp> pApp = StartAppOnCopy(strPath, strOut);
+    if (!pApp)
         return run;
-    CQuilletApp app({strOut});
-    if (!app.InitInstance())
-        return run;
-    QApplication::processEvents();
-    auto* pDoc = static_cast<CQuilletDoc*>(app.GetDocument());
+    auto* pDoc = static_cast<CQuilletDoc*>(pApp->GetDocument());
     run.nLinesBefore = pDoc->TextBuffer().LineCount();
     if (bEdited) {
         int nEndLine = 0;
@@ -108,11 +106,11 @@ RUN RunCommand(const std::string& strPath, UINT nCommand, bool bSave, const std:
     ResetPeak();
     auto pStalls = std::make_unique<CStallMeter>();
     const Clock::time_point tStart = Clock::now();
-    app.GetMainWnd()->ExecuteCommand(nCommand);
+    pApp->GetMainWnd()->ExecuteCommand(nCommand);
     QApplication::processEvents();
     run.dCommand = SecondsSince(tStart);
     if (bSave)
-        run.bOk = run.bOk && app.GetMainWnd()->ExecuteCommand(ID_FILE_SAVE) && !pDoc->IsModified();
+        run.bOk = run.bOk && pApp->GetMainWnd()->ExecuteCommand(ID_FILE_SAVE) && !pDoc->IsModified();
     run.dTotal = SecondsSince(tStart);
     run.dStall = pStalls->LongestSeconds();
     run.dPeakMiB = ProcStatusMiB("VmHWM:");
